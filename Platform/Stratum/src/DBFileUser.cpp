@@ -6,6 +6,7 @@
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBSession.h"
 #include "Stratum/DBUserAccountCatalog.h"
+#include "Stratum/DBError.h"
 
 namespace Vireo {
 
@@ -62,7 +63,7 @@ std::vector<unistring> DBFileUser::GetGuests() const
 DBError DBFileUser::SetShareable(bool shareable)
 {
     if (IsRemote())
-        return DBError(3);
+        return DBError(DBErr::kUnsupported);
     if (!shareable && !m_guests.empty())
         return DBError(823);
     if (shareable)

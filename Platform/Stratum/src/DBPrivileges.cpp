@@ -8,6 +8,7 @@
 #include "Stratum/HBFile.h"
 
 #include <algorithm>
+#include "Stratum/DBError.h"
 
 namespace Vireo {
 
@@ -486,7 +487,7 @@ DBMenuAccess GetMenuAccess(DBFile& file, const HBAbstractKey& set)
 DBError SetMenuAccess(DBFile& file, const HBAbstractKey& set, DBMenuAccess access)
 {
     if (access > DBMenuAccess::kMinimal)
-        return DBError(3);
+        return DBError(DBErr::kUnsupported);
     DBCatalog cat(file, DBCatalogKeys::kPrivileges);
     return cat.SetMemberData(set, kMenuAccessKey, { uint8_t(access) });
 }

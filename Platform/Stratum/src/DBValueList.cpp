@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include "Stratum/DBError.h"
 
 namespace Vireo {
 
@@ -402,7 +403,7 @@ DBError DBValueList::SetCustomListData(const unistring& text)
 DBError DBValueList::OpenCustomListEdit()
 {
     if (!Exists())
-        return DBError(3);
+        return DBError(DBErr::kUnsupported);
     if (!GetCatalog().IsOpen())
         return DBError(DBErr::kAccessDenied);
     return Open();
@@ -413,7 +414,7 @@ DBError DBValueList::Commit()
     if (!IsOpen())
         return {};
     if (!Exists())
-        return DBError(3);
+        return DBError(DBErr::kUnsupported);
     if (DBError e = DBCatalogMember::Commit())
         return e;
     m_saved.reset();

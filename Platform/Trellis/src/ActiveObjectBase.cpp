@@ -13,6 +13,7 @@
 #include "Trellis/TNWindowModel.h"
 
 #include <vector>
+#include "Stratum/DBError.h"
 
 namespace Vireo {
 
@@ -85,7 +86,7 @@ Error ActiveObjectBase::SetupField()
     m_criterionOccurrence = 0;
     const FieldLayoutObject* f = GetFieldLayoutObject();
     if (!f || !m_owner.GetLayout())
-        return Error(108);
+        return Error(DBErr::kMemberMissing);
     if (f->GetOwningPortal() && m_owner.GetUserMode() == DataEntryView::kBrowseMode)
         return SetupPortalField(*f);
     m_field = ResolveField(m_owner, *f, m_fieldDef);
@@ -158,7 +159,7 @@ Error ActiveObjectBase::SetupPortalField(const FieldLayoutObject& f)
     uint64_t alias = 0;
     const uint64_t field = record || creating ? ResolvePortalField(m_owner, f, alias, m_fieldDef) : 0;
     if (!field)
-        return Error(108);
+        return Error(DBErr::kMemberMissing);
     m_portalAlias = alias;
     m_portalRecord = record;
     m_creatingRelated = creating;
@@ -364,12 +365,12 @@ Error ActiveObjectBase::CreateValueListIter(bool fromIndex)
     if (fromIndex) {
         TNEngineRowSet* rows = EngineRows(m_owner);
         if (!rows || !m_field)
-            return Error(3);
+            return Error(DBErr::kUnsupported);
         return DBValueListIter::FromIndex(rows->GetProxy(), m_field, m_repetition, m_valueList);
     }
     const FieldLayoutObject* f = GetFieldLayoutObject();
     if (!f || f->GetValueList().empty())
-        return Error(3);
+        return Error(DBErr::kUnsupported);
     // A list of related values is the record's: the portal row's or the window's.
     TNEngineRowSet* rows = EngineRows(m_owner);
     const uint64_t alias = m_portalRecord ? m_portalAlias : rows ? rows->GetProxy().GetAlias() : 0;

@@ -320,7 +320,7 @@ Error CSendMailBase::_DoSendMail(Task* task, TNMailOptions& options, TNWindowMod
 Error CSendMailBase::SendMailViaEmailClient(const unistring&, const unistring&, const unistring&, const unistring&,
     const unistring&, const UniversalPath&, bool)
 {
-    return Error(3);
+    return Error(DBErr::kUnsupported);
 }
 
 bool CSendMailBase::IsPlainAddress(const std::string& a)
@@ -393,7 +393,7 @@ Error CSendMailBase::ComposeMessage(const TNMailOptions& options, std::string& o
     for (const UniversalPath& path : options.attachments) {
         std::ifstream in(path.GetPath(), std::ios::binary);
         if (!in)
-            return Error(100);
+            return Error(DBErr::kFileMissing);
         const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         const std::string file = HeaderText(unistring::FromUTF8(path.GetFileName()));
         out += "--" + boundary + "\r\n";

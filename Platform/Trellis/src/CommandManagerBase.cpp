@@ -1,4 +1,5 @@
 #include "Trellis/CommandManagerBase.h"
+#include "Stratum/DBError.h"
 
 namespace Vireo {
 
@@ -47,7 +48,7 @@ void CommandManagerBase::Trim()
 Error CommandManagerBase::Execute(std::unique_ptr<UndoCommand> cmd)
 {
     if (!cmd)
-        return Error(3);
+        return Error(DBErr::kUnsupported);
     Error e = cmd->Do();
     if (e)
         return e;
@@ -60,7 +61,7 @@ Error CommandManagerBase::Execute(std::unique_ptr<UndoCommand> cmd)
 Error CommandManagerBase::DoCommand(std::unique_ptr<IUndoCommand> cmd)
 {
     if (!cmd)
-        return Error(3);
+        return Error(DBErr::kUnsupported);
     const uint32_t id = NextID();
     if (Error e = cmd->SaveSnapShot(id)) {
         cmd->DeleteSnapShot(id);

@@ -4,6 +4,7 @@
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableProxy.h"
 #include "Stratum/DBValueList.h"
+#include "Stratum/DBError.h"
 
 namespace Vireo {
 
@@ -21,7 +22,7 @@ Error DBValueListIter::FromValueList(const DBSchema& schema, const unistring& na
 {
     const uint64_t key = const_cast<DBSchema&>(schema).GetValueListCatalog().FindByName(name).GetSerialKeyValue();
     if (!key)
-        return Error(3);
+        return Error(DBErr::kUnsupported);
     std::vector<unistring> values;
     if (Error e = schema.GetValueListValues(key, values))
         return e;
@@ -35,7 +36,7 @@ Error DBValueListIter::FromValueList(DBFileUser& user, const unistring& name, ui
     DBSchema& schema = user.GetSchema();
     const uint64_t key = schema.GetValueListCatalog().FindByName(name).GetSerialKeyValue();
     if (!key)
-        return Error(3);
+        return Error(DBErr::kUnsupported);
     const DBValueList list(schema, key);
     std::vector<DBValueList::Item> items;
     if (Error e = list.ReadItems(user, contextAlias, rid, items))

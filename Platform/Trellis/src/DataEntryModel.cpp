@@ -69,11 +69,11 @@ Error DataEntryModel::GotoObject(LayoutObject::Key key, int16_t repetition, int6
 {
     int16_t mode = m_window.GetUserMode();
     if (mode != DataEntryView::kBrowseMode && mode != DataEntryView::kFindMode)
-        return Error(3);
+        return Error(DBErr::kUnsupported);
     const auto& layout = m_window.GetLayout();
     const LayoutObject* o = layout ? layout->GetObjectStore().GetObject(key) : nullptr;
     if (!o || !TakesEntry(*o, mode))
-        return Error(108);
+        return Error(DBErr::kMemberMissing);
     // A portal itself is entered as one of its rows, the whole row active.
     const LayoutObject* portal = o->GetKind() == LayoutObject::kPortal ? o : o->GetOwningPortal();
     const int64_t row = portal ? std::max<int64_t>(1, portalRow) : 0;
@@ -86,13 +86,13 @@ Error DataEntryModel::GotoObject(LayoutObject::Key key, int16_t repetition, int6
         const auto& p = static_cast<const PortalLayoutObject&>(*portal);
         const uint64_t rid = m_window.GetCurrentRecordID();
         if (!p.GetRelatedRecord(m_window, rid, row) && (portal == o || row != p.GetCreationRow(m_window, rid)))
-            return Error(108);
+            return Error(DBErr::kMemberMissing);
     }
     if (Error e = ExitObject(true))
         return e;
     auto active = m_window.CreateActiveObject(KindFor(*o), key, repetition);
     if (!active)
-        return Error(3);
+        return Error(DBErr::kUnsupported);
     if (portal)
         active->SetPortal(portal->GetKey(), row);
     if (o->GetKind() == LayoutObject::kField && mode == DataEntryView::kBrowseMode && active->LocksOnEntry())
@@ -145,7 +145,7 @@ Error DataEntryModel::OpenPopover(LayoutObject::Key popover, int64_t portalRow)
     const auto& layout = m_window.GetLayout();
     const LayoutObject* object = layout ? layout->GetObjectStore().GetObject(popover) : nullptr;
     if (!object || object->GetKind() != LayoutObject::kPopover)
-        return Error(108);
+        return Error(DBErr::kMemberMissing);
     if (int16_t code = std::exchange(m_nextAnswer, 0))
         return Error(code);
     if (m_active && m_active->GetObjectKey() != popover)
@@ -179,7 +179,7 @@ Error DataEntryModel::SelectPanel(LayoutObject::Key panel)
     const auto& layout = m_window.GetLayout();
     const LayoutObject* object = layout ? layout->GetObjectStore().GetObject(panel) : nullptr;
     if (!object || (object->GetKind() != LayoutObject::kTabPanel && object->GetKind() != LayoutObject::kSlidePanel))
-        return Error(108);
+        return Error(DBErr::kMemberMissing);
     if (int16_t code = std::exchange(m_nextAnswer, 0))
         return Error(code);
     auto& store = layout->GetObjectStore();
@@ -232,7 +232,7 @@ Error DataEntryModel::GotoNextObject(bool forward)
     }
     LayoutObject::Key k = NextObject(forward);
     if (k == LayoutObject::kNoObjectKey)
-        return Error(108);
+        return Error(DBErr::kMemberMissing);
     return GotoObject(k);
 }
 
@@ -379,7 +379,7 @@ DBFindRequest* DataEntryModel::GetCurrentRequest()
 Error DataEntryModel::SelectRequest(int64_t index)
 {
     if (index < 0 || index >= int64_t(m_requests.GetRequestCount()))
-        return Error(101);
+        return Error(DBErr::kRecordMissing);
     if (index == GetCurrentRequestIndex())
         return {};
     if (Error e = CommitRecord())
@@ -463,7 +463,7 @@ Error DataEntryModel::DeleteRequest()
 {
     const int64_t current = GetCurrentRequestIndex();
     if (current < 0 || m_requests.GetRequestCount() < 2)
-        return Error(3);
+        return Error(DBErr::kUnsupported);
     // What was typed goes with its request.
     ExitObject(false);
     if (Error e = Error(m_requests.DeleteRequest(size_t(current)).Code()))
@@ -480,7 +480,7 @@ Error DataEntryModel::CreateRow()
     if (m_window.GetUserMode() == DataEntryView::kFindMode)
         return AddRequest(std::nullopt);
     if (m_window.GetUserMode() != DataEntryView::kBrowseMode || !m_window.GetRowSet())
-        return Error(3);
+        return Error(DBErr::kUnsupported);
     if (Error e = CommitRecord())
         return e;
     uint64_t rid = 0;
@@ -507,7 +507,7 @@ Error DataEntryModel::DuplicateRow()
     uint64_t source = m_window.GetCurrentRecordID();
     auto* rows = dynamic_cast<TNEngineRowSet*>(m_window.GetRowSet().get());
     if (m_window.GetUserMode() != DataEntryView::kBrowseMode || !source || !rows)
-        return Error(3);
+        return Error(DBErr::kUnsupported);
     if (Error e = CommitRecord())
         return e;
     uint64_t rid = 0;
@@ -544,7 +544,7 @@ Error DataEntryModel::DeleteRow()
         return DeleteRequest();
     uint64_t rid = m_window.GetCurrentRecordID();
     if (m_window.GetUserMode() != DataEntryView::kBrowseMode || !rid)
-        return Error(3);
+        return Error(DBErr::kUnsupported);
     AbortRecord();
     if (Error e = m_window.GetRowSet()->DeleteRow(rid))
         return e;
@@ -561,7 +561,7 @@ Error DataEntryModel::DeleteRow()
 Error DataEntryModel::DeleteFoundSet()
 {
     if (m_window.GetUserMode() != DataEntryView::kBrowseMode)
-        return Error(3);
+        return Error(DBErr::kUnsupported);
     AbortRecord();
     TNRowSet& rows = *m_window.GetRowSet();
     Error e;
@@ -586,11 +586,11 @@ Error DataEntryModel::DeletePortalRow()
     const LayoutObject* object = m_active && layout ? layout->GetObjectStore().GetObject(m_active->GetPortalKey()) : nullptr;
     const uint64_t rid = m_window.GetCurrentRecordID();
     if (m_window.GetUserMode() != DataEntryView::kBrowseMode || !object || object->GetKind() != LayoutObject::kPortal)
-        return Error(3);
+        return Error(DBErr::kUnsupported);
     const auto& portal = static_cast<const PortalLayoutObject&>(*object);
     const uint64_t related = portal.GetRelatedRecord(m_window, rid, m_active->GetPortalRow());
     if (!related)
-        return Error(3);
+        return Error(DBErr::kUnsupported);
     // What was typed is kept before the row goes.
     if (Error e = CommitRecord())
         return e;
@@ -630,7 +630,7 @@ Error DataEntryModel::FindRecords(const DBRequestCursor& requests)
         return e;
     uint64_t alias = LayoutAlias(m_window);
     if (!alias)
-        return Error(106);
+        return Error(DBErr::kTableMissing);
     RefCountedObjPtr<TNEngineRowSet> found;
     if (Error e = TNEngineRowSet::Find(m_window.GetFileUser(), alias, requests, found)) {
         DBError answer(e);
@@ -653,7 +653,7 @@ Error DataEntryModel::QuickFind(const unistring& text)
     const auto& layout = m_window.GetLayout();
     uint64_t alias = LayoutAlias(m_window);
     if (!alias)
-        return Error(106);
+        return Error(DBErr::kTableMissing);
     DBSchema& schema = m_window.GetFileUser().GetSchema();
     uint64_t table = schema.GetAliasTable(alias);
     unistring prefix = layout->GetTableAliasKey() + u"::";
@@ -677,7 +677,7 @@ Error DataEntryModel::QuickFind(const unistring& text)
         requests.AddRequest().Add(field, text);
     }
     if (requests.GetRequestCount() == 0)
-        return Error(401);
+        return Error(DBErr::kNoRecordsMatch);
     return FindRecords(requests);
 }
 
@@ -687,7 +687,7 @@ Error DataEntryModel::CopyRecord(unistring& out, bool all)
     const auto& layout = m_window.GetLayout();
     uint64_t alias = LayoutAlias(m_window);
     if (!alias || !layout)
-        return Error(106);
+        return Error(DBErr::kTableMissing);
     DBSchema& schema = m_window.GetFileUser().GetSchema();
     uint64_t table = schema.GetAliasTable(alias);
     unistring prefix = layout->GetTableAliasKey() + u"::";
@@ -736,7 +736,7 @@ Error DataEntryModel::ShowAllRecords()
         return e;
     uint64_t alias = LayoutAlias(m_window);
     if (!alias)
-        return Error(106);
+        return Error(DBErr::kTableMissing);
     RefCountedObjPtr<TNEngineRowSet> all;
     if (Error e = TNEngineRowSet::All(m_window.GetFileUser(), alias, all))
         return e;
@@ -748,7 +748,7 @@ Error DataEntryModel::FindOmittedRecords()
 {
     auto* rows = dynamic_cast<TNEngineRowSet*>(m_window.GetRowSet().get());
     if (!rows)
-        return Error(3);
+        return Error(DBErr::kUnsupported);
     if (Error e = CommitRecord())
         return e;
     RefCountedObjPtr<TNEngineRowSet> omitted;
@@ -763,18 +763,18 @@ Error DataEntryModel::FindMatchingRecords(MatchMode mode)
     auto* rows = dynamic_cast<TNEngineRowSet*>(m_window.GetRowSet().get());
     const auto& layout = m_window.GetLayout();
     if (!rows || !m_active || !layout || m_window.GetUserMode() != DataEntryView::kBrowseMode)
-        return Error(3);
+        return Error(DBErr::kUnsupported);
     const LayoutObject* object = layout->GetObjectStore().GetObject(m_active->GetObjectKey());
     if (!object || object->GetKind() != LayoutObject::kField)
-        return Error(3);
+        return Error(DBErr::kUnsupported);
     const unistring prefix = layout->GetTableAliasKey() + u"::";
     const unistring& name = static_cast<const FieldLayoutObject*>(object)->GetFieldName();
     if (!name.starts_with(prefix))
-        return Error(3);
+        return Error(DBErr::kUnsupported);
     DBSchema& schema = m_window.GetFileUser().GetSchema();
     uint64_t field = schema.FindField(rows->GetProxy().GetTable(), name.substr(prefix.size()));
     if (!field)
-        return Error(3);
+        return Error(DBErr::kUnsupported);
     int16_t repetition = m_active->GetRepetition();
     if (Error e = CommitRecord())
         return e;
@@ -804,7 +804,7 @@ Error DataEntryModel::SortRecords(const DBSortSpec& spec)
 {
     auto* rows = dynamic_cast<TNEngineRowSet*>(m_window.GetRowSet().get());
     if (!rows)
-        return Error(3);
+        return Error(DBErr::kUnsupported);
     if (Error e = CommitRecord())
         return e;
     uint64_t current = m_window.GetCurrentRecordID();
@@ -824,7 +824,7 @@ Error DataEntryModel::SortRecords()
         spec = rows->GetDBRowSet().GetSortSpec();
     DataEntryView::SortAction action = DataEntryView::kSort;
     if (!m_window.SpecifySortSpec(spec, action))
-        return Error(1);
+        return Error(DBErr::kCancelled);
     if (action == DataEntryView::kUnsort)
         return UnsortRecords();
     return SortRecords(spec);
@@ -834,7 +834,7 @@ Error DataEntryModel::OmitRecord()
 {
     auto* rows = dynamic_cast<TNEngineRowSet*>(m_window.GetRowSet().get());
     if (!rows || m_window.m_cursor < 0)
-        return Error(3);
+        return Error(DBErr::kUnsupported);
     if (Error e = CommitRecord())
         return e;
     if (Error e = rows->Omit(rows->GetRowAt(m_window.m_cursor)))
@@ -850,10 +850,10 @@ Error DataEntryModel::OmitMultiple()
 {
     auto* rows = dynamic_cast<TNEngineRowSet*>(m_window.GetRowSet().get());
     if (!rows || m_window.m_cursor < 0)
-        return Error(3);
+        return Error(DBErr::kUnsupported);
     long long count = 1;
     if (!m_window.SpecifyOmitCount(count))
-        return Error(1);
+        return Error(DBErr::kCancelled);
     if (Error e = CommitRecord())
         return e;
     std::vector<uint64_t> doomed;

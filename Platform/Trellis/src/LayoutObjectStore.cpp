@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <set>
+#include "Stratum/DBError.h"
 
 namespace Vireo {
 
@@ -67,17 +68,17 @@ Error LayoutObjectStore::AddObject(std::unique_ptr<LayoutObject> obj, LayoutObje
     LayoutObject::Key* outKey)
 {
     if (!obj)
-        return Error(1);
+        return Error(DBErr::kCancelled);
     if (container != LayoutObject::kNoObjectKey && !GetObject(container))
-        return Error(1);
+        return Error(DBErr::kCancelled);
     if (obj->m_key != LayoutObject::kNoObjectKey && GetObject(obj->m_key))
-        return Error(1);
+        return Error(DBErr::kCancelled);
     if (!obj->GetName().empty() && FindObjectByName(obj->GetName()))
-        return Error(1);
+        return Error(DBErr::kCancelled);
     if (obj->m_key == LayoutObject::kNoObjectKey)
         obj->m_key = m_nextKey;
     if (obj->m_key == UINT32_MAX)
-        return Error(1);
+        return Error(DBErr::kCancelled);
     m_nextKey = std::max(m_nextKey, obj->m_key + 1);
     obj->m_container = container;
     obj->m_store = this;
@@ -95,7 +96,7 @@ Error LayoutObjectStore::CloneObject(LayoutObject::Key source, LayoutObject::Key
 {
     const LayoutObject* original = GetObject(source);
     if (!original)
-        return Error(1);
+        return Error(DBErr::kCancelled);
     std::unique_ptr<LayoutObject> copy = original->Clone();
     copy->m_key = LayoutObject::kNoObjectKey;
     copy->m_store = nullptr;
@@ -122,9 +123,9 @@ Error LayoutObjectStore::AdoptAll(std::vector<Placed> placed)
     for (const auto& p : placed) {
         if (!p.object || p.key == LayoutObject::kNoObjectKey || p.key == UINT32_MAX
             || !containerOf.emplace(p.key, p.container).second)
-            return Error(1);
+            return Error(DBErr::kCancelled);
         if (!p.object->GetName().empty() && !names.insert(p.object->GetName()).second)
-            return Error(1);
+            return Error(DBErr::kCancelled);
     }
     // Each chain of containers is walked once: keys found to reach the
     // layout are remembered, so hostile deep chains stay linear.
@@ -136,7 +137,7 @@ Error LayoutObjectStore::AdoptAll(std::vector<Placed> placed)
         while (k != LayoutObject::kNoObjectKey && !reaches.count(k)) {
             auto it = containerOf.find(k);
             if (it == containerOf.end() || !onPath.insert(k).second)
-                return Error(1);
+                return Error(DBErr::kCancelled);
             path.push_back(k);
             k = it->second;
         }
@@ -399,10 +400,10 @@ Error LayoutObjectStore::MoveToContainer(LayoutObject::Key key, LayoutObject::Ke
 {
     LayoutObject* object = GetObject(key);
     if (!object || (container != LayoutObject::kNoObjectKey && !GetObject(container)))
-        return Error(1);
+        return Error(DBErr::kCancelled);
     for (const LayoutObject* c = GetObject(container); c; c = c->GetContainerObject())
         if (c == object)
-            return Error(1);
+            return Error(DBErr::kCancelled);
     object->m_container = container;
     m_changes[key] |= kChangedOrder;
     return {};

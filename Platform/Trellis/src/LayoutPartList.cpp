@@ -1,4 +1,5 @@
 #include "Trellis/LayoutPartList.h"
+#include "Stratum/DBError.h"
 
 namespace Vireo {
 
@@ -31,9 +32,9 @@ Error LayoutPartList::AddPart(LayoutPart part)
 {
     auto t = part.GetType();
     if (!LayoutPart::IsValidType(t) || part.GetHeight() < 0)
-        return Error(1);
+        return Error(DBErr::kCancelled);
     if (t != LayoutPart::kLeadingSubSummary && t != LayoutPart::kTrailingSubSummary && FindPart(t) >= 0)
-        return Error(1);
+        return Error(DBErr::kCancelled);
     size_t at = 0;
     while (at < m_parts.size() && OrderOf(m_parts[at].GetType()) <= OrderOf(t))
         ++at;
@@ -47,12 +48,12 @@ Error LayoutPartList::AddPart(LayoutPart part, int index)
     const auto t = part.GetType();
     const size_t at = index < 0 ? m_parts.size() : size_t(index);
     if (!LayoutPart::IsValidType(t) || part.GetHeight() < 0 || at > m_parts.size())
-        return Error(1);
+        return Error(DBErr::kCancelled);
     if (t != LayoutPart::kLeadingSubSummary && t != LayoutPart::kTrailingSubSummary && FindPart(t) >= 0)
-        return Error(1);
+        return Error(DBErr::kCancelled);
     if ((at > 0 && OrderOf(m_parts[at - 1].GetType()) > OrderOf(t))
         || (at < m_parts.size() && OrderOf(m_parts[at].GetType()) < OrderOf(t)))
-        return Error(1);
+        return Error(DBErr::kCancelled);
     m_parts.insert(m_parts.begin() + std::ptrdiff_t(at), std::move(part));
     RecomputeTops();
     return {};

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include "Stratum/DBError.h"
 
 namespace Vireo {
 
@@ -108,7 +109,7 @@ Error PortalLayoutObject::SetupRelatedSet(const TNWindowModel& window, uint64_t 
     uint64_t from = 0;
     const uint64_t relationship = FindRelationship(window, GetRelatedAlias(window), from);
     if (!relationship || !rid)
-        return Error(3);
+        return Error(DBErr::kUnsupported);
     DBTableProxy proxy(window.GetFileUser(), from);
     if (deferred)
         return Error(DBRowSet::RelatedInSteps(proxy, rid, relationship, out));
@@ -142,7 +143,7 @@ Error PortalLayoutObject::CreateRelatedRecord(const TNWindowModel& window, uint6
     const uint64_t relationship = FindRelationship(window, to, from);
     DBRelationship rel;
     if (!relationship || !rid || !CanCreateRelated(window) || window.GetFileUser().GetSchema().GetRelationship(relationship, rel))
-        return Error(3);
+        return Error(DBErr::kUnsupported);
     const bool portalOnRight = rel.rightAlias == to;
     DBTableProxy source(window.GetFileUser(), from), target(window.GetFileUser(), to);
     std::vector<std::pair<uint64_t, DBData>> values;

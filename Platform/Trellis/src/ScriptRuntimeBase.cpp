@@ -166,7 +166,7 @@ Error ScriptRuntimeBase::CallScript(TNWindowModel* window, TNScript::Key scriptK
     if (m_stack.size() >= kMaxCallDepth)
         return Error(kErrTooDeep);
     if (m_stack.empty() && !OkToPerformScript())
-        return Error(1);
+        return Error(DBErr::kCancelled);
     auto frame = std::make_unique<ScriptStackElement>();
     frame->script = script;
     frame->window = window;
@@ -233,7 +233,7 @@ Error ScriptRuntimeBase::RunFrame(ScriptStackElement& frame)
         if (m_haltRequested)
             return {};
         if (m_abortRequested)
-            return Error(1);
+            return Error(DBErr::kCancelled);
         const size_t index = frame.nextStep++;
         const TNScriptStep& step = steps[index];
         if (!step.enabled)

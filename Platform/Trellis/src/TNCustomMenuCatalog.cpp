@@ -6,6 +6,7 @@
 #include "Stratum/DBFileUser.h"
 
 #include <algorithm>
+#include "Stratum/DBError.h"
 
 namespace Vireo {
 
@@ -157,11 +158,11 @@ void TNCustomMenu::ClearCommandDefaults() { Defaults().clear(); }
 Error TNCustomMenuCatalog::AddMenu(TNCustomMenu menu, uint32_t* outKey)
 {
     if (FindMenuByName(menu.name))
-        return Error(13);
+        return Error(DBErr::kNotUnique);
     if (menu.key == 0)
         menu.key = m_nextKey;
     if (m_menus.count(menu.key))
-        return Error(13);
+        return Error(DBErr::kNotUnique);
     m_nextKey = std::max(m_nextKey, menu.key + 1);
     if (outKey)
         *outKey = menu.key;

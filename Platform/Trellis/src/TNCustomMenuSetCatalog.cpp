@@ -3,6 +3,7 @@
 #include "Plinth/TextBuffer.h"
 
 #include <algorithm>
+#include "Stratum/DBError.h"
 
 namespace Vireo {
 
@@ -10,11 +11,11 @@ Error TNCustomMenuSetCatalog::AddMenuSet(TNCustomMenuSet set, uint32_t* outKey)
 {
     for (const auto& [k, s] : m_sets)
         if (s.name == set.name)
-            return Error(13);
+            return Error(DBErr::kNotUnique);
     if (set.key == 0)
         set.key = m_nextKey;
     if (set.key == KStandardMenuSet || m_sets.count(set.key))
-        return Error(13);
+        return Error(DBErr::kNotUnique);
     m_nextKey = std::max(m_nextKey, set.key + 1);
     if (outKey)
         *outKey = set.key;

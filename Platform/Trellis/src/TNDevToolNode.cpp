@@ -4,6 +4,7 @@
 #include "Trellis/TNFileUser.h"
 
 #include <string>
+#include "Stratum/DBError.h"
 
 namespace Vireo {
 
@@ -21,7 +22,7 @@ Error TNDevToolNode::Read()
     m_identifier = {};
     m_primary = false;
     if (!m_file)
-        return Error(3);
+        return Error(DBErr::kUnsupported);
     HBFile& f = m_file->GetHBFile();
     if (!f.Exists(KProfileExtended))
         return {};
@@ -36,7 +37,7 @@ Error TNDevToolNode::Read()
 Error TNDevToolNode::Write() const
 {
     if (!m_file)
-        return Error(3);
+        return Error(DBErr::kUnsupported);
     std::vector<uint8_t> bytes { kVersion, uint8_t(m_primary ? kPrimaryBit : 0) };
     const std::string id = m_identifier.ToUTF8();
     bytes.insert(bytes.end(), id.begin(), id.end());

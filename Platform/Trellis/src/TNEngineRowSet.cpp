@@ -1,6 +1,7 @@
 #include "Trellis/TNEngineRowSet.h"
 
 #include <algorithm>
+#include "Stratum/DBError.h"
 
 namespace Vireo {
 
@@ -8,7 +9,7 @@ Error TNEngineRowSet::All(DBFileUser& user, uint64_t alias, RefCountedObjPtr<TNE
 {
     DBTableProxy proxy(user, alias);
     if (!proxy.IsValid())
-        return Error(106);
+        return Error(DBErr::kTableMissing);
     DBRowSetPtr rows;
     if (Error e = DBRowSet::All(proxy, rows))
         return e;
@@ -19,7 +20,7 @@ Error TNEngineRowSet::All(DBFileUser& user, uint64_t alias, RefCountedObjPtr<TNE
 Error TNEngineRowSet::FromRows(DBRowSetPtr rows, RefCountedObjPtr<TNEngineRowSet>& out)
 {
     if (!rows)
-        return Error(106);
+        return Error(DBErr::kTableMissing);
     const bool all = rows->IsAllRecords();
     out = RefCountedObjPtr<TNEngineRowSet>(new TNEngineRowSet(std::move(rows), all));
     return {};
@@ -30,7 +31,7 @@ Error TNEngineRowSet::Find(DBFileUser& user, uint64_t alias, const DBRequestCurs
 {
     DBTableProxy proxy(user, alias);
     if (!proxy.IsValid())
-        return Error(106);
+        return Error(DBErr::kTableMissing);
     DBRowSetPtr rows;
     if (Error e = DBRowSet::Find(proxy, requests, rows))
         return e;
@@ -79,7 +80,7 @@ Error TNEngineRowSet::CreateRow(uint64_t& rid)
 Error TNEngineRowSet::DeleteRow(uint64_t rid)
 {
     if (IndexOf(rid) < 0)
-        return Error(101);
+        return Error(DBErr::kRecordMissing);
     if (m_edit && m_edit->GetRowID() == rid)
         AbortEdit(rid);
     if (Error e = m_rows->GetProxy().DeleteRecord(rid))
@@ -94,7 +95,7 @@ Error TNEngineRowSet::BeginEdit(uint64_t rid)
         return {};
     auto edit = std::make_unique<DBRecordCursor>(m_rows);
     if (!edit->Set(DBRowKey(rid)))
-        return Error(101);
+        return Error(DBErr::kRecordMissing);
     if (Error e = edit->Open())
         return e;
     m_edit = std::move(edit);
@@ -130,7 +131,7 @@ Error TNEngineRowSet::Sort(const DBSortSpec& spec)
 Error TNEngineRowSet::Omit(uint64_t rid)
 {
     if (m_rows->IndexOf(rid) < 0)
-        return Error(101);
+        return Error(DBErr::kRecordMissing);
     if (Error e = m_rows->Omit(rid))
         return e;
     m_all = false;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "Stratum/DBError.h"
 
 namespace Vireo {
 
@@ -27,7 +28,7 @@ Error TNLayout::OnThemeChange(const std::string& name)
 {
     auto theme = TNTheme::FindBuiltIn(name);
     if (!theme)
-        return Error(1);
+        return Error(DBErr::kCancelled);
     m_baseTheme = theme;
     m_themeName = name;
     m_themeStyles.Clear();
@@ -91,7 +92,7 @@ void TNLayout::MarkAllStylesChanged()
 Error TNLayout::RedefineStyle(const ObjectStyle& style, uint8_t type)
 {
     if (style.local.IsEmpty())
-        return Error(1);
+        return Error(DBErr::kCancelled);
     TNStyle merged;
     if (const TNStyle* named = m_theme->GetStyles().GetCustomStyle(style.styleName, type))
         merged = *named;
@@ -105,9 +106,9 @@ Error TNLayout::RedefineStyle(const ObjectStyle& style, uint8_t type)
 Error TNLayout::CreateStyle(const std::string& name, uint8_t type, const ObjectStyle& from)
 {
     if (name.empty())
-        return Error(1);
+        return Error(DBErr::kCancelled);
     if (m_theme->GetStyles().HasCustomStyle(name, type))
-        return Error(13);
+        return Error(DBErr::kNotUnique);
     TNStyle style;
     if (const TNStyle* named = m_theme->GetNamedStyle(from.styleName, type))
         style = *named;

@@ -2,19 +2,20 @@
 
 #include <algorithm>
 #include <cstddef>
+#include "Stratum/DBError.h"
 
 namespace Vireo {
 
 Error TNLayoutCatalog::AddLayout(RefCountedObjPtr<TNLayout> layout, bool hidden)
 {
     if (!layout)
-        return Error(1);
+        return Error(DBErr::kCancelled);
     if (FindLayoutByName(layout->GetName()))
-        return Error(13);
+        return Error(DBErr::kNotUnique);
     if (layout->GetKey() == 0)
         layout->SetKey(m_nextKey);
     if (m_layouts.count(layout->GetKey()))
-        return Error(13);
+        return Error(DBErr::kNotUnique);
     m_nextKey = std::max(m_nextKey, layout->GetKey() + 1);
     m_order.AppendMember(layout->GetKey(), hidden);
     if (m_shiftCount < 0)
@@ -38,7 +39,7 @@ bool TNLayoutCatalog::IsThemeInUse(const std::string& themeName, unistring& layo
 Error TNLayoutCatalog::DeleteLayout(TNLayout::Key key)
 {
     if (!m_layouts.erase(key))
-        return Error(108);
+        return Error(DBErr::kMemberMissing);
     m_order.RemoveMember(key);
     return {};
 }

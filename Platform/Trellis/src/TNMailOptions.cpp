@@ -13,6 +13,7 @@
 #include "Stratum/HBFile.h"
 
 #include <string>
+#include "Stratum/DBError.h"
 
 namespace Vireo {
 
@@ -135,7 +136,7 @@ Error TNMailOptions::LoadSettings(DBFileUser& user, const HBAbstractKey& tableAl
     if (file.Exists(MailSettingsKey())) {
         std::vector<uint8_t> bytes;
         if (file.Get(MailSettingsKey(), bytes) || !Decode(bytes))
-            return Error(805);
+            return Error(DBErr::kDamaged);
     }
     m_texts[Mail::kPassword].SecureClear();
     unistring account;

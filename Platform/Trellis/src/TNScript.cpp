@@ -1,6 +1,7 @@
 #include "Trellis/TNScript.h"
 
 #include "Trellis/ScriptStepList.h"
+#include "Stratum/DBError.h"
 
 namespace Vireo {
 
@@ -107,7 +108,7 @@ bool TNScript::IsOpen() const
 Error TNScript::Commit()
 {
     if (!m_editing)
-        return Error(3);
+        return Error(DBErr::kUnsupported);
     m_steps = m_editing->Steps();
     for (TNScriptStep& step : m_steps)
         step.editState = 0;

@@ -1,17 +1,18 @@
 #include "Trellis/TNScriptCatalog.h"
+#include "Stratum/DBError.h"
 
 namespace Vireo {
 
 Error TNScriptCatalog::AddScript(RefCountedObjPtr<TNScript> script, bool hidden)
 {
     if (!script)
-        return Error(1);
+        return Error(DBErr::kCancelled);
     if (FindScriptByName(script->GetName()))
-        return Error(13);
+        return Error(DBErr::kNotUnique);
     if (script->GetKey() == 0)
         script->SetKey(m_nextKey);
     if (m_scripts.count(script->GetKey()))
-        return Error(13);
+        return Error(DBErr::kNotUnique);
     m_nextKey = std::max(m_nextKey, script->GetKey() + 1);
     m_order.AppendMember(script->GetKey(), hidden);
     auto key = script->GetKey();
@@ -22,7 +23,7 @@ Error TNScriptCatalog::AddScript(RefCountedObjPtr<TNScript> script, bool hidden)
 Error TNScriptCatalog::DeleteScript(TNScript::Key key)
 {
     if (!m_scripts.erase(key))
-        return Error(108);
+        return Error(DBErr::kMemberMissing);
     m_order.RemoveMember(key);
     return {};
 }

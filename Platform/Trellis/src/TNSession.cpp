@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include "Stratum/DBError.h"
 
 namespace Vireo {
 
@@ -109,7 +110,7 @@ Error TNSession::ReconnectDeadFiles(bool)
         if (tn->HasStateFlag(TNFileUser::kStateCanReconnect))
             tn->ClearStateFlags(TNFileUser::kStateDisconnected);
         else
-            result = Error(802);
+            result = Error(DBErr::kNotEngineFile);
     }
     return result;
 }
@@ -150,7 +151,7 @@ DBError TNSession::OpenWindowLike(const TNWindowModel& source, uint32_t layoutKe
 DBError TNSession::AddWindow(RefCountedObjPtr<TNWindowModel> w, TNWindowModel** out)
 {
     if (!w)
-        return DBError(1);
+        return DBError(DBErr::kCancelled);
     if (Error e = w->Init())
         return e;
     w->m_id = m_nextWindowID++;

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include "Stratum/DBError.h"
 
 namespace Vireo {
 
@@ -425,7 +426,7 @@ Error TNSolutionBuilder::Build(const std::filesystem::path& description, const s
     if (ec) {
         message = "cannot move the file into place: " + ec.message();
         std::filesystem::remove(temp, ec);
-        return Error(819);
+        return Error(DBErr::kDiskIO);
     }
     return {};
 }

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include "Stratum/DBError.h"
 
 namespace Vireo {
 
@@ -117,9 +118,9 @@ Error TNWindowModel::LoadLayout(uint32_t key, bool inDefaultView)
 {
     auto stored = m_fileUser->GetLayoutCatalog().GetLayout(key);
     if (!stored)
-        return Error(108);
+        return Error(DBErr::kMemberMissing);
     if (stored->GetLayoutAccess() == TNLayout::kNoAccess)
-        return Error(200);
+        return Error(DBErr::kAccessDenied);
     // The window works on its own copy; layout mode writes it back. The
     // text ruler is the window's view setting and stays over a reload.
     const bool same = m_layout && key == m_layoutKey;
@@ -201,7 +202,7 @@ void TNWindowModel::FireTrigger(const ScriptTrigger* trigger)
 Error TNWindowModel::SetUserMode(int16_t mode)
 {
     if (mode < kBrowseMode || mode > kPrintingMode)
-        return Error(3);
+        return Error(DBErr::kUnsupported);
     if (mode == m_mode)
         return {};
     if (m_mode == kBrowseMode || m_mode == kFindMode)
@@ -236,9 +237,9 @@ Error TNWindowModel::SetUserMode(int16_t mode)
 Error TNWindowModel::SetViewStyle(int16_t style)
 {
     if (style < kFormView || style > kTableView)
-        return Error(3);
+        return Error(DBErr::kUnsupported);
     if (m_layout && !(m_layout->GetAllowedViews() & (1u << style)))
-        return Error(3);
+        return Error(DBErr::kUnsupported);
     if (style == m_viewStyle)
         return {};
     m_viewStyle = style;
@@ -300,9 +301,9 @@ Error TNWindowModel::OpenLayout(bool forEditing, bool)
     if (!forEditing)
         return {};
     if (m_mode != kLayoutMode)
-        return Error(3);
+        return Error(DBErr::kUnsupported);
     if (!HasDesignAccess())
-        return Error(200);
+        return Error(DBErr::kAccessDenied);
     SetStateFlag(kStateLayoutOpen, true);
     return {};
 }
@@ -313,7 +314,7 @@ Error TNWindowModel::SaveLayout()
         return {};
     auto stored = m_fileUser->GetLayoutCatalog().GetLayout(m_layoutKey);
     if (!stored)
-        return Error(108);
+        return Error(DBErr::kMemberMissing);
     TNLayout saved = *stored;
     TNCatalogOrder& order = m_fileUser->GetLayoutCatalog().GetOrder();
     const bool wasHidden = order.IsHidden(m_layoutKey);
@@ -456,7 +457,7 @@ Error TNWindowModel::GotoRecord(int64_t index)
     if (m_mode == kFindMode)
         return m_dataEntry.SelectRequest(index);
     if (!m_rows || index < 0 || index >= m_rows->GetRowCount())
-        return Error(101);
+        return Error(DBErr::kRecordMissing);
     if (index == m_cursor)
         return {};
     if (Error e = m_dataEntry.CommitRecord())
@@ -565,7 +566,7 @@ void TNWindowModel::NotifyThemeChange()
 
 Error TNWindowModel::CloseWindow()
 {
-    return GetSession().CloseWindow(*this) ? Error() : Error(1);
+    return GetSession().CloseWindow(*this) ? Error() : Error(DBErr::kCancelled);
 }
 
 std::unique_ptr<ActiveObjectBase> TNWindowModel::CreateActiveObject(ActiveObjectBase::Kind kind, LayoutObject::Key key,
@@ -583,9 +584,9 @@ std::vector<uint32_t> TNWindowModel::GetTableColumns() const
 Error TNWindowModel::OpenTableLayout()
 {
     if (!HasDesignAccess())
-        return Error(200);
+        return Error(DBErr::kAccessDenied);
     if (IsLayoutOpen())
-        return Error(3);
+        return Error(DBErr::kUnsupported);
     SetStateFlag(kStateLayoutOpen, true);
     return {};
 }
@@ -593,7 +594,7 @@ Error TNWindowModel::OpenTableLayout()
 Error TNWindowModel::CommitTableLayout()
 {
     if (!IsLayoutOpen())
-        return Error(3);
+        return Error(DBErr::kUnsupported);
     SetStateFlag(kStateLayoutOpen, false);
     LayoutEdited();
     if (Error e = SaveLayout()) {
@@ -615,7 +616,7 @@ void TNWindowModel::AbortTableLayout()
 Error TNWindowModel::ResizeTableColumns(const std::vector<uint32_t>& keys, int16_t width)
 {
     if (!HasDesignAccess())
-        return Error(200);
+        return Error(DBErr::kAccessDenied);
     const LayoutObjectStore& store = m_layout->GetObjectStore();
     int shift = 0;
     XRect before;
@@ -642,7 +643,7 @@ Error TNWindowModel::ResizeTableColumns(const std::vector<uint32_t>& keys, int16
 Error TNWindowModel::ReorderTableColumns(const std::vector<uint32_t>& moved, uint32_t target, bool before)
 {
     if (!HasDesignAccess())
-        return Error(200);
+        return Error(DBErr::kAccessDenied);
     const std::vector<uint32_t> columns = GetTableColumns();
     if (Error e = TableLayoutBuilder::MoveColumns(*m_layout, columns, moved, target, before))
         return e;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include "Stratum/DBError.h"
 
 namespace Vireo {
 
@@ -61,7 +62,7 @@ Error TableLayoutBuilder::AddPart(TNLayout& layout, LayoutPart::PartType type, c
     const bool group = type == LayoutPart::kLeadingSubSummary || type == LayoutPart::kTrailingSubSummary;
     const bool grand = type == LayoutPart::kLeadingGrandSummary || type == LayoutPart::kTrailingGrandSummary;
     if ((!group && !grand) || group == breakField.empty())
-        return Error(3);
+        return Error(DBErr::kUnsupported);
     if (int at = FindPart(parts, type, breakField); at >= 0) {
         LayoutPart& part = parts.GetPart(size_t(at));
         part.SetFlags(part.GetFlags() & ~uint32_t(LayoutPart::kHiddenInTableView));
@@ -81,7 +82,7 @@ Error TableLayoutBuilder::RemovePart(TNLayout& layout, LayoutPart::PartType type
     LayoutPartList& parts = layout.GetPartList();
     const int at = FindPart(parts, type, breakField);
     if (at < 0)
-        return Error(3);
+        return Error(DBErr::kUnsupported);
     const int top = parts.GetPart(size_t(at)).GetTop();
     const int height = parts.GetPart(size_t(at)).GetHeight();
     LayoutObjectStore& store = layout.GetObjectStore();
@@ -122,9 +123,9 @@ Error TableLayoutBuilder::MoveColumns(TNLayout& layout, const std::vector<Layout
     const std::vector<LayoutObject::Key>& moved, LayoutObject::Key target, bool before)
 {
     if (std::find(columns.begin(), columns.end(), target) == columns.end())
-        return Error(3);
+        return Error(DBErr::kUnsupported);
     if (!GetTableLayout(layout).inOneLine)
-        return Error(3);
+        return Error(DBErr::kUnsupported);
     std::vector<LayoutObject::Key> order, taken;
     for (LayoutObject::Key key : columns)
         (std::find(moved.begin(), moved.end(), key) != moved.end() ? taken : order).push_back(key);
@@ -224,7 +225,7 @@ Error TableLayoutBuilder::AddColumns(TNLayout& layout, const std::vector<unistri
     const LayoutPartList& parts = layout.GetPartList();
     const int body = parts.FindPart(LayoutPart::kBody);
     if (body < 0)
-        return Error(3);
+        return Error(DBErr::kUnsupported);
     LayoutObjectStore& store = layout.GetObjectStore();
     const std::vector<LayoutObject::Key> columns = GetColumns(layout, true);
     const LayoutObject* last = nullptr;
@@ -299,7 +300,7 @@ Error TableLayoutBuilder::AddBreakField(TNLayout& layout, LayoutPart::PartType t
 {
     const int at = FindGroupPart(layout, type, breakField);
     if (at < 0)
-        return Error(3);
+        return Error(DBErr::kUnsupported);
     LayoutPart& part = layout.GetPartList().GetPart(size_t(at));
     part.SetFlags(part.GetFlags() & ~uint32_t(LayoutPart::kBreakFieldLeftOut));
     if (DoesPartShowField(layout, size_t(at), breakField))
@@ -332,7 +333,7 @@ Error TableLayoutBuilder::LeaveOutBreakField(TNLayout& layout, LayoutPart::PartT
 {
     const int at = FindGroupPart(layout, type, breakField);
     if (at < 0)
-        return Error(3);
+        return Error(DBErr::kUnsupported);
     LayoutPart& part = layout.GetPartList().GetPart(size_t(at));
     part.SetFlags(part.GetFlags() | LayoutPart::kBreakFieldLeftOut);
     for (LayoutObject::Key key : FieldObjectsOfPart(layout, size_t(at), breakField))
@@ -343,7 +344,7 @@ Error TableLayoutBuilder::LeaveOutBreakField(TNLayout& layout, LayoutPart::PartT
 Error TableLayoutBuilder::AddGrandSummaryPart(TNLayout& layout, LayoutPart::PartType type)
 {
     if (type != LayoutPart::kLeadingGrandSummary && type != LayoutPart::kTrailingGrandSummary)
-        return Error(3);
+        return Error(DBErr::kUnsupported);
     return AddPart(layout, type, {});
 }
 
@@ -383,14 +384,14 @@ Error TableLayoutBuilder::AddSummaryField(TNLayout& layout, const unistring& sum
     LayoutPartList& parts = layout.GetPartList();
     const int at = FindPart(parts, GrandType(leading), {}, false);
     if (at < 0)
-        return Error(3);
+        return Error(DBErr::kUnsupported);
     if (IsFieldInPart(layout, summaryField, GrandType(leading)))
         return {};
     LayoutObjectStore& store = layout.GetObjectStore();
     const TableLayout table = GetTableLayout(layout);
     const TableColumn* found = FindColumn(store, table, summarisedField);
     if (!found)
-        return Error(3);
+        return Error(DBErr::kUnsupported);
     const XRect cell = found->cell;
     const LayoutPart& part = parts.GetPart(size_t(at));
     const int top = part.GetTop(), height = cell.Height();
@@ -404,7 +405,7 @@ Error TableLayoutBuilder::AddSummaryField(TNLayout& layout, const unistring& sum
     }
     const int bottom = y + height + 1;
     if (bottom > 32000)
-        return Error(3);
+        return Error(DBErr::kUnsupported);
     if (bottom > top + part.GetHeight()) {
         const int grow = bottom - (top + part.GetHeight());
         ShiftObjects(store, top + part.GetHeight(), grow);
@@ -422,7 +423,7 @@ Error TableLayoutBuilder::RemoveSummaryField(TNLayout& layout, const unistring& 
 {
     bool blocked = false;
     if (!IsFieldInPart(layout, summaryField, GrandType(leading), &blocked) || blocked)
-        return Error(3);
+        return Error(DBErr::kUnsupported);
     for (LayoutObject::Key key : FieldObjectsIn(layout, summaryField, GrandType(leading)))
         layout.GetObjectStore().RemoveObject(key);
     return {};
@@ -482,7 +483,7 @@ Error TableLayoutBuilder::SetGroupFillColor(TNLayout& layout, const unistring& b
     const int at = FindPart(layout.GetPartList(), leading ? LayoutPart::kLeadingSubSummary : LayoutPart::kTrailingSubSummary,
         breakField);
     if (at < 0)
-        return Error(3);
+        return Error(DBErr::kUnsupported);
     LayoutPart::SetFillColor(layout.GetPartList().GetPart(size_t(at)).GetStyle(), color);
     return {};
 }

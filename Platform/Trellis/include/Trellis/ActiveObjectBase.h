@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include "Stratum/DBError.h"
 
 namespace Vireo {
 
@@ -129,7 +130,7 @@ public:
     virtual Error GrabWriteAccess(bool silent = false, bool triggers = true);
     // Enters a value-list choice into the field (replacing its value, the
     // entry selected); the data entry side shows it.
-    virtual Error PutValueListEntry(const DBData&, bool, bool, bool) { return Error(3); }
+    virtual Error PutValueListEntry(const DBData&, bool, bool, bool) { return Error(DBErr::kUnsupported); }
     // Bracket one modification; only the outermost pair acts.
     virtual Error BeginModify(int operation);
     virtual Error EndModify(bool changed);

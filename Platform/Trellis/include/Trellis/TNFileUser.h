@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <vector>
+#include "Stratum/DBError.h"
 
 namespace Vireo {
 
@@ -87,7 +88,7 @@ public:
     bool GetLayoutObjectCoords(int attribute, const unistring& object, XRect& rect, int& result) const;
 
     // Callbacks.
-    virtual Error GetLayoutObjectAttribute(int, const unistring&, unistring&) { return Error(3); }
+    virtual Error GetLayoutObjectAttribute(int, const unistring&, unistring&) { return Error(DBErr::kUnsupported); }
     // A catalog changed (key the catalog or KNull for the whole file,
     // memberKey the member or KNull for the catalog as a whole).
     void OnCatalogChange(const HBAbstractKey& key, const HBAbstractKey& memberKey) override;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <vector>
+#include "Stratum/DBError.h"
 
 namespace Vireo {
 
@@ -36,7 +37,7 @@ public:
     {
         int64_t i = IndexOf(rid);
         if (i < 0)
-            return Error(101);
+            return Error(DBErr::kRecordMissing);
         m_rids.erase(m_rids.begin() + i);
         return {};
     }

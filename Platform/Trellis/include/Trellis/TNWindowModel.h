@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <vector>
+#include "Stratum/DBError.h"
 
 class IGraphics;
 class IView;
@@ -272,7 +273,7 @@ public:
     // (SaveLayout, RevertLayout); edits left pending refuse the change
     // (3), so nothing is stored or lost on the library's own account. An
     // error keeps the window in layout mode.
-    virtual Error CommitLayoutEdits() { return HasStateFlag(kStateLayoutChanged) ? Error(3) : Error(); }
+    virtual Error CommitLayoutEdits() { return HasStateFlag(kStateLayoutChanged) ? Error(DBErr::kUnsupported) : Error(); }
     virtual void OnReallyClosingWindow() {}
     // The graphics text is measured with; while a job prints, its own.
     virtual IGraphics* GetReferenceContext() { return nullptr; }

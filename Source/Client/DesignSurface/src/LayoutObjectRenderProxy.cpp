@@ -34,6 +34,7 @@
 #include "Trellis/LayoutPartList.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
+#include "Stratum/DBError.h"
 
 uint64_t LayoutObjectRenderProxy::m_nextID = 0;
 
@@ -203,22 +204,22 @@ Vireo::DBError LayoutObjectRenderProxy::FetchFieldValue(Vireo::DBData& out)
 {
     const auto* object = GetLayoutObject();
     if (!object || object->GetKind() != Vireo::LayoutObject::kField)
-        return Vireo::DBError(3);
+        return Vireo::DBError(Vireo::DBErr::kUnsupported);
     const auto& field = static_cast<const Vireo::FieldLayoutObject&>(*object);
     // Fields are named "occurrence::field".
     const Vireo::unistring& name = field.GetFieldName();
     const size_t sep = name.find(u"::");
     if (sep == Vireo::unistring::npos)
-        return Vireo::DBError(102);
+        return Vireo::DBError(Vireo::DBErr::kFieldMissing);
     const Vireo::unistring occurrence = name.substr(0, sep);
     const Vireo::unistring fieldName = name.substr(sep + 2);
     Vireo::DBSchema& schema = m_window.GetFileUser().GetSchema();
     const uint64_t alias = schema.FindTableAlias(occurrence);
     if (!alias)
-        return Vireo::DBError(102);
+        return Vireo::DBError(Vireo::DBErr::kFieldMissing);
     const uint64_t fieldID = schema.FindField(schema.GetAliasTable(alias), fieldName);
     if (!fieldID)
-        return Vireo::DBError(102);
+        return Vireo::DBError(Vireo::DBErr::kFieldMissing);
     const int16_t repetition = int16_t(m_repetition ? m_repetition : 1);
     if (m_window.GetUserMode() == Vireo::DataEntryView::kFindMode) {
         const auto& layout = m_window.GetLayout();
@@ -232,13 +233,13 @@ Vireo::DBError LayoutObjectRenderProxy::FetchFieldValue(Vireo::DBData& out)
     if (outsideRows)
         cursor = m_manager.GetMainRecordCursor(m_window.GetCurrentRecordID());
     if (!cursor)
-        return Vireo::DBError(101);
+        return Vireo::DBError(Vireo::DBErr::kRecordMissing);
     if (alias == cursor->GetProxy().GetAlias()) {
         Vireo::DBFieldDefinition def;
         if (!cursor->GetProxy().GetFieldDefinition(fieldID, def) && def.kind == Vireo::DBFieldDefinition::kSummary)
             return FetchSummaryValue(*cursor, fieldID, def, out);
         if (outsideRows)
-            return Vireo::DBError(101);
+            return Vireo::DBError(Vireo::DBErr::kRecordMissing);
         if (!def.IsStored())
             return FetchRecordValue(alias, cursor->GetRowID(), fieldID, repetition, out);
         // The record being edited shows the values entered but not yet committed.
@@ -381,7 +382,7 @@ Vireo::DBError LayoutObjectRenderProxy::FetchFindCriterion(uint64_t occurrence, 
 {
     out = Vireo::DBData();
     if (!fieldID)
-        return Vireo::DBError(102);
+        return Vireo::DBError(Vireo::DBErr::kFieldMissing);
     // A field shows what the request of its row asks of it; in find mode a
     // row is known by its request's number. Without one, the current request.
     const auto& requests = m_window.GetRequestCursor().GetRequests();

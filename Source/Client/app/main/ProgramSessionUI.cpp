@@ -78,6 +78,7 @@
 #include "Stratum/DBFontManager.h"
 #include "Stratum/DBResource.h"
 #include "Stratum/DBTableProxy.h"
+#include "Stratum/DBError.h"
 #include "Trellis/TNEngineRowSet.h"
 #include "Plinth/CommandIds.h"
 
@@ -185,11 +186,11 @@ Vireo::DBError ProgramSessionUI::ChangeAccountPassword(Vireo::DBFileUser& file)
 {
     const Vireo::unistring account = file.GetAccountName();
     if (account.empty() || account == Vireo::DBUserAccount::sGuestAccountName)
-        return Vireo::DBError(3);
+        return Vireo::DBError(Vireo::DBErr::kUnsupported);
     Vireo::unistring old, fresh;
     CChangePasswordDlog dialog(account, old, fresh, false);
     if (dialog.DoModal() != 1)
-        return Vireo::DBError(1);
+        return Vireo::DBError(Vireo::DBErr::kCancelled);
     // Checked and stored while the dialog still stands, so that a refused
     // password is worded as a failed change.
     Vireo::DBUserAccountCatalog accounts(file.GetFile());
@@ -491,7 +492,7 @@ Vireo::Error LastRecordValue(TNDocWindow& window, ActiveObject& active, Vireo::u
     auto* rows = dynamic_cast<Vireo::TNEngineRowSet*>(window.GetRowSet().get());
     uint64_t last = window.GetDataEntryModel().GetLastRecordID();
     if (!rows || !last)
-        return Vireo::Error(3);
+        return Vireo::Error(Vireo::DBErr::kUnsupported);
     Vireo::DBData value;
     if (Vireo::Error error = rows->GetProxy().GetField(last, active.GetField(), active.GetRepetition(), value))
         return error;
@@ -697,7 +698,7 @@ ActiveObject* PrepTarget(TNDocWindow& window)
         return active;
     const SelectionViewManager* selection = window.GetSelectionViewManager();
     const Vireo::CoordPoint at = selection ? selection->GetLastMouseDown() : Vireo::CoordPoint {};
-    if (Vireo::Error e = LMU_LAY_TrackNewTextObjectCommand::LAY_TrackNewTextObject(window, at); e && e.Code() != 1)
+    if (Vireo::Error e = LMU_LAY_TrackNewTextObjectCommand::LAY_TrackNewTextObject(window, at); e && e.Code() != Vireo::DBErr::kCancelled)
         TNError::HandleError(TNError(e));
     return BRWS_GetActive(window);
 }
@@ -824,7 +825,7 @@ void DoLayout(TNDocWindow& window, unsigned int id)
         LAY_ChangeTheme(window);
         return;
     }
-    if (Vireo::Error error = LAY_Commit(window, false, true))
+    if (Vireo::Error error = LAY_Commit(window, Ask::No, StayInLayoutMode::Yes))
         TNError::HandleError(TNError(error));
 }
 
@@ -842,7 +843,7 @@ void QuickFind(TNDocWindow& window)
         return;
     if (error) {
         TNError::HandleError(TNError(error));
-        AppExecuteCommand(&window, cmd::kQuickFindByKeyboard, false, true);
+        AppExecuteCommand(&window, cmd::kQuickFindByKeyboard, Scripted::No, Confirm::Yes);
     }
     status->EntireModelChanged();
 }
@@ -894,7 +895,7 @@ Vireo::Error PrintWindow(Vireo::TNWindowModel& model,
     PageFormat* format = file ? file->GetPageFormat() : nullptr;
     PrintSettings* settings = file ? file->GetPrintSettings() : nullptr;
     if (!window || !format || !settings)
-        return Vireo::Error(3);
+        return Vireo::Error(Vireo::DBErr::kUnsupported);
     return print(*window, *format, *settings, int16_t(file->GetDocPrintType()));
 }
 

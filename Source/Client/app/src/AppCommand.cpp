@@ -65,6 +65,7 @@
 #include <iterator>
 #include <filesystem>
 #include <string>
+#include "Stratum/DBError.h"
 
 namespace {
 
@@ -490,7 +491,7 @@ Vireo::Error DeleteRecord(Vireo::TNWindowModel& window, bool ask)
     if (window.GetUserMode() == Vireo::DataEntryView::kFindMode)
         return window.GetDataEntryModel().DeleteRow();
     if (!window.GetCurrentRecordID())
-        return Vireo::Error(3);
+        return Vireo::Error(Vireo::DBErr::kUnsupported);
     if (ask && window.ConfirmRequest(cmd::kDeleteRecord) != 1)
         return {};
     return window.GetDataEntryModel().DeleteRow();
@@ -533,7 +534,7 @@ Vireo::Error NewRecordFromRequest(Vireo::TNWindowModel& window)
     const int64_t index = entry.GetCurrentRequestIndex();
     const auto& requests = entry.GetFindRequests().GetRequests();
     if (index < 0 || size_t(index) >= requests.size())
-        return Vireo::Error(3);
+        return Vireo::Error(Vireo::DBErr::kUnsupported);
     const Vireo::DBFindRequest request = requests[size_t(index)];
     if (Vireo::Error e = window.SetUserMode(Vireo::DataEntryView::kBrowseMode))
         return e;
@@ -542,7 +543,7 @@ Vireo::Error NewRecordFromRequest(Vireo::TNWindowModel& window)
     auto* rows = dynamic_cast<Vireo::TNEngineRowSet*>(window.GetRowSet().get());
     const uint64_t rid = window.GetCurrentRecordID();
     if (!rows || !rid)
-        return Vireo::Error(3);
+        return Vireo::Error(Vireo::DBErr::kUnsupported);
     Vireo::DBTableProxy& proxy = rows->GetProxy();
     Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
     for (const Vireo::DBFindRequest::Criterion& c : request.criteria) {
@@ -580,7 +581,7 @@ void RecordsAndModes(Vireo::TNWindowModel& window, unsigned int id, bool confirm
         break;
     case cmd::kLayoutMode:
         if (window.GetFlags() & 0xC)
-            error = Vireo::Error(3);
+            error = Vireo::Error(Vireo::DBErr::kUnsupported);
         else
             error = SetMode(window, View::kLayoutMode);
         break;
@@ -603,7 +604,7 @@ void RecordsAndModes(Vireo::TNWindowModel& window, unsigned int id, bool confirm
         error = entry.CreateRow();
         // What is typed next goes into the new record's (request's) first field.
         if (!error && !entry.GetActiveObject())
-            if (Vireo::Error entered = entry.GotoNextObject(true); entered && entered.Code() != 108)
+            if (Vireo::Error entered = entry.GotoNextObject(true); entered && entered.Code() != Vireo::DBErr::kMemberMissing)
                 error = entered;
         break;
     case cmd::kNewRecordFromRequest:
@@ -652,7 +653,7 @@ void RecordsAndModes(Vireo::TNWindowModel& window, unsigned int id, bool confirm
         break;
     case cmd::kLookUpAgain:
         // A cancelled question has nothing to report.
-        if (error = RelookupRecords(window); error.Code() == 1)
+        if (error = RelookupRecords(window); error.Code() == Vireo::DBErr::kCancelled)
             error = {};
         break;
     case cmd::kExcludeRecord:
@@ -687,9 +688,9 @@ void RecordsAndModes(Vireo::TNWindowModel& window, unsigned int id, bool confirm
     }
     if (UserCommandEvent::QueueIfDeferred(&window, error, id))
         return;
-    if (error.Code() == 200)
+    if (error.Code() == Vireo::DBErr::kAccessDenied)
         error = Vireo::Error(2004);
-    else if (error.Code() == 301)
+    else if (error.Code() == Vireo::DBErr::kInUse)
         error = Vireo::Error(2003);
     ShowError(error);
 }
@@ -757,7 +758,7 @@ void HandleIndexed(Vireo::TNWindowModel* window, unsigned int id)
         if (!file)
             return;
         uint32_t key = file->LayoutKeyAtMenuIndex(int(XIndexedCmd_Index(id)), false);
-        ShowError(key ? window->GotoLayout(key) : Vireo::Error(101));
+        ShowError(key ? window->GotoLayout(key) : Vireo::Error(Vireo::DBErr::kRecordMissing));
         return;
     }
     case 8:
@@ -861,7 +862,7 @@ unsigned int MapProxyIDToRealID(unsigned int id, TNDocWindow*)
     return id;
 }
 
-bool AppExecuteCommand(TNDocWindow* window, unsigned int id, bool scripted, bool confirm)
+bool AppExecuteCommand(TNDocWindow* window, unsigned int id, Scripted scripted, Confirm confirm)
 {
     InCommand inCommand;
     bool toMap = id == cmd::kArrange || id == cmd::kCascadeWindows || id == cmd::kTileVertically
@@ -928,12 +929,12 @@ int CmdToPtSizeIndex(unsigned int id)
     return it == std::end(kSizeCommands) ? -1 : int(it - std::begin(kSizeCommands)) + 1;
 }
 
-bool AppExecuteCommand_Wrapper(TNDocWindow* window, unsigned int id, bool scripted, bool confirm)
+bool AppExecuteCommand_Wrapper(TNDocWindow* window, unsigned int id, Scripted scripted, Confirm confirm)
 {
     return AppExecuteCommand(window, id, scripted, confirm);
 }
 
-void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
+void AppHandleCommand(TNDocWindow* window, unsigned int id, Confirm confirm)
 {
     if (TNAppSession* session = Session())
         session->NoteUserActivity();
@@ -980,7 +981,7 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
         return;
     }
     if (handler == Handler::kRecordsAndModes) {
-        RecordsAndModes(*target, id, confirm);
+        RecordsAndModes(*target, id, confirm == Confirm::Yes);
         return;
     }
     if (handler == Handler::kDoKeyMenu || handler == Handler::kZoom) {
@@ -1132,7 +1133,7 @@ Vireo::Error DoFilePrintSetup(Vireo::TNWindowModel* window)
     if (!format)
         return {};
     if (!PageFormatDialog(*format).DoModal())
-        return Vireo::Error(1);
+        return Vireo::Error(Vireo::DBErr::kCancelled);
     if (format->IsModified())
         file->LayoutViewNeedsUpdatesInAllWindows();
     return {};
@@ -1182,7 +1183,7 @@ Vireo::Error DoPrinting(Vireo::TNWindowModel* window, unsigned int id)
         return {};
     TNDocPrintDialog dialog(*file);
     if (id != cmd::kPrintWithoutDialog && !dialog.DoModal())
-        return Vireo::Error(1);
+        return Vireo::Error(Vireo::DBErr::kCancelled);
     if (dialog.WantsPreview())
         return PrintToPreview(*session, *window);
     if (!dialog.GetPrinter().empty())
@@ -1193,7 +1194,7 @@ Vireo::Error DoPrinting(Vireo::TNWindowModel* window, unsigned int id)
     panel->setNameFieldStringValue(window->GetFileUser().GetName().ToUTF8() + ".pdf");
     panel->setAllowedFileTypes({ "pdf" });
     if (panel->runModal() != NSModalResponseOK)
-        return Vireo::Error(1);
+        return Vireo::Error(Vireo::DBErr::kCancelled);
     return session->GetUI().PrintToPDFFile(*window, panel->URL());
 }
 
@@ -1212,7 +1213,7 @@ void DoFile(NSWindow*, TNDocWindow* window, unsigned int id)
     case cmd::kPrintWithoutDialog:
     case cmd::kPrint:
         // A cancelled print has nothing to report.
-        if (error = DoPrinting(model, id); error.Code() == 1)
+        if (error = DoPrinting(model, id); error.Code() == Vireo::DBErr::kCancelled)
             error = {};
         break;
     case cmd::kCloseEveryWindow:
@@ -1224,7 +1225,7 @@ void DoFile(NSWindow*, TNDocWindow* window, unsigned int id)
             // Nothing could end a start-up's repeated offer but this.
             App()->SetLaunchRecovery(false);
             error = Vireo::Error(2022);
-        } else if (error = CFileRecover().Recover(); error.Code() == 1) {
+        } else if (error = CFileRecover().Recover(); error.Code() == Vireo::DBErr::kCancelled) {
             error = {};
         }
         break;
@@ -1237,7 +1238,7 @@ void DoFile(NSWindow*, TNDocWindow* window, unsigned int id)
             int32_t kind = gSaveCopyChoice;
             error = SaveACopy(model->GetFileUser(), path, kind, kSaveCopyPerform | kSaveCopyAsk);
             gSaveCopyChoice = kind;
-            if (error.Code() == 1)
+            if (error.Code() == Vireo::DBErr::kCancelled)
                 error = {};
         }
         break;
@@ -1259,7 +1260,7 @@ void DoFile(NSWindow*, TNDocWindow* window, unsigned int id)
     }
     case cmd::kPageSetup:
         // A cancelled page setup has nothing to report.
-        if (error = DoFilePrintSetup(model ? model : CTNNovaApp::TopDocumentWindow(false, true)); error.Code() == 1)
+        if (error = DoFilePrintSetup(model ? model : CTNNovaApp::TopDocumentWindow(false, true)); error.Code() == Vireo::DBErr::kCancelled)
             error = {};
         break;
     case cmd::kSendMail:
@@ -1301,7 +1302,7 @@ bool DoGesture(const IGestureEvent* event)
     unsigned int id = kCommands[event->kind - 1];
     TNDocWindow* docWindow = DocWindowOf(window);
     // Paging past either end is taken without a command.
-    if (event->kind <= 2 && !AppCommandEnabled(docWindow, id, false))
+    if (event->kind <= 2 && !AppCommandEnabled(docWindow, id, Scripted::No))
         return true;
-    return AppExecuteCommand(docWindow, id, false, true);
+    return AppExecuteCommand(docWindow, id, Scripted::No, Confirm::Yes);
 }

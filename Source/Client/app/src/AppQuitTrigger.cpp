@@ -5,9 +5,9 @@
 
 void AppQuitTrigger::PerformAction(Vireo::TNWindowModel&)
 {
-    AppExecuteCommand(nullptr, cmd::kQuitTablinumNova, false, true);
+    AppExecuteCommand(nullptr, cmd::kQuitTablinumNova, Scripted::No, Confirm::Yes);
 }
 void AppQuitTrigger::PerformAction(Vireo::TNFileUser*)
 {
-    AppExecuteCommand(nullptr, cmd::kQuitTablinumNova, false, true);
+    AppExecuteCommand(nullptr, cmd::kQuitTablinumNova, Scripted::No, Confirm::Yes);
 }

@@ -34,7 +34,7 @@ constexpr uint32_t kAsFileDefault = 0x200;
 
 TNDocWindow* WindowOf(DSScriptRuntimeBase& runtime) { return dynamic_cast<TNDocWindow*>(runtime.GetWindow(true)); }
 
-bool Enabled(TNDocWindow& window, unsigned int command) { return AppCommandEnabled(&window, command, true); }
+bool Enabled(TNDocWindow& window, unsigned int command) { return AppCommandEnabled(&window, command, Scripted::Yes); }
 
 // A command without an enabled test of its own.
 Vireo::Error Perform(DSScriptRuntimeBase& runtime, unsigned int command)
@@ -42,7 +42,7 @@ Vireo::Error Perform(DSScriptRuntimeBase& runtime, unsigned int command)
     TNDocWindow* window = WindowOf(runtime);
     if (!window)
         return Vireo::Error(kErrUnavailable);
-    AppHandleCommand(window, command, false);
+    AppHandleCommand(window, command, Confirm::No);
     return {};
 }
 
@@ -52,7 +52,7 @@ Vireo::Error PerformEnabled(DSScriptRuntimeBase& runtime, unsigned int command)
     TNDocWindow* window = WindowOf(runtime);
     if (!window || !Enabled(*window, command))
         return Vireo::Error(kErrUnavailable);
-    AppHandleCommand(window, command, false);
+    AppHandleCommand(window, command, Confirm::No);
     return {};
 }
 
@@ -68,7 +68,7 @@ Vireo::Error PerformInField(DSScriptRuntimeBase& runtime, unsigned int command, 
         return entryFailsUnavailable ? Vireo::Error(kErrUnavailable) : e;
     if (checkEnabled && !Enabled(*window, command))
         return Vireo::Error(kErrUnavailable);
-    AppHandleCommand(window, command, false);
+    AppHandleCommand(window, command, Confirm::No);
     return {};
 }
 
@@ -96,7 +96,7 @@ Vireo::Error OpenFile(DSScriptRuntimeBase& runtime, const Step& step)
     if (candidates.empty()) {
         if (!window)
             return Vireo::Error(kErrUnavailable);
-        AppHandleCommand(window, cmd::kOpen, false);
+        AppHandleCommand(window, cmd::kOpen, Confirm::No);
         return {};
     }
     for (const std::filesystem::path& path : candidates) {
@@ -182,7 +182,7 @@ Vireo::Error Print(DSScriptRuntimeBase& runtime, const Step&)
 
 Vireo::Error ExitApplication(DSScriptRuntimeBase& runtime, const Step&)
 {
-    return AppExecuteCommand(WindowOf(runtime), cmd::kQuitTablinumNova, true, true) ? Vireo::Error()
+    return AppExecuteCommand(WindowOf(runtime), cmd::kQuitTablinumNova, Scripted::Yes, Confirm::Yes) ? Vireo::Error()
                                                                                     : Vireo::Error(kErrUnavailable);
 }
 

@@ -54,7 +54,7 @@ void SCRAP_GetAvailableAppServiceDataTypes_Wrapper(std::vector<std::string>* arr
 {
     Vireo::TNWindowModel* window = nullptr;
     const Vireo::ActiveObjectBase* active = FrontActiveObject(window);
-    if (!window || !AppCommandEnabled(nullptr, cmd::kCopy, false))
+    if (!window || !AppCommandEnabled(nullptr, cmd::kCopy, Scripted::No))
         return;
     if (active && active->HasActiveText())
         AddTypeCodeToArray(kTypeText, array);

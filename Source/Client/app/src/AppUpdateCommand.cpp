@@ -961,8 +961,9 @@ void SetRedoString(TNDocWindow* window, CMacCmdUI* ui, bool enabled, bool revers
     UndoRedoTitle(window ? AppCommandTarget(window) : nullptr, ui, enabled, reversed, true);
 }
 
-void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
+void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, Scripted by)
 {
+    const bool scripted = by == Scripted::Yes;
     int oldKind = MENU::gCurMenuKind;
     MENU::SetupMenuUpdate(window, !scripted);
     if (MENU::gCurMenuKind != oldKind)
@@ -1328,11 +1329,11 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
     }
 }
 
-bool AppCommandEnabled(TNDocWindow* window, unsigned int id, bool scripted)
+bool AppCommandEnabled(TNDocWindow* window, unsigned int id, Scripted scripted)
 {
     CMacTestCmdUI ui;
     ui.m_nID = id;
-    bool judgeAsRunning = scripted && SCRIPT_IsPaused();
+    bool judgeAsRunning = scripted == Scripted::Yes && SCRIPT_IsPaused();
     if (judgeAsRunning)
         SCRIPT_SetIgnorePause(true);
     AppUpdateCommand(window, &ui, scripted);

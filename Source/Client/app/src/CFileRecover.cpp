@@ -334,7 +334,7 @@ TNError CFileRecover::Recover(const std::optional<ScriptRequest>& script)
         }
         if (result) {
             std::filesystem::remove(recovered, ec);
-            if (result.Code() == 1)
+            if (result.Code() == Vireo::DBErr::kCancelled)
                 log.Log(kLogList, 5, 1, { damagedName });
             else
                 log.Log(kLogList, 6, result.Code(), { damagedName });
@@ -361,7 +361,7 @@ TNError CFileRecover::Recover(const std::optional<ScriptRequest>& script)
         }
         TNTaskHandler::ClearLogFilePath();
     }
-    if (result.Code() == 1)
+    if (result.Code() == Vireo::DBErr::kCancelled)
         if (auto* app = dynamic_cast<CTNNovaApp*>(gCMacApp))
             app->SetLaunchRecovery(false);
     if (result && !IsFileError(result))

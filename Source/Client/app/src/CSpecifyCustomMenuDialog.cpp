@@ -5,6 +5,7 @@
 #include "framework/CMacListCtrl.h"
 #include "framework/CMacMessageMap.h"
 #include "framework/XResString.h"
+#include "Stratum/DBError.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ void CSpecifyCustomMenuDialog::OnButtonAddPlus()
         if (CMacListCtrl* list = List())
             list->SelectNone();
         m_listData.SelectKeys({ key });
-    } else if (error.Code() != 1) {
+    } else if (error.Code() != Vireo::DBErr::kCancelled) {
         TNError::HandleError(error);
     }
     AbleItems();

@@ -279,7 +279,7 @@ bool CTNNovaApp::InitInstance()
     const char* quit = std::getenv("TN_QUIT_AFTER_LAUNCH");
     if (quit && std::strcmp(quit, "1") == 0) {
         NSRef<NSTimer> timer = NSTimer::timerWithTimeInterval(0, false,
-            [](NSTimer&) { AppExecuteCommand(nullptr, cmd::kQuitTablinumNova, false, true); });
+            [](NSTimer&) { AppExecuteCommand(nullptr, cmd::kQuitTablinumNova, Scripted::No, Confirm::Yes); });
         NSRunLoop::currentRunLoop().addTimer(timer, NSDefaultRunLoopMode);
     }
     if (!XApp::InitInstance())
@@ -318,7 +318,7 @@ void CTNNovaApp::MoreInits()
         m_launchRecovery = true;
         // The recovery clears the flag when the user cancels it.
         for (int guard = 0; m_launchRecovery && guard < 1000; ++guard)
-            AppHandleCommand(nullptr, cmd::kRecover, true);
+            AppHandleCommand(nullptr, cmd::kRecover, Confirm::Yes);
         m_launchRecovery = false;
     }
 }
@@ -382,7 +382,7 @@ void CTNNovaApp::Idle(bool modal)
     if (GlobalNeeds & kNeedsKioskCheck)
         CheckKioskMode(nullptr);
     if (gNeedToExit && !modal && !SCRIPT_IsPaused())
-        AppExecuteCommand(nullptr, cmd::kQuitTablinumNova, false, true);
+        AppExecuteCommand(nullptr, cmd::kQuitTablinumNova, Scripted::No, Confirm::Yes);
     OpenRedirectedHostedFiles();
 }
 
@@ -547,7 +547,7 @@ void CTNNovaApp::OnCommandRange(uint32_t id)
         ShowHelpFor(Vireo::unistring());
         return;
     }
-    AppHandleCommand(nullptr, id, true);
+    AppHandleCommand(nullptr, id, Confirm::Yes);
 }
 
-void CTNNovaApp::OnUpdateCommand(CMacCmdUI* ui) { AppUpdateCommand(nullptr, ui, false); }
+void CTNNovaApp::OnUpdateCommand(CMacCmdUI* ui) { AppUpdateCommand(nullptr, ui, Scripted::No); }

@@ -87,7 +87,7 @@ void CTNNovaApp::CheckKioskMode(Vireo::TNWindowModel* window)
             if (m_session->GetMinimizedCount() == 0 && m_session->GetHiddenWindows().empty()) {
                 gNeedToExit = true;
                 if (!IsClosing())
-                    AppExecuteCommand(nullptr, cmd::kQuitTablinumNova, false, true);
+                    AppExecuteCommand(nullptr, cmd::kQuitTablinumNova, Scripted::No, Confirm::Yes);
             }
             ToNonKioskMode();
         }

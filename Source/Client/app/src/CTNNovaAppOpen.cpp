@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <system_error>
+#include "Stratum/DBError.h"
 
 std::filesystem::path CTNNovaApp::sApplicationFolder;
 
@@ -243,7 +244,7 @@ Vireo::TNWindowModel* CTNNovaApp::OpenDatabaseWindow(const std::filesystem::path
         }
         window = session->OpenWindow(*fileUser, hidden, true);
         if (!window)
-            error = Vireo::DBError(1);
+            error = Vireo::DBError(Vireo::DBErr::kCancelled);
         else
             ManageFavoritesSingleton::Instance().UpdateFavoriteWithStandbyInformation(fileUser);
     }

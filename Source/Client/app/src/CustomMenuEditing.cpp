@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <string>
+#include "Stratum/DBError.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ Vireo::Error CMED_CreateMenu(Vireo::TNCustomMenuCatalog& menus, Vireo::TNCustomM
     if (!shift) {
         CSpecifyCommandDlog picker(base, false, &menus);
         if (picker.DoModal() != 1)
-            return Vireo::Error(1);
+            return Vireo::Error(Vireo::DBErr::kCancelled);
     }
     if (base > 0) {
         if (TNCustomMenusDirector::IsMenuLocked(uint32_t(base)))
@@ -71,7 +72,7 @@ Vireo::Error CMED_CreateMenu(Vireo::TNCustomMenuCatalog& menus, Vireo::TNCustomM
     if (edit.DoModal() != 1) {
         menus.DeleteMenu(key);
         key = 0;
-        return Vireo::Error(1);
+        return Vireo::Error(Vireo::DBErr::kCancelled);
     }
     return {};
 }

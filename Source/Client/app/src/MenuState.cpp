@@ -233,7 +233,7 @@ void UpdateWholeBar()
     if (NSMenu* app = main && main->numberOfItems() ? main->itemAtIndex(0)->submenu() : nullptr)
         for (const auto& item : app->itemArray())
             if (!item->isSeparatorItem() && !item->hasSubmenu() && item->tag() > 0)
-                item->setEnabled(AppCommandEnabled(nullptr, unsigned(item->tag()), false));
+                item->setEnabled(AppCommandEnabled(nullptr, unsigned(item->tag()), Scripted::No));
     DecrementRebuildingMenu();
 }
 
@@ -596,7 +596,7 @@ bool AppendContextMenuItem(XMenu& menu, uint32_t cmd, const Vireo::unistring* ti
         text.CleanupString(0);
         if (!menu.InsertCommand(text, id, at))
             return false;
-        menu.EnableItem(at, AppCommandEnabled(TopDocWindow(), id, false));
+        menu.EnableItem(at, AppCommandEnabled(TopDocWindow(), id, Scripted::No));
         return true;
     }
     Vireo::unistring text;
@@ -608,7 +608,7 @@ bool AppendContextMenuItem(XMenu& menu, uint32_t cmd, const Vireo::unistring* ti
     }
     if (!menu.InsertCommand(text, id, at))
         return false;
-    menu.EnableItem(at, AppCommandEnabled(TopDocWindow(), id, false));
+    menu.EnableItem(at, AppCommandEnabled(TopDocWindow(), id, Scripted::No));
     return true;
 }
 

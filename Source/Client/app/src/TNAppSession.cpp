@@ -20,6 +20,7 @@
 #include "AppKit/NSClock.h"
 
 #include <algorithm>
+#include "Stratum/DBError.h"
 
 int32_t gAuthState = 0;
 
@@ -296,7 +297,7 @@ Vireo::DBError TNAppSession::Authenticate(const Vireo::DBError& error, LoginFlag
             Vireo::unistring password = Cut(info.GetPassword());
             gAuthState = 7;
             if (flags & kNoDialog)
-                return Vireo::DBError(1);
+                return Vireo::DBError(Vireo::DBErr::kCancelled);
             bool keychain = (flags & 0x14) == 0x10;
             std::unique_ptr<Vireo::unistring> changed;
             bool ok = m_ui->AskPassword(path, name, password, !(flags & kNoGuest), keychain, changed);
@@ -307,7 +308,7 @@ Vireo::DBError TNAppSession::Authenticate(const Vireo::DBError& error, LoginFlag
             if (ok && changed)
                 newPassword = changed.release();
             Wipe(password);
-            return ok ? Vireo::DBError() : Vireo::DBError(1);
+            return ok ? Vireo::DBError() : Vireo::DBError(Vireo::DBErr::kCancelled);
         }
         case 7:
         default: {
@@ -349,7 +350,7 @@ Vireo::DBError TNAppSession::Reauthenticate(const Vireo::DBError& error, LoginFl
         connectionType = int(user->GetHostConnection()->connectionType);
     Vireo::unistring name, password;
     if (!m_ui->AskReauthenticate(Vireo::unistring::FromUTF8(path.string()), connectionType, name, password))
-        return Vireo::DBError(1);
+        return Vireo::DBError(Vireo::DBErr::kCancelled);
     info.SetToUserNamePassword(name, password);
     Wipe(password);
     return {};

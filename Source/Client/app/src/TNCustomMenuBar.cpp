@@ -414,6 +414,6 @@ bool TNCustomMenuBar::IsCommandPresentInMenuBar(uint32_t cmd, bool* enabled, boo
         *customised = custom;
     if (enabled)
         if (TNDocWindow* window = GetWindow())
-            *enabled = AppCommandEnabled(window, cmd, false);
+            *enabled = AppCommandEnabled(window, cmd, Scripted::No);
     return true;
 }

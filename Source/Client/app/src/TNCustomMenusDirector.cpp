@@ -471,7 +471,7 @@ bool TNCustomMenusDirector::IsCommandPresentInMenuBar(
         if (TNCustomMenuBar::IsCustomID(cmd))
             return false;
         if (enabled)
-            *enabled = AppCommandEnabled(window, cmd, false);
+            *enabled = AppCommandEnabled(window, cmd, Scripted::No);
         if (customised)
             *customised = false;
         return true;
@@ -517,7 +517,7 @@ bool TNCustomMenusDirector::CustomizedActionPerformedInstead(TNDocWindow* window
     bool enabled = false, customised = false;
     if (!IsCommandPresentInMenuBar(window, cmd, &enabled, &customised, true) || !enabled || !customised)
         return false;
-    AppHandleCommand(window, MapRealIDToCustomID(cmd), true);
+    AppHandleCommand(window, MapRealIDToCustomID(cmd), Confirm::Yes);
     return true;
 }
 

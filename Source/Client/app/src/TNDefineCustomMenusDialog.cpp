@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <string>
+#include "Stratum/DBError.h"
 
 namespace {
 
@@ -426,7 +427,7 @@ void TNDefineMenusPage::OnCreate()
 {
     uint32_t key = 0;
     const Vireo::Error e = CMED_CreateMenu(m_sheet.Menus(), m_sheet.Sets(), key);
-    if (e && e.Code() != 1)
+    if (e && e.Code() != Vireo::DBErr::kCancelled)
         TNError::HandleError(e);
     if (CMacListCtrl* list = List())
         list->SelectNone();

@@ -14,6 +14,7 @@
 #include "Stratum/StratumServices.h"
 
 #include <vector>
+#include "Stratum/DBError.h"
 
 uint8_t gTNNetSharingFromRegistry = 0;
 
@@ -96,7 +97,7 @@ Vireo::DBError SetBackwardCompatibleMultiUserMode(Vireo::DBFileUser& fileUser, b
             return Vireo::DBError(kErrNetwork);
         if (!IsTNNetSharingFromRegistryOn()) {
             if (request == SharingRequest::kScripted && !ConfirmScriptedSharingOn())
-                return Vireo::DBError(1);
+                return Vireo::DBError(Vireo::DBErr::kCancelled);
             WriteTNNetSharingToRegistry(true);
         }
     }

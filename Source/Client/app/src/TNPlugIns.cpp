@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include "Stratum/DBError.h"
 
 TNPlugInFolders gTNPlugInFolders = TNPlugInDefaultFolders();
 bool gTNPlugInsLocked = false;
@@ -366,10 +367,10 @@ Vireo::DBError TNPlugInInstall(const std::filesystem::path& source)
         return Vireo::DBError(kErrNoFile);
     TNAppSession* session = Session();
     if (!session)
-        return Vireo::DBError(1);
+        return Vireo::DBError(Vireo::DBErr::kCancelled);
     session->GetUI().ErrorParamText(Vireo::unistring::FromUTF8(source.filename().string()));
     if (session->GetUI().ConfirmAlert(Vireo::DBError(kConfirmInstall)) != 1)
-        return Vireo::DBError(1);
+        return Vireo::DBError(Vireo::DBErr::kCancelled);
     std::filesystem::path folder;
     Vireo::DBError e = TNPlugInGetInstallationFolder(folder);
     if (e.IsError())
@@ -406,7 +407,7 @@ Vireo::DBError TNPlugInInstallLibrary(TNAppSessionUI& ui, const std::string& fil
         return Vireo::DBError(kErrMissing);
     ui.ErrorParamText(Vireo::unistring::FromUTF8(fileName));
     if (ui.ConfirmAlert(Vireo::DBError(kConfirmInstall)) != 1)
-        return Vireo::DBError(1);
+        return Vireo::DBError(Vireo::DBErr::kCancelled);
     std::filesystem::path folder;
     if (Vireo::DBError e = TNPlugInGetInstallationFolder(folder); e.IsError())
         return e;

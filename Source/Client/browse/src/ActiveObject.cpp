@@ -584,7 +584,7 @@ Vireo::Error ActiveObject::PutValueListEntry(const Vireo::DBData& value, bool re
 {
     XInteractiveText* text = GetText();
     if (!text)
-        return Vireo::Error(3);
+        return Vireo::Error(Vireo::DBErr::kUnsupported);
     if (Vireo::Error e = BeginModify(kUndoReplace))
         return e;
     ResetUndo(kUndoReplace);

@@ -111,7 +111,8 @@ bool ActiveObject::HandleKeyDown(const CMacKeyDownEvent& event)
         // A delete key deletes the selected row, asking unless Option is down.
         const unsigned type = XGetKeyDownType(event);
         if (type == kXKeyDelete || type == kXKeyForwardDelete || type == kXKeyClear)
-            AppExecuteCommand(&m_window, cmd::kDeletePortalRow, false, !event.IsOptionKeyDown());
+            AppExecuteCommand(&m_window, cmd::kDeletePortalRow, Scripted::No,
+                event.IsOptionKeyDown() ? Confirm::No : Confirm::Yes);
         return true;
     }
     default:

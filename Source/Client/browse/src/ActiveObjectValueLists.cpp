@@ -69,7 +69,7 @@ void ActiveObject::BuildPopupMenu()
     if (f->GetValueList().empty()) {
         menu->AddItem(0, XGetResString(129, kNoValueList));
     } else if (Vireo::Error e = CreateValueListIter(false)) {
-        menu->AddItem(0, e.Code() == kValueListMissing || e.Code() == 3 ? XGetResString(129, kCannotReadList)
+        menu->AddItem(0, e.Code() == kValueListMissing || e.Code() == Vireo::DBErr::kUnsupported ? XGetResString(129, kCannotReadList)
                                                                         : Vireo::DBError::GetErrorString(e));
     } else {
         Vireo::DBValueListIter& iter = *GetValueListIter();

@@ -67,6 +67,7 @@
 #include <memory>
 #include <utility>
 #include <vector>
+#include "Stratum/DBError.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ Vireo::Error SpecifyReplace(TNDocWindow& window, Vireo::ReplaceSettings& setting
     if (def.dataType == Vireo::DBDataType::kContainer)
         contents = XGetResString(329, data.IsEmpty() ? kEmptyContainer : kContainer);
     CSpecifyReplaceAllDlog dialog(window, settings, field, contents);
-    return dialog.DoModal() == 1 ? Vireo::Error() : Vireo::Error(1);
+    return dialog.DoModal() == 1 ? Vireo::Error() : Vireo::Error(Vireo::DBErr::kCancelled);
 }
 
 std::unique_ptr<Vireo::ActiveObjectBase> Create(TNDocWindow& window, Vireo::ActiveObjectBase::Kind kind,

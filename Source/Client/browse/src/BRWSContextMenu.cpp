@@ -79,7 +79,7 @@ void ThinMenu(XMenu& menu, TNDocWindow* window)
         if (command == 0) {
             if (i == 0 || i == menu.GetItemCount() - 1 || menu.GetCommand(i + 1) == 0)
                 menu.DeleteItemByPosition(i);
-        } else if (!menu.GetSubMenu(i) && !AppCommandEnabled(window, command, false)) {
+        } else if (!menu.GetSubMenu(i) && !AppCommandEnabled(window, command, Scripted::No)) {
             menu.DeleteItemByPosition(i);
         }
     }
@@ -107,7 +107,7 @@ void AppendPartColorItems(XMenu& menu, TNDocWindow& window, size_t index)
     const bool noFill = body ? !Vireo::TableLayoutBuilder::DoesBodyPartHaveFillColor(layout) : fill.none || fill.alpha == 0;
     const auto append = [&](short menuID, uint32_t group, int16_t title, bool mark) {
         const short at = short(menu.GetItemCount());
-        AppendIndStringHier2(menu, group, kStrings, title, AppCommandEnabled(&window, group, false),
+        AppendIndStringHier2(menu, group, kStrings, title, AppCommandEnabled(&window, group, Scripted::No),
             CreateColorPaletteMenu(menuID), -1);
         if (menu.GetItemCount() > at)
             menu.MarkItem(at, mark ? kMarkCheck : kMarkNone);
@@ -137,7 +137,7 @@ void AppendBreakFieldItem(XMenu& menu, TNDocWindow& window, size_t part)
     const uint32_t command = shown ? cmd::kHideBreakField : cmd::kShowBreakField;
     const short at = short(menu.GetItemCount());
     if (menu.InsertCommand(text, command, at))
-        menu.EnableItem(at, AppCommandEnabled(&window, command, false));
+        menu.EnableItem(at, AppCommandEnabled(&window, command, Scripted::No));
 }
 
 void AppendSortItems(XMenu& menu, TNDocWindow& window, const Vireo::unistring& valueList)
@@ -146,9 +146,9 @@ void AppendSortItems(XMenu& menu, TNDocWindow& window, const Vireo::unistring& v
         return;
     AppendSeparator(menu);
     AppendTitledItem(menu, cmd::kSortAscendingByField, 1083,
-        AppCommandEnabled(&window, cmd::kSortAscendingByField, false));
+        AppCommandEnabled(&window, cmd::kSortAscendingByField, Scripted::No));
     AppendTitledItem(menu, cmd::kSortDescendingByField, 1084,
-        AppCommandEnabled(&window, cmd::kSortDescendingByField, false));
+        AppCommandEnabled(&window, cmd::kSortDescendingByField, Scripted::No));
     XMenu* sub = XMenu::Create(kSortSubMenuID, XGetResString(kStrings, 1085));
     if (!sub)
         return;
@@ -168,7 +168,7 @@ void AppendFindItems(XMenu& menu, TNDocWindow& window)
     AppendSeparator(menu);
     for (int i = 0; i < 3; ++i)
         AppendTitledItem(menu, cmd::kFindRecordsWithSameValue + uint32_t(i), int16_t(1144 + i),
-            AppCommandEnabled(&window, cmd::kFindRecordsWithSameValue + uint32_t(i), false));
+            AppCommandEnabled(&window, cmd::kFindRecordsWithSameValue + uint32_t(i), Scripted::No));
 }
 
 void AppendBuilderItems(XMenu& menu, TNContainerContextMenuBuilder& builder)
@@ -317,7 +317,7 @@ void AppendFieldItems(XMenu& menu, const FieldMenu& m)
         AppendFindItems(menu, m.window);
     AppendSeparator(menu);
     AppendTitledItem(menu, cmd::kExportFieldContents, 1066,
-        AppCommandEnabled(&m.window, cmd::kExportFieldContents, false));
+        AppCommandEnabled(&m.window, cmd::kExportFieldContents, Scripted::No));
 }
 
 // The spelling submenu over a misspelt word: up to five suggestions, then
@@ -343,7 +343,7 @@ void AppendVisualSpellingItems(XMenu& menu, TNDocWindow& window, XInteractiveTex
     for (auto [command, title] :
         { std::pair { cmd::kIgnoreWord, 1069 }, { cmd::kLearnWord, 1070 }, { cmd::kCheckSpelling, 1071 } }) {
         sub->InsertCommand(XGetResString(kStrings, int16_t(title)), command, at);
-        sub->EnableItem(at++, AppCommandEnabled(&window, command, false));
+        sub->EnableItem(at++, AppCommandEnabled(&window, command, Scripted::No));
     }
     MENU::AppendMenuToMenu(menu, sub, false, -1);
     AppendSeparator(menu);
@@ -497,8 +497,8 @@ XMenu* BRWS_CreateContextMenu(TNDocWindow& window, int16_t part, bool flag, int1
         if (XMenu* table = XMenu::Create(kTableSubMenuID, XGetResString(kStrings, 1094))) {
             if (window.HasFlag(kWindowTableFlag) || !window.IsStatusLocked())
                 AppendTitledItem(*table, cmd::kModifyTableView, 1095,
-                    AppCommandEnabled(&window, cmd::kModifyTableView, false));
-            AppendTitledItem(*table, cmd::kResetTable, 1096, AppCommandEnabled(&window, cmd::kResetTable, false));
+                    AppCommandEnabled(&window, cmd::kModifyTableView, Scripted::No));
+            AppendTitledItem(*table, cmd::kResetTable, 1096, AppCommandEnabled(&window, cmd::kResetTable, Scripted::No));
             AppendMenuToMenu(*menu, table);
             AppendSeparator(*menu);
         }

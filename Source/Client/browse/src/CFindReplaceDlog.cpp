@@ -8,6 +8,7 @@
 
 #include "Lattice/Animation.h"
 #include "Trellis/DataEntryView.h"
+#include "Stratum/DBError.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ Vireo::Error CFindReplaceDlog::DoScriptStep(DSScriptRuntimeBase& runtime, const 
 {
     auto* window = dynamic_cast<TNDocWindow*>(runtime.GetWindow(true));
     if (!window)
-        return Vireo::Error(3);
+        return Vireo::Error(Vireo::DBErr::kUnsupported);
     CFindReplaceDlog(*window, &runtime).DoModal();
     return {};
 }

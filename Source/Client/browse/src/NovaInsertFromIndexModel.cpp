@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <optional>
+#include "Stratum/DBError.h"
 
 namespace {
 
@@ -144,7 +145,7 @@ bool NovaInsertFromIndexModel::VerifyListData() const
     if (e.Code() == kValuesUnavailable)
         e = {};
     if (!e && (!m_active.HasActiveText() || !m_active.GetFieldDefinition().IsIndexed()))
-        e = Vireo::Error(3);
+        e = Vireo::Error(Vireo::DBErr::kUnsupported);
     if (e) {
         TNError::HandleError(TNError(e));
         return false;
@@ -177,7 +178,7 @@ bool NovaInsertFromIndexModel::OpenInsertFromIndexDialog(ActiveObject& active)
     std::unique_ptr<InsertFromIndexUI> ui = InsertFromIndexUI::Create(model);
     wait.reset();
     if (ui->DoModal() != 1) {
-        TNError::HandleError(TNError(Vireo::Error(1)));
+        TNError::HandleError(TNError(Vireo::Error(Vireo::DBErr::kCancelled)));
         return false;
     }
     return model.SaveSettings();

@@ -10,6 +10,7 @@
 
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNWindowModel.h"
+#include "Stratum/DBError.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ Vireo::DBError SavedFindsDialogExpert::DoAddDialogAsNewObject(Vireo::TNWindowMod
 {
     SavedFindObject* find = AsSavedFind(object);
     if (!find)
-        return Vireo::DBError(3);
+        return Vireo::DBError(Vireo::DBErr::kUnsupported);
     if (Vireo::DBError e = account.Open())
         return e;
     Vireo::DBError e = m_manager.StoreNewFind(window, account, *find);
@@ -66,12 +67,12 @@ Vireo::DBError SavedFindsDialogExpert::DoAddDialogAsEditObject(Vireo::TNWindowMo
     SavedFindObject* find = AsSavedFind(object);
     ClientUserDataObject::FindKey key;
     if (!find || !find->GetVRTMKey(key))
-        return Vireo::DBError(3);
+        return Vireo::DBError(Vireo::DBErr::kUnsupported);
     if (Vireo::DBError e = account.Open())
         return e;
     if (CUDAddObjectDialog(window, *this, object).DoModal() != 1) {
         account.Abort();
-        return Vireo::DBError(1);
+        return Vireo::DBError(Vireo::DBErr::kCancelled);
     }
     m_changed = true;
     // The stored requests under the name the dialog gave.

@@ -450,7 +450,7 @@ Vireo::Error SavedFindsManager::DoAddDialog(Vireo::TNWindowModel& window)
     if (m_busy > 0)
         --m_busy;
     // The user's Cancel is no error.
-    return e.Code() == 1 ? Vireo::Error() : Vireo::Error(e);
+    return e.Code() == Vireo::DBErr::kCancelled ? Vireo::Error() : Vireo::Error(e);
 }
 
 Vireo::Error SavedFindsManager::DoCommand(Vireo::TNWindowModel& window, int64_t id, bool perform)

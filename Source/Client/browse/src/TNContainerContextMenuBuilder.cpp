@@ -108,10 +108,10 @@ void TNContainerContextMenuBuilder::GetMenuItems(bool edit, std::vector<MenuItem
 
 bool TNContainerContextMenuBuilder::DoTNCommand(uint32_t command)
 {
-    return m_window && AppExecuteCommand(m_window, command, false, true);
+    return m_window && AppExecuteCommand(m_window, command, Scripted::No, Confirm::Yes);
 }
 
 bool TNContainerContextMenuBuilder::IsTNCommandEnabled(uint32_t command)
 {
-    return m_window && AppCommandEnabled(m_window, command, false);
+    return m_window && AppCommandEnabled(m_window, command, Scripted::No);
 }

@@ -54,6 +54,7 @@
 
 #include <algorithm>
 #include <string>
+#include "Stratum/DBError.h"
 
 namespace {
 
@@ -496,7 +497,7 @@ Vireo::Error TABLE_SetPartColor(TNDocWindow& window, bool alternate, const Vireo
     Vireo::ObjectStyle& style = alternate ? part.GetAlternateStyle() : part.GetStyle();
     Vireo::TNStyle::Color chosen;
     if (!ChooseColor(window, color, LayoutPart::GetFillColor(style), chosen))
-        return Vireo::Error(1);
+        return Vireo::Error(Vireo::DBErr::kCancelled);
     LayoutPart::SetFillColor(style, chosen);
     if (alternate)
         part.SetUseAltStyling(true);
@@ -512,7 +513,7 @@ Vireo::Error TABLE_SetGroupColor(TNDocWindow& window, bool leading, const Vireo:
     Vireo::TNLayout& layout = *window.GetLayout();
     Vireo::TNStyle::Color chosen;
     if (!ChooseColor(window, color, TableLayoutBuilder::GetGroupFillColor(layout, f.name, leading), chosen))
-        return Vireo::Error(1);
+        return Vireo::Error(Vireo::DBErr::kCancelled);
     return FinishLayoutChange(window, TableLayoutBuilder::SetGroupFillColor(layout, f.name, chosen, leading));
 }
 
@@ -930,7 +931,7 @@ Vireo::Error TABLE_LeaveAndOpenLayout(TNDocWindow& window, uint32_t command)
     // Left through the data-entry model, whose exit trigger may hold the
     // leave back; what was typed is kept.
     if (Vireo::Error e = window.GetDataEntryModel().ExitObject(true))
-        return UserCommandEvent::QueueIfDeferred(&window, e, command) ? Vireo::Error(1) : e;
+        return UserCommandEvent::QueueIfDeferred(&window, e, command) ? Vireo::Error(Vireo::DBErr::kCancelled) : e;
     return window.OpenTableLayout();
 }
 
@@ -996,7 +997,7 @@ Vireo::Error TABLE_ResetTableView(TNDocWindow& window)
 Vireo::Error TABLE_AddColumn(TNDocWindow& window, const std::vector<Vireo::unistring>& fields)
 {
     if (!window.IsLayoutOpen())
-        return Vireo::Error(3);
+        return Vireo::Error(Vireo::DBErr::kUnsupported);
     Vireo::TNLayout& layout = *window.GetLayout();
     const uint32_t flags = layout.GetLayoutFlags() ? layout.GetLayoutFlags() : Vireo::TNLayout::kDefaultLayoutFlags;
     layout.SetLayoutFlags(flags | Vireo::TNLayout::kTableColumnsAdded, false);
@@ -1148,7 +1149,7 @@ void DeleteFields(TNDocWindow& window, std::vector<TableColumnField> fields)
             Vireo::Unicode::ParamText(text, FieldName(fields[i]), {}, {}, {});
             task.Reset(&text);
             if (!task.Step(int64_t(i))) {
-                error = TNError(1);
+                error = TNError(Vireo::DBErr::kCancelled);
                 break;
             }
             auto& catalog = engine.GetRelationshipCatalog();
@@ -1225,7 +1226,7 @@ void DeleteFields(TNDocWindow& window, std::vector<TableColumnField> fields)
             error = {};
         }
         if (!error && !goesOn)
-            error = TNError(1);
+            error = TNError(Vireo::DBErr::kCancelled);
     }
     if (!error) {
         window.ClearTableColumnSelection();

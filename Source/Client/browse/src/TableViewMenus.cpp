@@ -57,7 +57,7 @@ void AppendCommand(XMenu& menu, TNDocWindow& window, int16_t index, uint32_t com
     Vireo::unistring text = XGetResString(kStrings, index);
     if (!param.empty())
         Vireo::Unicode::ParamText(text, param, {}, {}, {});
-    AppendText(menu, text, command, command && AppCommandEnabled(&window, command, false));
+    AppendText(menu, text, command, command && AppCommandEnabled(&window, command, Scripted::No));
 }
 
 // A field's name as the menus show it: without the occurrence when it is
@@ -83,7 +83,7 @@ XMenu* BuildValueListMenu(TNDocWindow& window)
         if (lists.GetMemberName(key, name))
             continue;
         const uint32_t command = XIndexedCmd_Make(kCmdSortByValueList, int(std::min<uint32_t>(n, 0x7FFF)));
-        AppendText(*sub, name, command, AppCommandEnabled(&window, command, false));
+        AppendText(*sub, name, command, AppCommandEnabled(&window, command, Scripted::No));
     }
     if (sub->GetItemCount() == 0)
         AppendText(*sub, XGetResString(kStrings, 1061), 0, false);
@@ -135,7 +135,7 @@ XMenu* BuildSubtotalsMenu(TNDocWindow& window, const TableColumnField& field, bo
         if (blocked)
             text += u" " + XGetResString(kStrings, kBlocked);
         const uint32_t command = blocked ? kCmdNone : XIndexedCmd_Make(in ? remove : add, int(std::min<size_t>(slot, 0x7FFF)));
-        AppendText(*sub, text, command, !blocked && AppCommandEnabled(&window, command, false));
+        AppendText(*sub, text, command, !blocked && AppCommandEnabled(&window, command, Scripted::No));
         sub->MarkItem(short(sub->GetItemCount() - 1), in ? kMarkCheck : kMarkNone);
     };
     for (int j = 0; j < Vireo::DBSummaryDef::kSubTotalFunctions; ++j) {
@@ -235,7 +235,7 @@ XMenu* TABLE_GetCreateNewFieldColumnContextMenu(TNDocWindow& window)
     XMenu* menu = XMenu::Create(kContextMenuID, {});
     if (!menu)
         return nullptr;
-    AppendText(*menu, XGetResString(129, 992), cmd::kNewField, AppCommandEnabled(&window, cmd::kNewField, false));
+    AppendText(*menu, XGetResString(129, 992), cmd::kNewField, AppCommandEnabled(&window, cmd::kNewField, Scripted::No));
     std::vector<Vireo::unistring> fields;
     TABLE_GetListOfFieldsNotInTableLayout(window, fields);
     if (fields.empty())
@@ -246,7 +246,7 @@ XMenu* TABLE_GetCreateNewFieldColumnContextMenu(TNDocWindow& window)
         const size_t at = fields[i].find(u"::");
         const uint32_t command = XIndexedCmd_Make(kCmdAddExistingField, int(std::min<size_t>(i, 0x7FFF)));
         AppendText(*menu, u"  " + fields[i].substr(at == Vireo::unistring::npos ? 0 : at + 2), command,
-            AppCommandEnabled(&window, command, false));
+            AppCommandEnabled(&window, command, Scripted::No));
     }
     return menu;
 }

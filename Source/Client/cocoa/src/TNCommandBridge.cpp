@@ -4,14 +4,14 @@
 
 bool TNCommandBridge::executeCommandID(unsigned int id)
 {
-    return CMacAPP_AppExecuteCommand(gCMacApp, nullptr, id, false, true);
+    return CMacAPP_AppExecuteCommand(gCMacApp, nullptr, id, Scripted::No, Confirm::Yes);
 }
 
 bool TNCommandBridge::executeCommandIDForWindow(unsigned int id, NSWindow*)
 {
     // Document windows come with the document window: until then the
     // command goes to the focused window.
-    return CMacAPP_AppExecuteCommand(gCMacApp, nullptr, id, false, true);
+    return CMacAPP_AppExecuteCommand(gCMacApp, nullptr, id, Scripted::No, Confirm::Yes);
 }
 
 bool TNXApplicationExecuteCommandIDWithTarget(unsigned int id, void* target)

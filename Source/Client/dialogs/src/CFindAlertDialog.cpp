@@ -3,10 +3,11 @@
 #include "app/Globals.h"
 #include "Stratum/DBResource.h"
 #include "Trellis/ScriptRuntimeBase.h"
+#include "Stratum/DBError.h"
 
 CFindAlertDialog::CFindAlertDialog(const Vireo::Error& error) : CTNAlertDialog(2585, 1, 0, 2)
 {
-    ParamText(Vireo::DBResource::GetResourceString(329, error.Code() == 401 ? 641 : 642), {}, {}, {});
+    ParamText(Vireo::DBResource::GetResourceString(329, error.Code() == Vireo::DBErr::kNoRecordsMatch ? 641 : 642), {}, {}, {});
 }
 
 bool CFindAlertDialog::OnInitDialog()

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <map>
+#include "Stratum/DBError.h"
 
 namespace {
 
@@ -308,7 +309,7 @@ Vireo::DBError TNCatalogDialogBehavior::CreateMember()
                 AddNewMemberToList(member->GetKey());
         } else {
             member->Abort();
-            e = Vireo::DBError(1);
+            e = Vireo::DBError(Vireo::DBErr::kCancelled);
         }
     }
     if (e)

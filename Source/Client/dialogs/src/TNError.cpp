@@ -423,7 +423,7 @@ short TNError::ConfirmAlert(const TNError& error, Consent consent)
         result = gSuppressAlerts ? (sAlert.Clear(), short(1)) : Request(row->templateID, row->kind);
     }
     if (code <= 3399 && result == 2 && Runtime())
-        Runtime()->SetLastError(Vireo::Error(1));
+        Runtime()->SetLastError(Vireo::Error(Vireo::DBErr::kCancelled));
     return result;
 }
 

@@ -152,7 +152,7 @@ void CVGutterCellView::OnMouseDown(const IMouseButtonDownEvent* event)
             const Vireo::LayoutPart* part = row->GetLayoutPart(-1);
             window.DoContextMenu(GetScreenCoordinatesFromLocal(event->location), part ? int16_t(part->GetType()) : -1, -1);
         } else if (m_newRecord && event->button == 0) {
-            AppExecuteCommand(&window, cmd::kNewRecord, false, true);
+            AppExecuteCommand(&window, cmd::kNewRecord, Scripted::No, Confirm::Yes);
         } else if (row && !m_newRecord) {
             LayoutView* lv = row->GetLayoutView();
             auto* active = lv ? dynamic_cast<IActiveObjectView*>(lv->GetActiveObjectView()) : nullptr;

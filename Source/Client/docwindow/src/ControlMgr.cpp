@@ -595,7 +595,7 @@ void ControlMgr::CancelButton(bool)
             return;
     rt->AbortScript();
     Note("AbortScript");
-    CMacAPP_AppExecuteCommand(gCMacApp, &m_window, cmd::kBrowseMode, true, true);
+    CMacAPP_AppExecuteCommand(gCMacApp, &m_window, cmd::kBrowseMode, Scripted::Yes, Confirm::Yes);
 }
 
 bool ControlMgr::IsScriptFile(const Vireo::ScriptRuntimeBase& runtime) const

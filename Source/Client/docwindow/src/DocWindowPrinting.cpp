@@ -19,6 +19,7 @@
 #include "text/XGraphicsTextEmulation.h"
 
 #include <algorithm>
+#include "Stratum/DBError.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ Vireo::Error RunCocoaJob(TNDocWindow& window, const PageFormat& format, const Pr
     reason.clear();
     NovaLayoutObjectRenderProxyManager* proxies = window.GetLayoutObjectRenderProxyManagerForPrinting();
     if (!proxies)
-        return Vireo::Error(3);
+        return Vireo::Error(Vireo::DBErr::kUnsupported);
     NovaDocPrintJobCocoa job(window, *proxies, format, settings, printType, showProgress);
     NSRef<NSPrintInfo> info = job.CreatePrintInfo();
     if (destination)
@@ -150,7 +151,7 @@ Vireo::Error DoPlatformPrintJobForNovaDocWindow(TNDocWindow& window, bool showPr
     const PageFormat* format = file ? file->GetPageFormat() : nullptr;
     const PrintSettings* settings = file ? file->GetPrintSettings() : nullptr;
     if (!format || !settings)
-        return Vireo::Error(3);
+        return Vireo::Error(Vireo::DBErr::kUnsupported);
     return RunCocoaJob(window, *format, *settings, int16_t(file->GetDocPrintType()), showProgress, destination,
         reason);
 }
@@ -164,7 +165,7 @@ Vireo::Error DoPlatformPrintJobForNovaDocWindowFromExternalSystem(TNDocWindow& w
     const PrintSettings* stored = file ? file->GetPrintSettings() : nullptr;
     NovaLayoutObjectRenderProxyManager* proxies = window.GetLayoutObjectRenderProxyManagerForPrinting();
     if (!format || !stored || !proxies)
-        return Vireo::Error(3);
+        return Vireo::Error(Vireo::DBErr::kUnsupported);
     NovaDocPrintJobFromAppleEvent job(window, *proxies, *format, *stored, settings, int16_t(file->GetDocPrintType()));
     NSRef<NSPrintInfo> info = job.CreatePrintInfo();
     // Another program chooses no file to write: the job always goes to a printer.

@@ -104,14 +104,14 @@ bool DocWindowStatusController::PerformCommand(uint32_t command)
 {
     if (!m_window.IsValidActiveDocWindow())
         return false;
-    return AppExecuteCommand(&m_window, command, false, true);
+    return AppExecuteCommand(&m_window, command, Scripted::No, Confirm::Yes);
 }
 
 bool DocWindowStatusController::ComputeEnabled(uint32_t command) const
 {
     // Without a custom menu set every command is a standard one and is
     // enabled as the menu bar enables it.
-    return AppCommandEnabled(&m_window, command, false);
+    return AppCommandEnabled(&m_window, command, Scripted::No);
 }
 
 bool DocWindowStatusController::IsCommandEnabled(uint32_t command)

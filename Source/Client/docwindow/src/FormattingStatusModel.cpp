@@ -66,7 +66,7 @@ bool FormattingStatusModel::ValueForBoolProperty(PropBase::Key key) const
     return p.GetValueBool() && p.GetApplicable() && !p.GetMixed();
 }
 
-void FormattingStatusModel::Run(uint32_t command) { AppHandleCommand(&m_window, command, true); }
+void FormattingStatusModel::Run(uint32_t command) { AppHandleCommand(&m_window, command, Confirm::Yes); }
 
 bool FormattingStatusModel::GetAllowModifyFontFormat() const
 {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <memory>
+#include "Stratum/DBError.h"
 
 IndexListData::IndexListData(const Vireo::DBTableProxy* proxy, uint64_t field, int16_t repetition, bool useFileLocale)
     : m_proxy(proxy)
@@ -28,7 +29,7 @@ void IndexListData::Load()
 {
     m_rows.clear();
     if (!m_proxy) {
-        m_error = Vireo::Error(3);
+        m_error = Vireo::Error(Vireo::DBErr::kUnsupported);
         return;
     }
     if (m_byValue) {
@@ -51,7 +52,7 @@ void IndexListData::Sort()
     std::unique_ptr<icu::Collator> collator(
         icu::Collator::createInstance(icu::Locale(Vireo::Locale::GetICUName(Vireo::Locale::Type(m_resort)).c_str()), status));
     if (U_FAILURE(status) || !collator) {
-        m_error = Vireo::Error(3);
+        m_error = Vireo::Error(Vireo::DBErr::kUnsupported);
         m_rows.clear();
         return;
     }

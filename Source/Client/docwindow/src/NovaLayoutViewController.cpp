@@ -52,6 +52,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include "Stratum/DBError.h"
 
 namespace {
 
@@ -498,7 +499,7 @@ void NovaLayoutViewController::TextToolClick(const Vireo::CoordPoint& point)
             return;
         }
     }
-    if (Vireo::Error e = LMU_LAY_TrackNewTextObjectCommand::LAY_TrackNewTextObject(m_window, point); e && e.Code() != 1)
+    if (Vireo::Error e = LMU_LAY_TrackNewTextObjectCommand::LAY_TrackNewTextObject(m_window, point); e && e.Code() != Vireo::DBErr::kCancelled)
         TNError::HandleError(TNError(e));
 }
 

@@ -51,6 +51,7 @@
 
 #include <algorithm>
 #include <string>
+#include "Stratum/DBError.h"
 
 uint64_t TNDocWindow::m_nextID = 0;
 
@@ -58,7 +59,6 @@ namespace {
 
 // Menus and the layouts menu must be rebuilt.
 constexpr uint8_t kNeedsMenusAndLayouts = kNeedsMenuUpdate | kNeedsViewMenuReinstall;
-constexpr long kDialogCancel = 2, kSortDialogUnsort = 103;
 
 // Confirmations of the delete and revert commands, the text of the found set's.
 constexpr int16_t kConfirmDeleteRecord = 3304, kConfirmDeletePortalRow = 3305, kConfirmDeleteFoundSet = 4560,
@@ -247,7 +247,7 @@ SelectionViewManager* TNDocWindow::GetSelectionViewManager() const
 
 Vireo::Error TNDocWindow::CommitLayoutEdits()
 {
-    Vireo::Error e = LAY_Commit(*this, true, false);
+    Vireo::Error e = LAY_Commit(*this, Ask::Yes, StayInLayoutMode::No);
     // A file that cannot take the edits has said so; the mode still changes.
     if (e && e.Code() != 6)
         return e;
@@ -495,9 +495,9 @@ bool TNDocWindow::SpecifySortSpec(Vireo::DBSortSpec& spec, Vireo::DataEntryView:
     const DocWindowDialogs& dialogs = DOCWINDOW_GetDialogs();
     if (!dialogs.sort)
         return DSDocWindow::SpecifySortSpec(spec, action);
-    const long result = dialogs.sort(*this, spec);
-    action = result == kSortDialogUnsort ? Vireo::DataEntryView::kUnsort : Vireo::DataEntryView::kSort;
-    return result != kDialogCancel;
+    const SortAnswer answer = dialogs.sort(*this, spec);
+    action = answer == SortAnswer::kUnsort ? Vireo::DataEntryView::kUnsort : Vireo::DataEntryView::kSort;
+    return answer != SortAnswer::kCancel;
 }
 
 bool TNDocWindow::SpecifyOmitCount(long long& count)
@@ -1105,7 +1105,7 @@ IView* TNDocWindow::GetActiveObjectView()
 Vireo::Error TNDocWindow::SpecifyReplace(Vireo::ReplaceSettings& settings, Vireo::DBData& data, const Vireo::DBField& field)
 {
     if (!sDataEntryHooks.specifyReplace)
-        return Vireo::Error(1);
+        return Vireo::Error(Vireo::DBErr::kCancelled);
     return sDataEntryHooks.specifyReplace(*this, settings, data, field);
 }
 

@@ -22,7 +22,7 @@
 
 bool TNDocWindow::DoChangeUserMode(unsigned command)
 {
-    return CMacAPP_AppExecuteCommand(gCMacApp, this, command, false, true);
+    return CMacAPP_AppExecuteCommand(gCMacApp, this, command, Scripted::No, Confirm::Yes);
 }
 
 Vireo::CoordPoint TNDocWindow::GetLayoutSize() const

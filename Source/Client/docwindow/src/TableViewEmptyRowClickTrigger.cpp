@@ -31,7 +31,7 @@ bool NewRecordIsTheWindowsOwn(TNDocWindow& window)
 {
     TNCustomMenusDirector* director = TNCustomMenusDirector::GetDirector();
     uint32_t id = director->MapRealIDToCustomID(cmd::kNewRecord);
-    if (!AppCommandEnabled(&window, cmd::kNewRecord, false))
+    if (!AppCommandEnabled(&window, cmd::kNewRecord, Scripted::No))
         return false;
     TNCustomMenuBar* bar = director->GetCustomMenuBar();
     if (bar && director->IsCustomMenuSetInstalled() && TNCustomMenuBar::IsCustomID(id)

@@ -162,6 +162,6 @@ unsigned ToggleViewController::TrackModePopup(const Vireo::CoordRect& frame)
     const int chosen = CocoaMenuContextualMenu(menu, index, window, left, top, kModeMenuFontSize, width);
     if (chosen <= 0)
         return 0;
-    AppExecuteCommand(&m_window, unsigned(chosen), false, true);
+    AppExecuteCommand(&m_window, unsigned(chosen), Scripted::No, Confirm::Yes);
     return unsigned(chosen);
 }

@@ -31,6 +31,7 @@
 #include <string>
 #include <system_error>
 #include <variant>
+#include "Stratum/DBError.h"
 
 namespace Vireo {
 
@@ -669,7 +670,7 @@ DBError DBFileConverter::Convert()
         Log(kLogCancelled);
     else
         Log(kLogFailed, result.Code(), { unistring::FromUTF8(std::to_string(result.Code())) });
-    return result.Code() == -1 ? DBError(805) : result;
+    return result.Code() == -1 ? DBError(DBErr::kDamaged) : result;
 }
 
 }

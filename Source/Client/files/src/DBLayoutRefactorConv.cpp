@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include "Stratum/DBError.h"
 
 namespace Vireo {
 
@@ -276,7 +277,7 @@ Error DBLayoutRefactorConv::Convert()
     int64_t done = 0;
     auto advance = [&] { return task.Step(++done); };
     if (!advance())
-        return Error(1);
+        return Error(DBErr::kCancelled);
 
     std::map<HBAbstractKey, RefCountedObjPtr<TNLayout>> built;
     for (const HBAbstractKey& key : keys) {
@@ -300,7 +301,7 @@ Error DBLayoutRefactorConv::Convert()
             built[key] = layout;
         }
         if (!advance())
-            return Error(1);
+            return Error(DBErr::kCancelled);
     }
 
     TNLayoutCatalog catalog;
@@ -315,14 +316,14 @@ Error DBLayoutRefactorConv::Convert()
         if (memberFlags & DBFileConverter::kSeparatorEntry) {
             catalog.GetOrder().AppendSeparator();
             if (!advance())
-                return Error(1);
+                return Error(DBErr::kCancelled);
             continue;
         }
         auto it = built.find(key);
         if (it == built.end()) {
             // A layout without its records is left out of the catalogue.
             if (!advance())
-                return Error(1);
+                return Error(DBErr::kCancelled);
             continue;
         }
         TNLayout& layout = *it->second;
@@ -340,7 +341,7 @@ Error DBLayoutRefactorConv::Convert()
         if (Error e = catalog.AddLayout(it->second, hidden); e && !walk)
             walk = e;
         if (!advance())
-            return Error(1);
+            return Error(DBErr::kCancelled);
         if (walk)
             break;
     }
@@ -362,7 +363,7 @@ Error DBLayoutRefactorConv::Convert()
             return e;
     }
     if (!advance())
-        return Error(1);
+        return Error(DBErr::kCancelled);
     task.End();
     return {};
 }

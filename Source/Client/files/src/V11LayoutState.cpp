@@ -25,6 +25,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include "Stratum/DBError.h"
 
 namespace Vireo {
 
@@ -419,7 +420,7 @@ Error V11LayoutState::CreateDestObjects(LayoutObjectStore& store)
             continue;
         if (keys[at] == LayoutObject::kNoObjectKey) {
             if (next == UINT32_MAX)
-                return DropNewObjects(Error(1));
+                return DropNewObjects(Error(DBErr::kCancelled));
             keys[at] = next++;
         }
         placed[p++].key = keys[at];

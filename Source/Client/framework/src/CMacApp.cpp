@@ -143,7 +143,7 @@ void SwitchToNextWindow(bool backwards)
         gCMacApp->SwitchToNextWindow(backwards);
 }
 
-bool CMacAPP_AppExecuteCommand(CMacApp* app, TNDocWindow* window, unsigned int id, bool scripted, bool confirm)
+bool CMacAPP_AppExecuteCommand(CMacApp* app, TNDocWindow* window, unsigned int id, Scripted scripted, Confirm confirm)
 {
     if (gExecuteCommand)
         return gExecuteCommand(window, id, scripted, confirm);
@@ -177,7 +177,7 @@ bool IsPrintJobInProgress() { return false; }
 bool IsEnabledApplicationCommand(unsigned int id)
 {
     if (gCommandEnabled)
-        return gCommandEnabled(nullptr, id, false);
+        return gCommandEnabled(nullptr, id, Scripted::No);
     return gCMacApp && gCMacApp->FindCmdMsg(id, 0) != nullptr;
 }
 

@@ -339,12 +339,12 @@ bool CMacMenuBar::DispatchAcceleratorMenu(const CMacKeyDownEvent& event)
             char16_t key = CocoaMenuGetKeyEquivalent(native, i);
             if (!key || lower(key) != lower(ch) || CocoaMenuGetModifiers(native, i) != bits)
                 continue;
-            return CMacAPP_AppExecuteCommand(gCMacApp, nullptr, m_accelerators->GetCommand(i), false, true);
+            return CMacAPP_AppExecuteCommand(gCMacApp, nullptr, m_accelerators->GetCommand(i), Scripted::No, Confirm::Yes);
         }
     }
     if (bits == (4 | 8) && (ch == 0xF700 || ch == 0xF701))
         return CMacAPP_AppExecuteCommand(gCMacApp, nullptr, ch == 0xF700 ? cmd::kPreviousRecord : cmd::kNextRecord,
-            false, true);
+            Scripted::No, Confirm::Yes);
     return false;
 }
 

@@ -127,7 +127,7 @@ void MFAppDelegate::applicationDidChangeScreenParameters(NSNotification&) { Hand
 
 void MFAppDelegate::applicationWillTerminate(NSNotification&)
 {
-    CMacAPP_AppExecuteCommand(m_cMacApp, nullptr, cmd::kQuitTablinumNova, false, true);
+    CMacAPP_AppExecuteCommand(m_cMacApp, nullptr, cmd::kQuitTablinumNova, Scripted::No, Confirm::Yes);
 }
 
 void MFAppDelegate::dispatchNullEvent(NSObject*)
@@ -161,7 +161,7 @@ void MFAppDelegate::dispatchMenuCommand(NSObject* sender)
         return;
     // An open value list or calendar goes before the command runs.
     ClosePopupWindow();
-    CMacAPP_AppExecuteCommand(m_cMacApp, nullptr, uint32_t(item->tag()), false, true);
+    CMacAPP_AppExecuteCommand(m_cMacApp, nullptr, uint32_t(item->tag()), Scripted::No, Confirm::Yes);
     // A desktop menu's choice reaches the program as no event of its own:
     // what the command changed is validated again as after a click.
     if (m_cMacApp)

@@ -42,6 +42,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "Stratum/DBError.h"
 
 namespace {
 
@@ -176,7 +177,7 @@ void LAY_Delete(TNDocWindow& window, bool ask)
     if (window.OpenLayout(true))
         return;
     if (ask && TNError::ConfirmAlert(TNError(Vireo::Error(kDeleteLayoutConfirm))) != 1) {
-        TNError::HandleError(TNError(Vireo::Error(1)));
+        TNError::HandleError(TNError(Vireo::Error(Vireo::DBErr::kCancelled)));
         return;
     }
     Vireo::TNFileUser& file = window.GetFileUser();
@@ -215,14 +216,14 @@ void LAY_Delete(TNDocWindow& window, bool ask)
 
 void LAY_Duplicate(TNDocWindow& window)
 {
-    if (LAY_Commit(window, true, false))
+    if (LAY_Commit(window, Ask::Yes, StayInLayoutMode::No))
         return;
     CAWaitCursor busy;
     Vireo::TNFileUser& file = window.GetFileUser();
     Vireo::TNLayoutCatalog& layouts = file.GetLayoutCatalog();
     const auto source = layouts.GetLayout(window.GetLayoutKey());
     if (!source) {
-        TNError::HandleError(TNError(Vireo::Error(108)));
+        TNError::HandleError(TNError(Vireo::Error(Vireo::DBErr::kMemberMissing)));
         return;
     }
     auto copy = Vireo::MakeRefCounted<Vireo::TNLayout>(*source);
@@ -259,8 +260,10 @@ bool LAY_Revert(TNDocWindow& window, bool ask, bool clearDirty)
     return true;
 }
 
-Vireo::Error LAY_Commit(TNDocWindow& window, bool ask, bool stayInLayoutMode)
+Vireo::Error LAY_Commit(TNDocWindow& window, Ask askFirst, StayInLayoutMode stay)
 {
+    const bool ask = askFirst == Ask::Yes;
+    const bool stayInLayoutMode = stay == StayInLayoutMode::Yes;
     // A value typed into the inspector may be the first edit.
     InspectorUI::GetInstance().CommitEditing();
     if (!window.IsLayoutOpen())
@@ -284,13 +287,13 @@ Vireo::Error LAY_Commit(TNDocWindow& window, bool ask, bool stayInLayoutMode)
         bool doNotAsk = false;
         const int answer = AskToSave(doNotAsk);
         if (answer == kCancel)
-            return Vireo::Error(1);
+            return Vireo::Error(Vireo::DBErr::kCancelled);
         if (doNotAsk)
             SetDoNotAskAgain();
         save = answer == kSave;
     }
     if (!save)
-        return LAY_Revert(window, false, !dirty) ? Vireo::Error() : Vireo::Error(1);
+        return LAY_Revert(window, false, !dirty) ? Vireo::Error() : Vireo::Error(Vireo::DBErr::kCancelled);
     if (layoutMode) {
         if (stayInLayoutMode && window.GetDataEntryModel().GetActiveObject())
             window.GetDataEntryModel().ExitObject(true);

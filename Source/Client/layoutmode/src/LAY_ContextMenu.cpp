@@ -143,7 +143,7 @@ bool AppendMenuString(XMenu& menu, const SCmdInfo* rows, size_t count, bool sepa
 {
     bool any = false;
     for (size_t i = 0; i < count; ++i) {
-        if (!AppCommandEnabled(nullptr, rows[i].cmd, false))
+        if (!AppCommandEnabled(nullptr, rows[i].cmd, Scripted::No))
             continue;
         AppendCommand(menu, rows[i].cmd, rows[i].title);
         any = true;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <set>
 #include <vector>
+#include "Stratum/DBError.h"
 
 namespace {
 
@@ -44,13 +45,13 @@ Vireo::Error Fail(int16_t code, bool show)
 Vireo::Error Group(TNDocWindow& window, Vireo::LayoutObjectStore& store, bool showErrors, Key* newGroup)
 {
     if (store.GetSelectedCount() == 0)
-        return Vireo::Error(1);
+        return Vireo::Error(Vireo::DBErr::kCancelled);
     const std::vector<const Vireo::LayoutObject*> collected = CollectGroupable(store);
     if (collected.empty())
         return Fail(kCannotGroup, showErrors);
     // A group alone is not grouped again.
     if (collected.size() == 1 && collected.front()->GetKind() == Kind::kGroup)
-        return Vireo::Error(1);
+        return Vireo::Error(Vireo::DBErr::kCancelled);
     const Vireo::LayoutObject& last = *collected.back();
     Vireo::XRect r = last.GetBounds();
     uint32_t attributes = last.GetFlags() & kAttributeBits;
@@ -123,7 +124,7 @@ Vireo::Error Ungroup(TNDocWindow& window, Vireo::LayoutObjectStore& store, bool 
         selection->SetSelection(dissolved ? members : std::set<Key>(groups.begin(), groups.end()));
     if (showErrors && sawLocked)
         return Fail(kLockedGroup, true);
-    return dissolved ? Vireo::Error() : Vireo::Error(1);
+    return dissolved ? Vireo::Error() : Vireo::Error(Vireo::DBErr::kCancelled);
 }
 
 }
@@ -167,7 +168,7 @@ Vireo::Error LAY_GroupSelection(TNDocWindow& window, bool group, bool showErrors
 {
     const auto& layout = window.GetLayout();
     if (!layout)
-        return Vireo::Error(1);
+        return Vireo::Error(Vireo::DBErr::kCancelled);
     Vireo::LayoutObjectStore& store = layout->GetObjectStore();
     return group ? Group(window, store, showErrors, newGroup) : Ungroup(window, store, showErrors);
 }

@@ -28,6 +28,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include "Stratum/DBError.h"
 
 namespace {
 
@@ -315,7 +316,7 @@ Vireo::Error LAY_PastePict(TNDocWindow& window, const Vireo::DBBinaryData& pictu
 {
     const auto& layout = window.GetLayout();
     if (!layout)
-        return Vireo::Error(1);
+        return Vireo::Error(Vireo::DBErr::kCancelled);
     Vireo::CoordRect rect;
     if (Vireo::Error e = GetPictBounds(picture, rect))
         return e;
@@ -325,13 +326,13 @@ Vireo::Error LAY_PastePict(TNDocWindow& window, const Vireo::DBBinaryData& pictu
     const Vireo::CoordPoint anchor = drag ? Vireo::CoordPoint { dropped.left, dropped.top }
         : selection ? selection->GetLastMouseDown() : Vireo::CoordPoint {};
     if (!LAY_FitRectInLayout(window, rect, anchor, !drag, true, true))
-        return Vireo::Error(1);
+        return Vireo::Error(Vireo::DBErr::kCancelled);
     SnapRect(rect);
     auto graphic = std::make_unique<Vireo::GraphicLayoutObject>();
     TSelectionAttrs attrs;
     LAY_InitObject(window, LO::kGraphic, rect, *graphic, attrs);
     graphic->SetPicture(picture);
-    return LAY_AddNewObjectToHierachy(window, std::move(graphic), rect) != LO::kNoObjectKey ? Vireo::Error() : Vireo::Error(1);
+    return LAY_AddNewObjectToHierachy(window, std::move(graphic), rect) != LO::kNoObjectKey ? Vireo::Error() : Vireo::Error(Vireo::DBErr::kCancelled);
 }
 
 LMU_DropItemsCommand::LMU_DropItemsCommand(TNDocWindow& window, XInternalDragReference* drag, unsigned long item,
@@ -358,11 +359,11 @@ Vireo::Error LMU_DropItemsCommand::ExecuteCommand()
         const Vireo::CoordPoint& start = selection->GetMoveStartPoint();
         const Vireo::CoordPoint offset = at.width > 0 ? Vireo::CoordPoint { std::round(at.left - from.left), std::round(at.top - from.top) }
                                                       : Vireo::CoordPoint { std::round(at.left - start.x), std::round(at.top - start.y) };
-        return LayoutCommands::DuplicateSelection(window, &offset) ? Vireo::Error() : Vireo::Error(1);
+        return LayoutCommands::DuplicateSelection(window, &offset) ? Vireo::Error() : Vireo::Error(Vireo::DBErr::kCancelled);
     }
     if (HasData(m_drag, m_item, kScrapTypeLayoutXML))
-        return LAY_PasteObjects(window, m_drag, m_item) ? Vireo::Error() : Vireo::Error(1);
+        return LAY_PasteObjects(window, m_drag, m_item) ? Vireo::Error() : Vireo::Error(Vireo::DBErr::kCancelled);
     if (const Vireo::DBBinaryData picture = Picture(m_drag, m_item); !picture.IsEmpty())
         return LAY_PastePict(window, picture, m_drag, m_item);
-    return LAY_PasteText(window, m_drag, m_item) ? Vireo::Error() : Vireo::Error(1);
+    return LAY_PasteText(window, m_drag, m_item) ? Vireo::Error() : Vireo::Error(Vireo::DBErr::kCancelled);
 }

@@ -17,6 +17,7 @@
 #include "Trellis/TextLayoutObject.h"
 
 #include <cmath>
+#include "Stratum/DBError.h"
 
 namespace {
 
@@ -158,5 +159,5 @@ Vireo::Error LMU_LAY_TrackNewTextObjectCommand::LAY_TrackNewTextObject(TNDocWind
 
 Vireo::Error LMU_LAY_TrackNewTextObjectCommand::ExecuteCommand()
 {
-    return ::LAY_TrackNewTextObject(GetWindow(), m_point) ? Vireo::Error() : Vireo::Error(1);
+    return ::LAY_TrackNewTextObject(GetWindow(), m_point) ? Vireo::Error() : Vireo::Error(Vireo::DBErr::kCancelled);
 }

@@ -3,6 +3,7 @@
 #include "docwindow/TNDocWindow.h"
 #include "layoutmode/LayoutCommands.h"
 #include "Plinth/CommandIds.h"
+#include "Stratum/DBError.h"
 
 namespace {
 }
@@ -23,5 +24,5 @@ Vireo::Error LMU_AlignDistributeCommand::AlignDistribute(TNDocWindow& window, un
 
 Vireo::Error LMU_AlignDistributeCommand::ExecuteCommand()
 {
-    return LayoutCommands::AlignDistribute(GetWindow(), m_id) ? Vireo::Error() : Vireo::Error(1);
+    return LayoutCommands::AlignDistribute(GetWindow(), m_id) ? Vireo::Error() : Vireo::Error(Vireo::DBErr::kCancelled);
 }

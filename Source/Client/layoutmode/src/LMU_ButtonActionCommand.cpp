@@ -6,6 +6,7 @@
 #include "Trellis/ButtonLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNLayout.h"
+#include "Stratum/DBError.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ Vireo::Error LMU_ButtonActionCommand::LAY_SpecfiyButtonAction(TNDocWindow& windo
 {
     // Edits need the layout open for editing.
     if (!IsEnabled(window, id))
-        return Vireo::Error(1);
+        return Vireo::Error(Vireo::DBErr::kCancelled);
     if (Vireo::Error e = window.OpenLayout(true))
         return e;
     return window.GetCommandManager().DoCommand(std::make_unique<LMU_ButtonActionCommand>(window, id, std::move(picker)));
@@ -61,28 +62,28 @@ Vireo::Error LMU_ButtonActionCommand::ExecuteCommand()
 {
     Vireo::ButtonLayoutObject* button = SelectedButton(GetWindow());
     if (!button)
-        return Vireo::Error(1);
+        return Vireo::Error(Vireo::DBErr::kCancelled);
     if (button->GetFlags() & LO::kLocked) {
         TNError::HandleError(TNError(kErrLocked));
-        return Vireo::Error(1);
+        return Vireo::Error(Vireo::DBErr::kCancelled);
     }
     if (m_id == cmd::kButtonNoAction) {
         if (button->GetScriptName().empty())
-            return Vireo::Error(1);
+            return Vireo::Error(Vireo::DBErr::kCancelled);
         button->SetScriptName({});
         button->SetScriptParameter({});
         return {};
     }
     if (m_id != cmd::kButtonPerformScript || !m_picker)
-        return Vireo::Error(1);
+        return Vireo::Error(Vireo::DBErr::kCancelled);
     Vireo::unistring script = button->GetScriptName();
     Vireo::unistring parameter = button->GetScriptParameter();
     if (!m_picker(GetWindow(), script, parameter))
-        return Vireo::Error(1);
+        return Vireo::Error(Vireo::DBErr::kCancelled);
     // The picker may have let the window change its layout.
     button = SelectedButton(GetWindow());
     if (!button)
-        return Vireo::Error(1);
+        return Vireo::Error(Vireo::DBErr::kCancelled);
     button->SetScriptName(std::move(script));
     button->SetScriptParameter(std::move(parameter));
     return {};

@@ -7,6 +7,7 @@
 #include "Trellis/TNLayoutXML.h"
 
 #include <chrono>
+#include "Stratum/DBError.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ Vireo::Error LMU_Command::LAY_SaveObjects(TNDocWindow& window, const Vireo::HBAb
 {
     const auto& layout = window.GetLayout();
     if (!layout)
-        return Vireo::Error(3);
+        return Vireo::Error(Vireo::DBErr::kUnsupported);
     const std::string xml = Vireo::TNLayoutXML::Write(*layout);
     Vireo::HBPosition anchor(window.GetFileUser().GetHBFile(), key);
     return Vireo::Error(anchor.Put(kLayoutXML, std::vector<uint8_t>(xml.begin(), xml.end())).Code());

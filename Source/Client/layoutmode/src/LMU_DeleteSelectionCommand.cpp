@@ -2,6 +2,7 @@
 
 #include "docwindow/TNDocWindow.h"
 #include "layoutmode/LayoutCommands.h"
+#include "Stratum/DBError.h"
 
 LMU_DeleteSelectionCommand::LMU_DeleteSelectionCommand(TNDocWindow& window, bool confirm)
     : LMU_Command(window, Vireo::kUndoDelete, Vireo::kSnapshotPlain, true, true), m_confirm(confirm)
@@ -16,5 +17,5 @@ Vireo::Error LMU_DeleteSelectionCommand::DeleteSelection(TNDocWindow& window, bo
 Vireo::Error LMU_DeleteSelectionCommand::ExecuteCommand()
 {
     // Nothing removed leaves no undo step.
-    return LayoutCommands::DeleteSelection(GetWindow(), m_confirm) ? Vireo::Error() : Vireo::Error(1);
+    return LayoutCommands::DeleteSelection(GetWindow(), m_confirm) ? Vireo::Error() : Vireo::Error(Vireo::DBErr::kCancelled);
 }

@@ -3,6 +3,7 @@
 #include "docwindow/TNDocWindow.h"
 #include "layoutmode/LayoutCommands.h"
 #include "layoutmode/SelectionViewManager.h"
+#include "Stratum/DBError.h"
 
 LMU_DuplicateSelectionCommand::LMU_DuplicateSelectionCommand(TNDocWindow& window)
     : LMU_Command(window, Vireo::kUndoDuplicate, Vireo::kSnapshotPlain, true, true)
@@ -16,7 +17,7 @@ Vireo::Error LMU_DuplicateSelectionCommand::DuplicateSelection(TNDocWindow& wind
 
 Vireo::Error LMU_DuplicateSelectionCommand::ExecuteCommand()
 {
-    return LayoutCommands::DuplicateSelection(GetWindow(), nullptr) ? Vireo::Error() : Vireo::Error(1);
+    return LayoutCommands::DuplicateSelection(GetWindow(), nullptr) ? Vireo::Error() : Vireo::Error(Vireo::DBErr::kCancelled);
 }
 
 Vireo::Error LMU_DuplicateSelectionCommand::SaveSnapShot(uint32_t id)

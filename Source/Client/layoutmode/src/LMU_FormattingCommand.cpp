@@ -5,6 +5,7 @@
 #include "layoutmode/LayoutCommands.h"
 
 #include "Trellis/TNLayout.h"
+#include "Stratum/DBError.h"
 
 LMU_FormattingCommand::LMU_FormattingCommand(TNDocWindow& window, uint8_t code, bool formatting,
     const Vireo::LayoutObject* only, bool leaveTextEditing)
@@ -24,10 +25,10 @@ Vireo::Error LMU_FormattingCommand::ExecuteCommand()
 {
     const auto& layout = GetWindow().GetLayout();
     if (!layout)
-        return Vireo::Error(1);
+        return Vireo::Error(Vireo::DBErr::kCancelled);
     const Vireo::TNLayout before = *layout;
     const bool ran = LAY_FormatSelection(GetWindow(), m_code, m_formatting, m_only, m_leaveTextEditing);
     LayoutCommands::FinishCommand(GetWindow());
     // Nothing changed leaves no undo step.
-    return ran && !layout->SameAs(before) ? Vireo::Error() : Vireo::Error(1);
+    return ran && !layout->SameAs(before) ? Vireo::Error() : Vireo::Error(Vireo::DBErr::kCancelled);
 }

@@ -3,6 +3,7 @@
 #include "docwindow/TNDocWindow.h"
 #include "layoutmode/LAY_NewObject.h"
 #include "layoutmode/PART.h"
+#include "Stratum/DBError.h"
 
 LMU_InsertNewObjectCommand::LMU_InsertNewObjectCommand(TNDocWindow& window, uint8_t kind)
     : LMU_Command(window, Vireo::kUndoInsert, Vireo::kSnapshotPlain, true, true), m_kind(kind)
@@ -16,7 +17,7 @@ Vireo::Error LMU_InsertNewObjectCommand::InsertNewObject(TNDocWindow& window, ui
 
 Vireo::Error LMU_InsertNewObjectCommand::ExecuteCommand()
 {
-    return LAY_InsertNewObject(GetWindow(), m_kind) ? Vireo::Error() : Vireo::Error(1);
+    return LAY_InsertNewObject(GetWindow(), m_kind) ? Vireo::Error() : Vireo::Error(Vireo::DBErr::kCancelled);
 }
 
 LMU_InsertNewFieldCommand::LMU_InsertNewFieldCommand(TNDocWindow& window, uint8_t toolMode)
@@ -31,7 +32,7 @@ Vireo::Error LMU_InsertNewFieldCommand::InsertNewField(TNDocWindow& window, uint
 
 Vireo::Error LMU_InsertNewFieldCommand::ExecuteCommand()
 {
-    return LAY_InsertNewField(GetWindow(), m_toolMode) ? Vireo::Error() : Vireo::Error(1);
+    return LAY_InsertNewField(GetWindow(), m_toolMode) ? Vireo::Error() : Vireo::Error(Vireo::DBErr::kCancelled);
 }
 
 LMU_InsertNewPartCommand::LMU_InsertNewPartCommand(TNDocWindow& window)

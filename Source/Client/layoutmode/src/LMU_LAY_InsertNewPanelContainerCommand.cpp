@@ -2,6 +2,7 @@
 
 #include "docwindow/TNDocWindow.h"
 #include "layoutmode/LAY_TabControl.h"
+#include "Stratum/DBError.h"
 
 LMU_LAY_InsertNewPanelContainerCommand::LMU_LAY_InsertNewPanelContainerCommand(TNDocWindow& window, uint8_t kind)
     : LMU_Command(window, Vireo::kUndoInsert, Vireo::kSnapshotPlain, true, true), m_kind(kind)
@@ -15,5 +16,5 @@ Vireo::Error LMU_LAY_InsertNewPanelContainerCommand::LAY_InsertNewPanelContainer
 
 Vireo::Error LMU_LAY_InsertNewPanelContainerCommand::ExecuteCommand()
 {
-    return ::LAY_InsertNewPanelContainer(GetWindow(), m_kind) ? Vireo::Error() : Vireo::Error(1);
+    return ::LAY_InsertNewPanelContainer(GetWindow(), m_kind) ? Vireo::Error() : Vireo::Error(Vireo::DBErr::kCancelled);
 }

@@ -4,6 +4,7 @@
 #include "layoutmode/LAY_SpecifyField.h"
 
 #include "Trellis/TNLayout.h"
+#include "Stratum/DBError.h"
 
 LMU_LAY_SpecifyFieldCommand::LMU_LAY_SpecifyFieldCommand(
     TNDocWindow& window, Vireo::LayoutObject::Key field, bool isNew, uint8_t toolMode, bool duplicate)
@@ -23,9 +24,9 @@ Vireo::Error LMU_LAY_SpecifyFieldCommand::ExecuteCommand()
 {
     const auto& layout = GetWindow().GetLayout();
     if (!layout)
-        return Vireo::Error(1);
+        return Vireo::Error(Vireo::DBErr::kCancelled);
     const Vireo::TNLayout before = *layout;
     const bool confirmed = ::LAY_SpecifyField(GetWindow(), m_field, m_new, m_toolMode, m_duplicate);
     // Nothing changed leaves no undo step.
-    return confirmed && !layout->SameAs(before) ? Vireo::Error() : Vireo::Error(1);
+    return confirmed && !layout->SameAs(before) ? Vireo::Error() : Vireo::Error(Vireo::DBErr::kCancelled);
 }

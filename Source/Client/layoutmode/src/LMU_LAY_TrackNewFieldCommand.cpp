@@ -2,6 +2,7 @@
 
 #include "DesignSurface/LayoutViewController.h"
 #include "docwindow/TNDocWindow.h"
+#include "Stratum/DBError.h"
 
 LMU_LAY_TrackNewFieldCommand::LMU_LAY_TrackNewFieldCommand(TNDocWindow& window, const Vireo::CoordPoint& point)
     : LMU_Command(window, Vireo::kUndoInsert, Vireo::kSnapshotPlain, true, true), m_point(point)
@@ -16,7 +17,7 @@ Vireo::Error LMU_LAY_TrackNewFieldCommand::LAY_TrackNewField(TNDocWindow& window
 Vireo::Error LMU_LAY_TrackNewFieldCommand::ExecuteCommand()
 {
     LayoutViewController* controller = GetWindow().GetLayoutViewController();
-    return controller && controller->TrackNewField(m_point) ? Vireo::Error() : Vireo::Error(1);
+    return controller && controller->TrackNewField(m_point) ? Vireo::Error() : Vireo::Error(Vireo::DBErr::kCancelled);
 }
 
 LMU_TrackNewPartCommand::LMU_TrackNewPartCommand(TNDocWindow& window, const Vireo::CoordPoint& point)
@@ -34,5 +35,5 @@ Vireo::Error LMU_TrackNewPartCommand::ExecuteCommand()
     LayoutViewController* controller = GetWindow().GetLayoutViewController();
     // The definition dialog's change belongs to this step.
     GetWindow().SetSnapshotTaken(true);
-    return controller && controller->TrackNewPart(m_point) ? Vireo::Error() : Vireo::Error(1);
+    return controller && controller->TrackNewPart(m_point) ? Vireo::Error() : Vireo::Error(Vireo::DBErr::kCancelled);
 }

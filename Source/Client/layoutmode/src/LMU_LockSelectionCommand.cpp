@@ -2,6 +2,7 @@
 
 #include "docwindow/TNDocWindow.h"
 #include "layoutmode/LayoutCommands.h"
+#include "Stratum/DBError.h"
 
 LMU_LockSelectionCommand::LMU_LockSelectionCommand(TNDocWindow& window, bool lock)
     : LMU_Command(window, lock ? Vireo::kUndoLock : Vireo::kUndoUnlock, Vireo::kSnapshotPlain, true, true),
@@ -17,5 +18,5 @@ Vireo::Error LMU_LockSelectionCommand::LockSelection(TNDocWindow& window, bool l
 Vireo::Error LMU_LockSelectionCommand::ExecuteCommand()
 {
     // Nothing changed leaves no undo step.
-    return LayoutCommands::LockSelection(GetWindow(), m_lock) ? Vireo::Error() : Vireo::Error(1);
+    return LayoutCommands::LockSelection(GetWindow(), m_lock) ? Vireo::Error() : Vireo::Error(Vireo::DBErr::kCancelled);
 }

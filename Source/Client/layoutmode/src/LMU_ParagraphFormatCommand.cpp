@@ -14,6 +14,7 @@
 #include "Trellis/TextLayoutObject.h"
 
 #include <string>
+#include "Stratum/DBError.h"
 
 namespace {
 
@@ -135,10 +136,10 @@ Vireo::Error LMU_ParagraphFormatCommand::ExecuteCommand()
     TNDocWindow& window = GetWindow();
     const auto& layout = window.GetLayout();
     if (!layout)
-        return Vireo::Error(1);
+        return Vireo::Error(Vireo::DBErr::kCancelled);
     Vireo::LayoutObjectStore& store = layout->GetObjectStore();
     if (!LAY_BuildWorkList(store, true, false, false, false))
-        return Vireo::Error(1);
+        return Vireo::Error(Vireo::DBErr::kCancelled);
     WorkListLayoutObjectVisitor marked(store);
     bool changed = false, skipped = false;
     for (LO* object : store.GetObjects(marked)) {
@@ -156,7 +157,7 @@ Vireo::Error LMU_ParagraphFormatCommand::ExecuteCommand()
     if (skipped)
         TNError::HandleError(TNError(Vireo::Error(kLockedObjectsSkipped)));
     if (!changed)
-        return Vireo::Error(1);
+        return Vireo::Error(Vireo::DBErr::kCancelled);
     LayoutCommands::FinishCommand(window);
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include "docwindow/TNDocWindow.h"
 #include "layoutmode/LayoutCommands.h"
+#include "Stratum/DBError.h"
 
 LMU_ReorderSelectionCommand::LMU_ReorderSelectionCommand(TNDocWindow& window, unsigned int id)
     : LMU_Command(window, Vireo::kUndoReorder, Vireo::kSnapshotPlain, true, true), m_id(id)
@@ -15,5 +16,5 @@ Vireo::Error LMU_ReorderSelectionCommand::ReorderSelection(TNDocWindow& window, 
 
 Vireo::Error LMU_ReorderSelectionCommand::ExecuteCommand()
 {
-    return LayoutCommands::ReorderSelection(GetWindow(), m_id) ? Vireo::Error() : Vireo::Error(1);
+    return LayoutCommands::ReorderSelection(GetWindow(), m_id) ? Vireo::Error() : Vireo::Error(Vireo::DBErr::kCancelled);
 }

@@ -2,6 +2,7 @@
 
 #include "docwindow/TNDocWindow.h"
 #include "layoutmode/LayoutCommands.h"
+#include "Stratum/DBError.h"
 
 LMU_ResizeSelectionCommand::LMU_ResizeSelectionCommand(TNDocWindow& window, unsigned int id)
     : LMU_Command(window, Vireo::kUndoResize, Vireo::kSnapshotPlain, true, true), m_id(id)
@@ -15,5 +16,5 @@ Vireo::Error LMU_ResizeSelectionCommand::ResizeSelection(TNDocWindow& window, un
 
 Vireo::Error LMU_ResizeSelectionCommand::ExecuteCommand()
 {
-    return LayoutCommands::ResizeSelection(GetWindow(), m_id) ? Vireo::Error() : Vireo::Error(1);
+    return LayoutCommands::ResizeSelection(GetWindow(), m_id) ? Vireo::Error() : Vireo::Error(Vireo::DBErr::kCancelled);
 }

@@ -3,6 +3,7 @@
 #include "docwindow/TNDocWindow.h"
 
 #include "Trellis/TNLayout.h"
+#include "Stratum/DBError.h"
 
 LMU_StyleChangeCommand::LMU_StyleChangeCommand(TNDocWindow& window, Operation operation)
     : LMU_Command(window, Vireo::kUndoStyle, Vireo::kSnapshotPlain, true, true), m_operation(std::move(operation))
@@ -13,9 +14,9 @@ Vireo::Error LMU_StyleChangeCommand::ExecuteCommand()
 {
     const auto& layout = GetWindow().GetLayout();
     if (!layout)
-        return Vireo::Error(1);
+        return Vireo::Error(Vireo::DBErr::kCancelled);
     const Vireo::TNLayout before = *layout;
     if (Vireo::Error e = m_operation(GetWindow()))
         return e;
-    return layout->SameAs(before) ? Vireo::Error(1) : Vireo::Error();
+    return layout->SameAs(before) ? Vireo::Error(Vireo::DBErr::kCancelled) : Vireo::Error();
 }

@@ -30,6 +30,7 @@
 #include <optional>
 #include <set>
 #include <vector>
+#include "Stratum/DBError.h"
 
 namespace {
 
@@ -330,7 +331,7 @@ Vireo::Error LayoutCommands::RevertLocalStyles(TNDocWindow& window, bool)
 {
     const auto& layout = window.GetLayout();
     if (!layout)
-        return Vireo::Error(1);
+        return Vireo::Error(Vireo::DBErr::kCancelled);
     Vireo::LayoutObjectStore& store = layout->GetObjectStore();
     for (LO* object : SelectedObjects(store))
         ResetWithSegments(store, *object, false);
@@ -342,7 +343,7 @@ Vireo::Error LayoutCommands::ApplyDefaultStyle(TNDocWindow& window)
 {
     const auto& layout = window.GetLayout();
     if (!layout)
-        return Vireo::Error(1);
+        return Vireo::Error(Vireo::DBErr::kCancelled);
     Vireo::LayoutObjectStore& store = layout->GetObjectStore();
     for (LO* object : DefaultStyleTargets(store))
         ResetWithSegments(store, *object, true);
@@ -397,7 +398,7 @@ Vireo::Error LayoutCommands::CopyObjectStyle(TNDocWindow& window, SelectionViewM
 {
     const auto& layout = window.GetLayout();
     if (!layout)
-        return Vireo::Error(1);
+        return Vireo::Error(Vireo::DBErr::kCancelled);
     CopiedStyle().Clear();
     SubObjectCopiedStyle().Clear();
     Vireo::CharacterStyle text;
@@ -471,7 +472,7 @@ Vireo::Error LayoutCommands::PasteObjectStyle(TNDocWindow& window, SelectionView
 {
     const auto& layout = window.GetLayout();
     if (!layout)
-        return Vireo::Error(1);
+        return Vireo::Error(Vireo::DBErr::kCancelled);
     if (!HasCopiedStyle())
         return {};
     SelectionPropMgr& props = window.GetSelectionPropMgr();
@@ -686,7 +687,7 @@ Vireo::Error LayoutCommands::ApplyStyleToSelection(TNDocWindow& window, uint32_t
 {
     const auto& layout = window.GetLayout();
     if (!layout)
-        return Vireo::Error(1);
+        return Vireo::Error(Vireo::DBErr::kCancelled);
     const std::string name = window.GetSelectionPropMgr().GetStyleNameForCommand(command).ToUTF8();
     if (name.empty())
         return {};
@@ -733,7 +734,7 @@ Vireo::Error LayoutCommands::RedefineStyle(TNDocWindow& window)
 {
     const auto& layout = window.GetLayout();
     if (!layout)
-        return Vireo::Error(1);
+        return Vireo::Error(Vireo::DBErr::kCancelled);
     uint8_t type = T::kUnknown;
     Vireo::ObjectStyle* style = GetSelectedObjectStyle(window, &type);
     if (!style)
@@ -812,7 +813,7 @@ void LayoutCommands::DeleteStyleImpl(TNDocWindow& window, const std::string& nam
 Vireo::Error LayoutCommands::DeleteStyle(TNDocWindow& window)
 {
     if (!window.GetLayout())
-        return Vireo::Error(1);
+        return Vireo::Error(Vireo::DBErr::kCancelled);
     std::string name;
     uint8_t type = T::kUnknown;
     if (GetSelectedStyleNameAndType(window, name, type) && type != T::kUnknown && type != T::kShape)
@@ -825,7 +826,7 @@ Vireo::Error LayoutCommands::DeleteStyle(TNDocWindow& window, const std::string&
     if (name.empty())
         return DeleteStyle(window);
     if (!window.GetLayout())
-        return Vireo::Error(1);
+        return Vireo::Error(Vireo::DBErr::kCancelled);
     if (type == T::kUnknown || type == T::kShape)
         return {};
     DeleteStyleImpl(window, name, type);

@@ -135,12 +135,12 @@ Vireo::Error LayoutCommands::SaveThemePreviewImage(TNDocWindow& window, Vireo::T
     DocViewController* controller = window.GetDocViewController();
     LayoutView* view = controller ? controller->GetLayoutView() : nullptr;
     if (!view)
-        return Vireo::Error(1);
+        return Vireo::Error(Vireo::DBErr::kCancelled);
     SelectionViewManager* selection = window.GetSelectionViewManager();
     // The layout's top-left corner at 100 %, whatever the window shows.
     std::unique_ptr<IImage> image = IImage::CreateWithSize({ 0, 0, kPreviewWidth, kPreviewHeight }, true, false, 1);
     if (!image)
-        return Vireo::Error(1);
+        return Vireo::Error(Vireo::DBErr::kCancelled);
     {
         HiddenForPicture hidden(*view, selection);
         if (selection)
@@ -157,7 +157,7 @@ Vireo::Error LayoutCommands::SaveThemePreviewImage(TNDocWindow& window, Vireo::T
     std::vector<uint8_t> png;
     cairo_surface_flush(image->GetSurface());
     if (cairo_surface_write_to_png_stream(image->GetSurface(), AppendBytes, &png) != CAIRO_STATUS_SUCCESS)
-        return Vireo::Error(1);
+        return Vireo::Error(Vireo::DBErr::kCancelled);
     if (!theme.IsOpen())
         if (Vireo::Error e = theme.Open())
             return e;
@@ -204,7 +204,7 @@ Vireo::Error LayoutCommands::RevertTheme(TNDocWindow& window)
 {
     const auto& layout = window.GetLayout();
     if (!layout)
-        return Vireo::Error(1);
+        return Vireo::Error(Vireo::DBErr::kCancelled);
     if (Vireo::Error e = window.OpenLayout(true))
         return e;
     layout->RevertThemeChanges();

@@ -56,6 +56,7 @@
 #include <optional>
 #include <string_view>
 #include <vector>
+#include "Stratum/DBError.h"
 
 std::vector<std::string>* SelectionPropMgr::sLifeLog = nullptr;
 std::vector<Vireo::CoordRect>* SelectionPropMgr::sCheckedAreas = nullptr;
@@ -495,7 +496,7 @@ protected:
         TNDocWindow& window = GetWindow();
         SelectionEdit edit = FormatSelectedObjects(window, m_prop);
         if (!edit.applied)
-            return Vireo::Error(1);
+            return Vireo::Error(Vireo::DBErr::kCancelled);
         // What the edit moved or resized has to stay inside the layout.
         if (SelectionPropMgr::sCheckedAreas)
             SelectionPropMgr::sCheckedAreas->push_back(edit.changed);
@@ -524,7 +525,7 @@ protected:
     Vireo::Error ExecuteCommand() override
     {
         if (!m_apply())
-            return Vireo::Error(1);
+            return Vireo::Error(Vireo::DBErr::kCancelled);
         GetWindow().MarkLayoutViewForRebuild();
         return {};
     }

@@ -6,6 +6,7 @@
 #include "Stratum/DBSummaryDef.h"
 
 #include <string>
+#include "Stratum/DBError.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ Vireo::Error CreateSummaryField(Vireo::DBSchema& schema, uint64_t table, uint64_
     if (Vireo::Error e = schema.GetFieldCatalog(table).GetMemberName(Vireo::HBAbstractKey::Serial(sourceField), sourceName))
         return e;
     if (function < 0 || !Vireo::DBSummaryDef { type, options }.IsKnown())
-        return Vireo::Error(3);
+        return Vireo::Error(Vireo::DBErr::kUnsupported);
 
     Vireo::DBFieldDefinition def;
     def.kind = Vireo::DBFieldDefinition::kSummary;

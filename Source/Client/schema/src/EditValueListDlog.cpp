@@ -15,6 +15,7 @@
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableAliasCatalog.h"
 #include "Stratum/DBValueList.h"
+#include "Stratum/DBError.h"
 
 namespace {
 
@@ -276,7 +277,7 @@ Vireo::DBError EditValueListDlog::SaveTextItems()
         if (TNError e = TNError(m_list.SetName(name))) {
             // The engine's refusals of a name carry no alert of their own.
             TNError::HandleFieldDefinitionError(e, name, {}, true);
-            return Vireo::DBError(1);
+            return Vireo::DBError(Vireo::DBErr::kCancelled);
         }
     Vireo::unistring typed, stored;
     GetCtlText(kValuesEdit, typed);

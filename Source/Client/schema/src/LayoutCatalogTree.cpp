@@ -145,7 +145,7 @@ std::vector<size_t> LayoutCatalogTree::DuplicateNodes(const std::vector<size_t>&
         for (size_t i = first; i < last; ++i)
             if (entries[i].kind == TNCatalogOrder::kMember)
                 if (TNDocWindow* window = FindWindowShowing(*m_file, entries[i].key, true))
-                    if ((error = LAY_Commit(*window, true, true)))
+                    if ((error = LAY_Commit(*window, Ask::Yes, StayInLayoutMode::Yes)))
                         return {};
     }
     const auto folderNamed = [&entries](const Vireo::unistring& name) {
@@ -280,7 +280,7 @@ Vireo::Error LayoutCatalogTree::RenameFolder(size_t row, const Vireo::unistring&
 {
     const Node* node = GetNode(row);
     if (!m_file || !node || node->type != kFolder)
-        return Vireo::Error(1);
+        return Vireo::Error(Vireo::DBErr::kCancelled);
     Vireo::TNLayoutCatalog& layouts = m_file->GetLayoutCatalog();
     const Vireo::TNLayoutCatalog kept = layouts;
     std::vector<Entry> entries = layouts.GetOrder().Entries();

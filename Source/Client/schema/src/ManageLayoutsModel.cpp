@@ -103,7 +103,7 @@ bool ManageLayoutsModel::CanCreateLayout() const
 {
     TNDocWindow* window = GetDefaultDocWindow();
     return window && IsNewLayoutMenuItemAvailable()
-        && AppCommandEnabled(window, InLayoutMode(*window) ? cmd::kNewLayout : cmd::kNewLayoutAnyMode, false);
+        && AppCommandEnabled(window, InLayoutMode(*window) ? cmd::kNewLayout : cmd::kNewLayoutAnyMode, Scripted::No);
 }
 
 void ManageLayoutsModel::SetShiftCount(int count) { GetLayoutCatalog().SetShiftCount(count); }
@@ -118,7 +118,7 @@ Vireo::Error ManageLayoutsModel::CreateNewLayout(bool includeInMenu)
         return Vireo::Error(kNotAvailable);
     const size_t before = GetLayoutCatalog().Count();
     InspectorAside aside;
-    AppExecuteCommand(window, command, false, false);
+    AppExecuteCommand(window, command, Scripted::No, Confirm::No);
     // The new layout is the last made; it leaves the menu when asked to.
     if (GetLayoutCatalog().Count() > before && !includeInMenu)
         GetLayoutCatalog().GetOrder().SetHidden(GetLayoutCatalog().GetNextKey() - 1, true);
@@ -131,7 +131,7 @@ Vireo::Error ManageLayoutsModel::CommitLayout(TNDocWindow& window)
     if (Vireo::ActiveObjectBase* active = window.GetDataEntryModel().GetActiveObject())
         if (Vireo::Error e = active->ExitNonDataEntry())
             return e;
-    return LAY_Commit(window, true, false);
+    return LAY_Commit(window, Ask::Yes, StayInLayoutMode::No);
 }
 
 Vireo::Error ManageLayoutsModel::EditLayout(uint32_t key)
@@ -163,7 +163,7 @@ Vireo::Error ManageLayoutsModel::RunLayoutSetup(uint32_t key)
         LAY_SetOptions(*shown);
         // The sheet's OK marks the layout edited; Manage Layouts stores it.
         if (shown->HasStateFlag(Vireo::TNWindowModel::kStateLayoutChanged))
-            return LAY_Commit(*shown, false, true);
+            return LAY_Commit(*shown, Ask::No, StayInLayoutMode::Yes);
         return Vireo::Error(kCancelled);
     }
     TNDocWindow* window = GetDefaultDocWindow();

@@ -12,6 +12,7 @@
 
 #include "Plinth/PasswordKeychain.h"
 #include "Stratum/DBFileReference.h"
+#include "Stratum/DBError.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ void TNDefineFileReferenceBehavior::EditMember(const Vireo::HBAbstractKey& key)
     Vireo::DBFileReference reference(m_references, key);
     Vireo::DBError e = m_references.IsDirectMode() ? Vireo::DBError() : m_references.Open(false);
     if (!e && !ShowEditDataSourceDialog(reference))
-        e = Vireo::DBError(1);
+        e = Vireo::DBError(Vireo::DBErr::kCancelled);
     TNError::HandleError(TNError(e));
 }
 

@@ -4,6 +4,7 @@
 
 #include "Trellis/TNODBCConnProfile.h"
 #include "Trellis/TNSimpleODBC.h"
+#include "Stratum/DBError.h"
 
 TNOdbcDataSourceRef::TNOdbcDataSourceRef()
     : m_access(std::make_unique<Vireo::TNSimpleODBC>()), m_profile(std::make_unique<Vireo::TNODBCConnProfile>())
@@ -30,7 +31,7 @@ Vireo::Error TNOdbcDataSourceRef::GetSystemDsnSelection(const Vireo::DBFileUser*
     Vireo::unistring dsn;
     GetDsn(dsn);
     if (!SelectODBCDataSource(dsn, *m_access, fileUser, flag))
-        return Vireo::Error(1);
+        return Vireo::Error(Vireo::DBErr::kCancelled);
     m_profile->SetDsn(dsn);
     m_profile->SetUserName({});
     m_profile->SetPassword({});

@@ -41,6 +41,7 @@
 #include <cctype>
 #include <filesystem>
 #include <string>
+#include "Stratum/DBError.h"
 
 NS_DEFINE_CLASS(CSDBApplication, CSModelObject, nullptr)
 NS_DEFINE_CLASS(CSApplication, CSDBApplication, nullptr)
@@ -212,7 +213,7 @@ void CSApplication::handleOpenRemoteURLEvent(const AppleEvent& event, AppleEvent
 {
     RestoreAlerts();
     ThrowIfOSErr(CSAppleEvent::acceptEvent(event));
-    if (!AppCommandEnabled(nullptr, cmd::kOpenRemote, false) || !AE_CanInteract())
+    if (!AppCommandEnabled(nullptr, cmd::kOpenRemote, Scripted::No) || !AE_CanInteract())
         ThrowOSErr(errAEEventNotHandled);
     std::filesystem::path chosen;
     Vireo::QuadChar type = Vireo::TNTranslationData::FTTNNova;
@@ -343,7 +344,7 @@ void CSApplication::handleQuitApplicationEvent(const AppleEvent&)
     if (!gCMacApp || !gCMacApp->GetMainFrame())
         return;
     try {
-        AppExecuteCommand(nullptr, cmd::kQuitTablinumNova, false, true);
+        AppExecuteCommand(nullptr, cmd::kQuitTablinumNova, Scripted::No, Confirm::Yes);
     } catch (...) {
     }
 }
@@ -373,9 +374,9 @@ void CSApplication::handleEditMenuEvent(const AppleEvent& event)
     default:
         break;
     }
-    if (!AppCommandEnabled(nullptr, command, false))
+    if (!AppCommandEnabled(nullptr, command, Scripted::No))
         ThrowOSErr(errAEEventFailed);
-    AppExecuteCommand(nullptr, command, false, true);
+    AppExecuteCommand(nullptr, command, Scripted::No, Confirm::Yes);
 }
 
 void CSApplication::handleDoScriptEvent(const AppleEvent& event)
@@ -420,7 +421,7 @@ void CSApplication::handleGetURLEvent(const AppleEvent& event)
         for (int shown : { 104, 802, 806, 20405, 20604 })
             if (result.Code() == shown)
                 TNError::HandleError(TNError(result));
-        if (result.Code() != 0 && result.Code() != 1)
+        if (result.Code() != 0 && result.Code() != Vireo::DBErr::kCancelled)
             ThrowOSErr(errAEEventFailed);
     }
 }
@@ -429,7 +430,7 @@ Vireo::Error CSApplication::handleOpenFileURLEventAsGuest(const Vireo::unistring
 {
     TNURL address;
     if (!address.SetWithURLString(url) || !address.IsTNURL())
-        return Vireo::Error(1);
+        return Vireo::Error(Vireo::DBErr::kCancelled);
     if (guest)
         address.SetToOpenAsGuest();
     return address.HandleOpen();

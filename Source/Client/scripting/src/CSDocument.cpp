@@ -9,6 +9,7 @@
 #include "scripting/CSWindow.h"
 #include "scripting/OMDocument.h"
 #include "scripting/OSLDocument.h"
+#include "Stratum/DBError.h"
 
 NS_DEFINE_CLASS(CSDocument, CSDBDocument, nullptr)
 
@@ -47,7 +48,7 @@ void CSDocument::handleEventWithReplyAndResult(const AppleEvent& event, AppleEve
         if (!window)
             ThrowOSErr(errAEEventFailed);
         const Vireo::Error e = window->GetDataEntryModel().FindRecords();
-        if (e.Code() != 0 && e.Code() != 401 && e.Code() != 3000)
+        if (e.Code() != 0 && e.Code() != Vireo::DBErr::kNoRecordsMatch && e.Code() != 3000)
             throw TNError(e);
         return;
     }

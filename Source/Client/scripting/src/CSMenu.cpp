@@ -32,10 +32,10 @@ void CSMenuItem::handleEventWithReplyAndResult(const AppleEvent& event, AppleEve
     TNAppSession* session = gCMacApp ? gCMacApp->GetSession() : nullptr;
     TNDocWindow* window = top && session ? session->GetUI().DocWindowOf(top) : nullptr;
     const auto command = unsigned(item->GetCommandID());
-    if (!AppCommandEnabled(window, command, true))
+    if (!AppCommandEnabled(window, command, Scripted::Yes))
         ThrowOSErr(errAEEventFailed);
     // Enter Browse Mode: nothing to do in a window that is browsing.
     if (command == cmd::kBrowseMode && top && top->GetUserMode() == Vireo::DataEntryView::kBrowseMode)
         return;
-    AppExecuteCommand(window, command, false, true);
+    AppExecuteCommand(window, command, Scripted::No, Confirm::Yes);
 }

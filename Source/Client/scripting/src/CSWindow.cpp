@@ -14,6 +14,7 @@
 #include "scripting/StAEDescriptor.h"
 #include "scripting/UExtractFromAEDesc.h"
 #include "scripting/OSLWindow.h"
+#include "Stratum/DBError.h"
 
 NS_DEFINE_CLASS(CSWindow, CSModelObject, nullptr)
 
@@ -81,7 +82,7 @@ void CSWindow::handleEventWithReplyAndResult(const AppleEvent& event, AppleEvent
         return;
     case kFind: {
         const Vireo::Error e = window->GetDataEntryModel().FindRecords();
-        if (e.Code() != 0 && e.Code() != 401 && e.Code() != 3000)
+        if (e.Code() != 0 && e.Code() != Vireo::DBErr::kNoRecordsMatch && e.Code() != 3000)
             throw TNError(e);
         return;
     }

@@ -30,6 +30,7 @@
 #include "scripting/OSLResultCell.h"
 #include "scripting/OSLWindow.h"
 #include "scripting/UAEDesc.h"
+#include "Stratum/DBError.h"
 
 namespace {
 
@@ -347,7 +348,7 @@ void OSLRecord::DeleteRows()
     const int64_t last = std::min(GetLastRow(), count);
     // Find mode keeps one request, as the window's own delete does.
     if (last - GetFirstRow() + 1 >= count)
-        throw TNError(Vireo::Error(3));
+        throw TNError(Vireo::Error(Vireo::DBErr::kUnsupported));
     for (int64_t row = last; row >= GetFirstRow(); --row)
         if (Vireo::DBError e = requests.DeleteRequest(size_t(row - 1)))
             throw TNError(e);

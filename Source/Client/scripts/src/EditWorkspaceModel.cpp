@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <string>
+#include "Stratum/DBError.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ Vireo::Error EditWorkspaceModel::SaveAll(bool closing, IScriptView* except)
         RevertAllScripts(except);
         return {};
     default:
-        return Vireo::Error(1);
+        return Vireo::Error(Vireo::DBErr::kCancelled);
     }
 }
 

@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+#include "Stratum/DBError.h"
 
 namespace {
 
@@ -447,7 +448,7 @@ bool NativeScript::PasteSteps(int16_t index)
     // join is scanned when it is saved.
     if (e.Code() == kUnbalancedBlocks && pasted->Count() > 0)
         e = {};
-    if (e && e.Code() != 1)
+    if (e && e.Code() != Vireo::DBErr::kCancelled)
         TNError::HandleError(e);
     if (e || pasted->Count() == 0)
         return false;
@@ -560,7 +561,7 @@ std::unique_ptr<IError> NativeScript::Save()
         if (TNError::ConfirmAlert(TNError(kConfirmHaltAndSave)) == 1)
             runtime->HaltScript();
         else
-            e = Vireo::Error(1);
+            e = Vireo::Error(Vireo::DBErr::kCancelled);
     }
     int position = 0;
     if (!e)

@@ -14,6 +14,7 @@
 
 #include <string>
 #include <vector>
+#include "Stratum/DBError.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ Vireo::Error SMU_Command::RestoreSnapShot(uint32_t id)
     PushCursor(kCursorBusy);
     Vireo::Error result;
     if (!m_editedScript || !m_view.GetScript())
-        result = Vireo::Error(108);
+        result = Vireo::Error(Vireo::DBErr::kMemberMissing);
     else if (!m_editedScript->IsOpen())
         result = m_editedScript->Open(
             m_editedScript->GetScriptAccess() != 1 && ScriptOf(m_view).GetFile().HasGlobalAccess(), false);

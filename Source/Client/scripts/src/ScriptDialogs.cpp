@@ -16,11 +16,11 @@
 void SCRIPTS_InstallDialogs()
 {
     DocWindowDialogs dialogs;
-    dialogs.sort = [](TNDocWindow& window, Vireo::DBSortSpec& spec) -> long {
+    dialogs.sort = [](TNDocWindow& window, Vireo::DBSortSpec& spec) {
         const Vireo::TNLayout* layout = window.GetLayout().get();
         Vireo::TNFileUser& file = window.GetFileUser();
         const uint64_t alias = layout ? file.GetSchema().FindTableAlias(layout->GetTableAliasKey()) : 0;
-        return CSortDialog(file, alias, spec, CSortDialog::kOfferLayoutFields, &window).DoModal();
+        return static_cast<SortAnswer>(CSortDialog(file, alias, spec, CSortDialog::kOfferLayoutFields, &window).DoModal());
     };
     dialogs.recordNumber = [](TNDocWindow& window, long long& number, long long maximum) {
         return CSpecifyRecordNumberDlog(window, number, maximum).DoModal() == 1;

@@ -573,7 +573,7 @@ Vireo::Error ScriptRuntime::DoChangePasswordUI(Vireo::unistring& oldPassword, Vi
     if (!window)
         return Vireo::Error(kErrStepUnavailable);
     CChangePasswordDlog dialog(window->GetFileUser().GetAccountName(), oldPassword, newPassword, false);
-    return dialog.DoModal() == 1 ? Vireo::Error() : Vireo::Error(1);
+    return dialog.DoModal() == 1 ? Vireo::Error() : Vireo::Error(Vireo::DBErr::kCancelled);
 }
 
 Vireo::Error ScriptRuntime::DoInsertFromURLUI(Vireo::unistring& url)
@@ -581,7 +581,7 @@ Vireo::Error ScriptRuntime::DoInsertFromURLUI(Vireo::unistring& url)
     COpenURLDlog dialog(url, false);
     TNError cancelled;
     dialog.CallDoModal(cancelled);
-    return cancelled ? Vireo::Error(1) : Vireo::Error();
+    return cancelled ? Vireo::Error(Vireo::DBErr::kCancelled) : Vireo::Error();
 }
 
 Vireo::Error ScriptRuntime::DoExecuteSQLUI(Vireo::unistring& query, Vireo::TNODBCConnProfile* profile)
@@ -591,7 +591,7 @@ Vireo::Error ScriptRuntime::DoExecuteSQLUI(Vireo::unistring& query, Vireo::TNODB
     if (!window || !current)
         return Vireo::Error(kErrStepUnavailable);
     Vireo::TNScriptStep step = *current;
-    return SpecifySQLUI::OpenSpecifySQLDialog(*window, step, profile, &query) ? Vireo::Error() : Vireo::Error(1);
+    return SpecifySQLUI::OpenSpecifySQLDialog(*window, step, profile, &query) ? Vireo::Error() : Vireo::Error(Vireo::DBErr::kCancelled);
 }
 
 Vireo::Error ScriptRuntime::DoRefreshWindow(Vireo::TNWindowModel& window)
@@ -769,7 +769,7 @@ Vireo::Error ScriptRuntime::DoArrangeWindows()
     if (top && IsFullScreen(*top) && kind != kBringToFront)
         return Vireo::Error(kErrStepUnavailable);
     if (kind >= kTileVertically && kind <= kCascade) {
-        AppHandleCommand(nullptr, kArrangeCommands[kind - 1], true);
+        AppHandleCommand(nullptr, kArrangeCommands[kind - 1], Confirm::Yes);
         return {};
     }
     if (kind != kBringToFront)

@@ -192,7 +192,7 @@ Vireo::Error ScriptRuntime::DoAppUndoRedo()
 {
     const uint16_t option = GetCurrentStepOption();
     const unsigned command = option == 2 ? cmd::kRedo : option == 1 ? cmd::kUndo : cmd::kUndoOrRedo;
-    const bool done = AppExecuteCommand(dynamic_cast<TNDocWindow*>(GetWindow(true)), command, true, true);
+    const bool done = AppExecuteCommand(dynamic_cast<TNDocWindow*>(GetWindow(true)), command, Scripted::Yes, Confirm::Yes);
     return done ? Vireo::Error() : Vireo::Error(kErrStepUnavailable);
 }
 
@@ -200,7 +200,7 @@ bool ScriptRuntime::DoNewFile()
 {
     if (GetSession().GetLastModalDocWnd())
         return false;
-    return AppExecuteCommand(dynamic_cast<TNDocWindow*>(GetWindow(true)), cmd::kNewDatabase, true, true);
+    return AppExecuteCommand(dynamic_cast<TNDocWindow*>(GetWindow(true)), cmd::kNewDatabase, Scripted::Yes, Confirm::Yes);
 }
 
 Vireo::Error ScriptRuntime::DoConvertFile()

@@ -13,6 +13,7 @@
 
 #include <string>
 #include <vector>
+#include "Stratum/DBError.h"
 
 namespace {
 
@@ -204,7 +205,7 @@ Vireo::Error ScriptingManager::OkToPerformScript()
     TNError::ErrorParamText(Vireo::unistring::FromASCII(std::to_string(total)), first->GetName());
     const short answer = TNError::ConfirmAlert(TNError(kConfirmSaveScripts));
     if (answer != kSave && answer != kDiscard)
-        return Vireo::Error(1);
+        return Vireo::Error(Vireo::DBErr::kCancelled);
     for (const TNAppFileUser* file : files) {
         if (answer == kDiscard) {
             RevertAllWindows(*file);

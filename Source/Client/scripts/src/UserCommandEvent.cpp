@@ -21,7 +21,7 @@ Vireo::ScriptRuntimeBase* RuntimeOf(Vireo::TNWindowModel& window)
 
 void UserCommandEvent::PerformAction(Vireo::TNWindowModel& window)
 {
-    AppExecuteCommand(dynamic_cast<TNDocWindow*>(&window), unsigned(m_commandID), false, true);
+    AppExecuteCommand(dynamic_cast<TNDocWindow*>(&window), unsigned(m_commandID), Scripted::No, Confirm::Yes);
 }
 
 bool UserCommandEvent::ExitActive(Vireo::TNWindowModel& window, unsigned int commandID)

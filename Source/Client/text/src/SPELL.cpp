@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include "Stratum/DBError.h"
 
 namespace fs = std::filesystem;
 
@@ -58,7 +59,7 @@ public:
     explicit TextOnlyTarget(XInteractiveText& t) : m_text(t) {}
     XInteractiveText* GetText() override { return &m_text; }
     bool IsReadOnly() const override { return true; }
-    Vireo::Error BeginModification(int) override { return Vireo::Error(1); }
+    Vireo::Error BeginModification(int) override { return Vireo::Error(Vireo::DBErr::kCancelled); }
     void EndModification() override {}
 
 private:

@@ -72,13 +72,14 @@ TEST(ShellCommandTest, ACommandItsItemShowsDisabledIsRefusedFromEverySource)
         for (const Case& c : kCases) {
             SCOPED_TRACE(testing::Message() << c.id << (c.state == State::Modal ? " modal" : "")
                                             << (c.scripted ? " scripted" : ""));
+            const Scripted by = c.scripted ? Scripted::Yes : Scripted::No;
             NSModalSession session = nullptr;
             if (c.state == State::Modal)
                 session = NSApp->beginModalSessionForWindow(modalWindow.get());
-            EXPECT_EQ(AppCommandEnabled(nullptr, c.id, c.scripted), c.enabled);
+            EXPECT_EQ(AppCommandEnabled(nullptr, c.id, by), c.enabled);
             CMacTestCmdUI ui;
             ui.m_nID = c.id;
-            AppUpdateCommand(nullptr, &ui, c.scripted);
+            AppUpdateCommand(nullptr, &ui, by);
             EXPECT_EQ(ui.m_bEnabled, c.enabled);
             if (!c.scripted) {
                 bool found = false;
@@ -94,7 +95,7 @@ TEST(ShellCommandTest, ACommandItsItemShowsDisabledIsRefusedFromEverySource)
             std::string dialogTitle;
             if (c.opensDialog)
                 headless.answerModal(ClickInModal(2, &dialogTitle));
-            EXPECT_EQ(AppExecuteCommand(nullptr, c.id, c.scripted, true), c.enabled);
+            EXPECT_EQ(AppExecuteCommand(nullptr, c.id, by, Confirm::Yes), c.enabled);
             EXPECT_EQ(!dialogTitle.empty(), c.opensDialog);
             if (c.trace)
                 EXPECT_TRUE(app.Logged(c.trace));

@@ -122,7 +122,7 @@ void RunSheet(std::function<void(NSWindow&)> action)
 {
     NSModalAnswers::clear();
     Answer(std::move(action));
-    EXPECT_TRUE(AppExecuteCommand(nullptr, kManageCustomMenus, false, true));
+    EXPECT_TRUE(AppExecuteCommand(nullptr, kManageCustomMenus, Scripted::No, Confirm::Yes));
     EXPECT_EQ(NSModalAnswers::count(), 0u) << "every dialog that was expected ran";
     EXPECT_EQ(Sheet::sDialogCount, 0);
 }
@@ -142,7 +142,7 @@ TEST(CustomMenuEditorsTest, AMenuSetIsCreatedCopiedDeletedStoredAndInstalled)
 {
     WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
         Vireo::TNFileUser& file = window.GetFileUser();
-        EXPECT_TRUE(AppCommandEnabled(nullptr, kManageCustomMenus, false));
+        EXPECT_TRUE(AppCommandEnabled(nullptr, kManageCustomMenus, Scripted::No));
         RunSheet([&](NSWindow& w) {
             EXPECT_EQ(PageRows(w, kSetsPage, 104), (Rows { "[Standard Menus]", "Practice Menus", "Reception" }));
             PickPageRow(w, kSetsPage, 104, "[Standard Menus]");

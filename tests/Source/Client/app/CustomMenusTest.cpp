@@ -107,7 +107,7 @@ TEST(CustomMenusTest, ThePrimaryFileShowsItsPracticeMenusAndTheItemsRunTheirScri
             EXPECT_TRUE(MENU::DoesMenuItemExist(cmd)) << cmd;
         EXPECT_FALSE(MENU::DoesMenuItemExist(51221)) << "a layout-mode command";
         EXPECT_FALSE(MENU::DoesMenuExist(12)) << "no Requests menu in browse mode";
-        EXPECT_TRUE(AppCommandEnabled(nullptr, 53152, false));
+        EXPECT_TRUE(AppCommandEnabled(nullptr, 53152, Scripted::No));
         NSMenu* modes = ControlMgr::GetModePopupMenu(window);
         ASSERT_NE(modes, nullptr);
         EXPECT_EQ(modes->numberOfItems(), 3) << "the program's View menu brings every mode";
@@ -115,7 +115,7 @@ TEST(CustomMenusTest, ThePrimaryFileShowsItsPracticeMenusAndTheItemsRunTheirScri
         // Practice > Patient List performs its script: the window goes to the layout.
         ASSERT_NE(gpScriptRuntime, nullptr);
         const size_t before = gpScriptRuntime->GetPerformedSteps().size();
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 53152, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 53152, Scripted::No, Confirm::Yes));
         ASSERT_EQ(gpScriptRuntime->GetPerformedSteps().size(), before + 1);
         EXPECT_EQ(gpScriptRuntime->GetPerformedSteps().back(), Vireo::ScriptRuntimeBase::kStepGoToLayout);
         EXPECT_EQ(window.GetLayoutKey(), LayoutNamed(window, u"Patient List"));
@@ -261,7 +261,7 @@ TEST(CustomMenusTest, TheMenuSetsSubmenuListsTheSetsAndInstallsTheChosenOne)
             ++practiceIndex;
         }
         EXPECT_TRUE(Director().GetSplashScreenMenuSetIndicator().empty());
-        EXPECT_TRUE(AppExecuteCommand(&window, 0x800A0000u + uint32_t(practiceIndex), false, false));
+        EXPECT_TRUE(AppExecuteCommand(&window, 0x800A0000u + uint32_t(practiceIndex), Scripted::No, Confirm::No));
         EXPECT_EQ(window.GetMenuSetKey(), practiceSet);
         MENU::Update(nullptr, 0);
         EXPECT_TRUE(HasTop("Practice"));
@@ -381,7 +381,7 @@ TEST(CustomMenusTest, ItemsAndContextMenusFollowTheSet)
 
         // Choosing the customised item runs its script instead of closing.
         const size_t windows = window.GetSession().GetWindowCount();
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 53152, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 53152, Scripted::No, Confirm::Yes));
         EXPECT_EQ(window.GetSession().GetWindowCount(), windows);
         EXPECT_EQ(window.GetLayoutKey(), LayoutNamed(window, u"Appointments"));
 

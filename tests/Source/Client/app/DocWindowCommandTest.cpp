@@ -132,7 +132,7 @@ bool Enabled(unsigned int id)
 {
     CMacTestCmdUI ui;
     ui.m_nID = id;
-    AppUpdateCommand(nullptr, &ui, false);
+    AppUpdateCommand(nullptr, &ui, Scripted::No);
     return ui.m_bEnabled;
 }
 
@@ -157,7 +157,7 @@ TEST(DocWindowCommandTest, MenuCommandsActOnTheFrontDocumentWindow)
                  ModeCase { 49155, View::kBrowseMode } }) {
             SCOPED_TRACE(c.id);
             EXPECT_TRUE(Enabled(c.id));
-            EXPECT_TRUE(AppExecuteCommand(nullptr, c.id, false, true));
+            EXPECT_TRUE(AppExecuteCommand(nullptr, c.id, Scripted::No, Confirm::Yes));
             EXPECT_EQ(window->GetUserMode(), c.mode);
         }
         // A command counts as the user's activity.
@@ -165,7 +165,7 @@ TEST(DocWindowCommandTest, MenuCommandsActOnTheFrontDocumentWindow)
         // Layout mode is refused while the window's flag word locks it.
         window->SetFlag(0x8, true);
         EXPECT_FALSE(Enabled(49156));
-        EXPECT_FALSE(AppExecuteCommand(nullptr, 49156, false, true));
+        EXPECT_FALSE(AppExecuteCommand(nullptr, 49156, Scripted::No, Confirm::Yes));
         EXPECT_EQ(window->GetUserMode(), View::kBrowseMode);
         window->SetFlag(0x8, false);
 
@@ -173,44 +173,44 @@ TEST(DocWindowCommandTest, MenuCommandsActOnTheFrontDocumentWindow)
         const int64_t count = window->GetRowSet()->GetRowCount();
         ASSERT_GE(count, 2);
         EXPECT_EQ(window->GetCursor(), 0);
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 49249, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 49249, Scripted::No, Confirm::Yes));
         EXPECT_EQ(window->GetCursor(), 1);
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 49300, false, true)); // the alias of next record
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 49300, Scripted::No, Confirm::Yes)); // the alias of next record
         EXPECT_EQ(window->GetCursor(), std::min<int64_t>(2, count - 1));
         for (int i = 0; i < 5; ++i)
-            AppExecuteCommand(nullptr, 49250, false, true);
+            AppExecuteCommand(nullptr, 49250, Scripted::No, Confirm::Yes);
         EXPECT_EQ(window->GetCursor(), 0);
 
         // New record, then delete it again (the window confirms).
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 50157, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 50157, Scripted::No, Confirm::Yes));
         EXPECT_EQ(window->GetRowSet()->GetRowCount(), count + 1);
         EXPECT_EQ(window->GetCursor(), count);
         NSModalAnswers::push({ kDeleteButton, 0, nullptr });
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 50235, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 50235, Scripted::No, Confirm::Yes));
         EXPECT_EQ(window->GetRowSet()->GetRowCount(), count);
         // Omit one, omit multiple (the window's count is one), and show all
         // brings them back; the omitted records stay in the file.
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 50162, false, true));
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 50163, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 50162, Scripted::No, Confirm::Yes));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 50163, Scripted::No, Confirm::Yes));
         EXPECT_EQ(window->GetRowSet()->GetRowCount(), count - 2);
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 50164, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 50164, Scripted::No, Confirm::Yes));
         EXPECT_EQ(window->GetRowSet()->GetRowCount(), count);
 
         // View styles, and zoom through the window's controls.
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 50198, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 50198, Scripted::No, Confirm::Yes));
         EXPECT_EQ(window->GetViewStyle(), View::kListView);
-        AppExecuteCommand(nullptr, 50197, false, true);
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 49254, false, true));
+        AppExecuteCommand(nullptr, 50197, Scripted::No, Confirm::Yes);
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 49254, Scripted::No, Confirm::Yes));
         EXPECT_GT(window->GetControlMgr().GetScaleSetting(), 1.0f);
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 49255, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 49255, Scripted::No, Confirm::Yes));
         EXPECT_FLOAT_EQ(window->GetControlMgr().GetScaleSetting(), 1.0f);
 
         // Delete all records empties the found set.
         NSModalAnswers::push({ kDeleteButton, 0, nullptr });
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 50159, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 50159, Scripted::No, Confirm::Yes));
         EXPECT_EQ(window->GetRowSet()->GetRowCount(), 0);
         EXPECT_EQ(window->GetCursor(), -1);
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 50164, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 50164, Scripted::No, Confirm::Yes));
         EXPECT_EQ(window->GetRowSet()->GetRowCount(), 0) << "the records are gone from the file";
     });
     headless.at(0.3, [&] { ChooseMenuItem(57665); });
@@ -239,7 +239,7 @@ TEST(DocWindowCommandTest, DeleteWithAWholePortalRowSelectedDeletesItsRelatedRec
         EXPECT_TRUE(Enabled(50234));
         ASSERT_NE(related(2), 0u);
         NSModalAnswers::push({ kDeleteButton, 0, nullptr });
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 50234, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 50234, Scripted::No, Confirm::Yes));
         EXPECT_EQ(related(2), 0u) << "Anna Becker's second appointment is gone";
         EXPECT_NE(related(1), 0u);
         EXPECT_EQ(window->GetRowSet()->GetRowCount(), patients) << "the patient stays";
@@ -247,7 +247,7 @@ TEST(DocWindowCommandTest, DeleteWithAWholePortalRowSelectedDeletesItsRelatedRec
         // Records › Delete Record with a row selected means the row.
         ASSERT_FALSE(window->GetDataEntryModel().GotoObject(kAppointments, 1, 1));
         NSModalAnswers::push({ kDeleteButton, 0, nullptr });
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 50158, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 50158, Scripted::No, Confirm::Yes));
         EXPECT_EQ(related(1), 0u);
         EXPECT_EQ(window->GetRowSet()->GetRowCount(), patients);
     });
@@ -294,18 +294,18 @@ TEST(DocWindowCommandTest, DeletingAsksFirstAndCancelDeletesNothing)
             }
             ClearLastStandardAlert();
             NSModalAnswers::push({ kCancelButton, 0, nullptr });
-            EXPECT_TRUE(AppExecuteCommand(nullptr, c.command, false, true));
+            EXPECT_TRUE(AppExecuteCommand(nullptr, c.command, Scripted::No, Confirm::Yes));
             ASSERT_TRUE(LastStandardAlert()) << "the user was asked";
             EXPECT_EQ(LastStandardAlert()->message.ToUTF8(), c.message);
             EXPECT_EQ(window->GetRowSet()->GetRowCount(), patients);
             EXPECT_EQ(appointments(), rows);
         }
         // Unanswered, the alert's default is Cancel.
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 50235, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 50235, Scripted::No, Confirm::Yes));
         EXPECT_EQ(window->GetRowSet()->GetRowCount(), patients);
         // Without confirmation (a script step without its dialog) nobody is asked.
         ClearLastStandardAlert();
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 50235, false, false));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 50235, Scripted::No, Confirm::No));
         EXPECT_FALSE(LastStandardAlert());
         EXPECT_EQ(window->GetRowSet()->GetRowCount(), patients - 1);
     });
@@ -332,9 +332,9 @@ TEST(DocWindowCommandTest, UndoAndRedoOfTheEditMenuTakeLayoutChangesBackAndForth
         moved.left = int16_t(moved.left + 30);
         moved.right = int16_t(moved.right + 30);
         window->GetLayout()->GetObjectStore().SetBounds(key, moved);
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 57643, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 57643, Scripted::No, Confirm::Yes));
         EXPECT_EQ(window->GetLayout()->GetObjectStore().GetObject(key)->GetBounds(), before);
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 49321, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 49321, Scripted::No, Confirm::Yes));
         EXPECT_EQ(window->GetLayout()->GetObjectStore().GetObject(key)->GetBounds(), moved);
         // Nothing left to redo: nothing changes and the busy cursor is not left behind.
         const int depth = CursorStackDepth();
@@ -399,9 +399,9 @@ TEST(DocWindowCommandTest, NewRecordAndNewRequestEnterTheFirstField)
         } cases[] = { { 49155, 50157 }, { 49158, 50209 } };
         for (const auto& c : cases) {
             SCOPED_TRACE(c.id);
-            ASSERT_TRUE(AppExecuteCommand(nullptr, c.mode, false, true));
+            ASSERT_TRUE(AppExecuteCommand(nullptr, c.mode, Scripted::No, Confirm::Yes));
             ASSERT_EQ(entry.GetActiveObject(), nullptr);
-            ASSERT_TRUE(AppExecuteCommand(nullptr, c.id, false, true));
+            ASSERT_TRUE(AppExecuteCommand(nullptr, c.id, Scripted::No, Confirm::Yes));
             const Vireo::ActiveObjectBase* active = entry.GetActiveObject();
             ASSERT_NE(active, nullptr) << "no field entered";
             EXPECT_EQ(active->GetObjectKey(), first);
@@ -469,10 +469,10 @@ TEST(DocWindowCommandTest, LayoutModeIsEnteredSavedRevertedAndLeftThroughTheMenu
     WithPraxisWindow([](HeadlessApp& headless, TNDocWindow& w) {
         TNDocWindow* window = &w;
         // Saving and reverting come from the status area, which names its window.
-        auto enabledIn = [&](unsigned int id) { return AppCommandEnabled(window, id, false); };
+        auto enabledIn = [&](unsigned int id) { return AppCommandEnabled(window, id, Scripted::No); };
         EXPECT_FALSE(enabledIn(51174)) << "nothing to save in browse mode";
         ASSERT_TRUE(Enabled(49156));
-        ASSERT_TRUE(AppExecuteCommand(nullptr, 49156, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 49156, Scripted::No, Confirm::Yes));
         ASSERT_EQ(window->GetUserMode(), View::kLayoutMode);
         ASSERT_NE(window->GetSelectionViewManager(), nullptr);
         EXPECT_FALSE(enabledIn(51174)) << "an unchanged layout";
@@ -494,7 +494,7 @@ TEST(DocWindowCommandTest, LayoutModeIsEnteredSavedRevertedAndLeftThroughTheMenu
         moveBy(30);
         ASSERT_TRUE(enabledIn(51174));
         ASSERT_TRUE(enabledIn(51175));
-        EXPECT_TRUE(AppExecuteCommand(window, 51174, false, true));
+        EXPECT_TRUE(AppExecuteCommand(window, 51174, Scripted::No, Confirm::Yes));
         EXPECT_EQ(stored().left, before.left + 30) << "saved in place";
         EXPECT_EQ(window->GetUserMode(), View::kLayoutMode);
         EXPECT_FALSE(window->HasStateFlag(Vireo::TNWindowModel::kStateLayoutChanged));
@@ -506,12 +506,12 @@ TEST(DocWindowCommandTest, LayoutModeIsEnteredSavedRevertedAndLeftThroughTheMenu
         NSModalAnswer cancel;
         cancel.response = NSAlertSecondButtonReturn;
         headless.answerModal(cancel);
-        EXPECT_TRUE(AppExecuteCommand(window, 51175, false, true));
+        EXPECT_TRUE(AppExecuteCommand(window, 51175, Scripted::No, Confirm::Yes));
         EXPECT_EQ(window->GetLayout()->GetObjectStore().GetObject(key)->GetBounds().left, before.left + 40);
         NSModalAnswer ok;
         ok.response = NSAlertFirstButtonReturn;
         headless.answerModal(ok);
-        EXPECT_TRUE(AppExecuteCommand(window, 51175, false, true));
+        EXPECT_TRUE(AppExecuteCommand(window, 51175, Scripted::No, Confirm::Yes));
         EXPECT_EQ(window->GetLayout()->GetObjectStore().GetObject(key)->GetBounds().left, before.left + 30);
         EXPECT_FALSE(window->HasStateFlag(Vireo::TNWindowModel::kStateLayoutChanged));
 
@@ -520,7 +520,7 @@ TEST(DocWindowCommandTest, LayoutModeIsEnteredSavedRevertedAndLeftThroughTheMenu
         NSModalAnswer discard;
         discard.response = NSAlertThirdButtonReturn;
         headless.answerModal(discard);
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 49155, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 49155, Scripted::No, Confirm::Yes));
         EXPECT_EQ(window->GetUserMode(), View::kBrowseMode);
         EXPECT_EQ(stored().left, before.left + 30);
         EXPECT_EQ(window->GetLayout()->GetObjectStore().GetObject(key)->GetBounds().left, before.left + 30)
@@ -556,15 +556,15 @@ TEST(DocWindowCommandTest, TheGuideCommandsActOnTheGuideLastPressedFromTheMenuAn
 {
     WithPraxisWindow([](HeadlessApp&, TNDocWindow& w) {
         TNDocWindow* window = &w;
-        EXPECT_FALSE(AppCommandEnabled(window, cmd::kLockGuide, false)) << "no guides in browse mode";
-        ASSERT_TRUE(AppExecuteCommand(nullptr, 49156, false, true));
+        EXPECT_FALSE(AppCommandEnabled(window, cmd::kLockGuide, Scripted::No)) << "no guides in browse mode";
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 49156, Scripted::No, Confirm::Yes));
         ASSERT_FALSE(window->OpenLayout(true));
         window->GetLayout()->GetGuideList().Add({ Vireo::TGuide::kVertical, 0, 70 });
         window->MarkLayoutViewForRebuild();
         window->UpdateWindow();
         GuideViewManager* guides = window->GetGuideViewManager();
         ASSERT_NE(guides, nullptr);
-        EXPECT_FALSE(AppCommandEnabled(window, cmd::kLockGuide, false)) << "no guide pressed yet";
+        EXPECT_FALSE(AppCommandEnabled(window, cmd::kLockGuide, Scripted::No)) << "no guide pressed yet";
         auto press = [&](int32_t button) {
             ASSERT_EQ(guides->GetGuideViews().size(), 1u);
             GuideView& view = *guides->GetGuideViews()[0];
@@ -579,8 +579,8 @@ TEST(DocWindowCommandTest, TheGuideCommandsActOnTheGuideLastPressedFromTheMenuAn
             view.OnMouseUp(&up);
         };
         press(0);
-        ASSERT_TRUE(AppCommandEnabled(window, cmd::kLockGuide, false));
-        EXPECT_TRUE(AppExecuteCommand(window, cmd::kLockGuide, false, true));
+        ASSERT_TRUE(AppCommandEnabled(window, cmd::kLockGuide, Scripted::No));
+        EXPECT_TRUE(AppExecuteCommand(window, cmd::kLockGuide, Scripted::No, Confirm::Yes));
         EXPECT_TRUE(window->GetLayout()->GetGuideList().Get(0).HasFlag(Vireo::TGuide::kLocked));
         EXPECT_EQ(window->GetCommandManager().GetUndoOperation(), Vireo::kUndoLock);
 
@@ -599,7 +599,7 @@ TEST(DocWindowCommandTest, LayoutModesEditCommandsDuplicateClearAndSelectTheObje
 {
     WithPraxisWindow([](HeadlessApp& headless, TNDocWindow& w) {
         TNDocWindow* window = &w;
-        ASSERT_TRUE(AppExecuteCommand(nullptr, 49156, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 49156, Scripted::No, Confirm::Yes));
         ASSERT_EQ(window->GetLayoutKey(), 1u) << "the patient form";
         SelectionViewManager& selection = *window->GetSelectionViewManager();
         Vireo::LayoutObjectStore& store = window->GetLayout()->GetObjectStore();
@@ -623,7 +623,7 @@ TEST(DocWindowCommandTest, LayoutModesEditCommandsDuplicateClearAndSelectTheObje
                                   } });
         };
         keepField();
-        ASSERT_TRUE(AppExecuteCommand(nullptr, 49182, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 49182, Scripted::No, Confirm::Yes));
         ASSERT_EQ(store.Count(), count + 1);
         ASSERT_EQ(selection.GetSelectedKeys().size(), 1u);
         const Vireo::LayoutObject::Key first = *selection.GetSelectedKeys().begin();
@@ -644,31 +644,31 @@ TEST(DocWindowCommandTest, LayoutModesEditCommandsDuplicateClearAndSelectTheObje
         store.SetBounds(first, moved);
         const Vireo::TNLayout beforeSecond = *window->GetLayout();
         keepField();
-        ASSERT_TRUE(AppExecuteCommand(nullptr, 49182, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 49182, Scripted::No, Confirm::Yes));
         const Vireo::LayoutObject::Key second = *selection.GetSelectedKeys().begin();
         EXPECT_EQ(store.GetObject(second)->GetBounds().left, moved.left + 39);
         EXPECT_EQ(store.GetObject(second)->GetBounds().top, moved.top + 9);
         EXPECT_EQ(store.GetObject(second)->GetName(), u"lastName 3");
 
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 57643, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 57643, Scripted::No, Confirm::Yes));
         EXPECT_TRUE(window->GetLayout()->SameAs(beforeSecond));
         EXPECT_EQ(selection.GetSelectedKeys(), (std::set<Vireo::LayoutObject::Key> { first }));
 
         // Clear takes the selection away; undo brings it back.
         const Vireo::TNLayout beforeClear = *window->GetLayout();
         ASSERT_TRUE(Enabled(57632));
-        ASSERT_TRUE(AppExecuteCommand(nullptr, 57632, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 57632, Scripted::No, Confirm::Yes));
         EXPECT_EQ(store.GetObject(first), nullptr);
         EXPECT_TRUE(selection.GetSelectedKeys().empty());
         EXPECT_EQ(undo.GetUndoOperation(), Vireo::kUndoDelete);
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 57643, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 57643, Scripted::No, Confirm::Yes));
         EXPECT_TRUE(window->GetLayout()->SameAs(beforeClear));
 
         // A locked object stays, and leaves no undo step.
         const size_t steps = undo.UndoCount();
         store.SetFlags(kLastName, store.GetObject(kLastName)->GetFlags() | Vireo::LayoutObject::kLocked);
         selection.SetSelection({ kLastName });
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 57632, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 57632, Scripted::No, Confirm::Yes));
         EXPECT_NE(store.GetObject(kLastName), nullptr);
         EXPECT_EQ(undo.UndoCount(), steps);
 
@@ -680,34 +680,34 @@ TEST(DocWindowCommandTest, LayoutModesEditCommandsDuplicateClearAndSelectTheObje
         NSModalAnswer cancel;
         cancel.response = NSAlertSecondButtonReturn;
         headless.answerModal(cancel);
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 57632, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 57632, Scripted::No, Confirm::Yes));
         EXPECT_NE(store.GetObject(kTabs), nullptr);
         EXPECT_EQ(undo.UndoCount(), steps);
         NSModalAnswer ok;
         ok.response = NSAlertFirstButtonReturn;
         headless.answerModal(ok);
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 57632, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 57632, Scripted::No, Confirm::Yes));
         EXPECT_EQ(store.GetObject(kTabs), nullptr);
         EXPECT_EQ(store.GetObject(16), nullptr) << "a field of a panel's portal";
         EXPECT_EQ(undo.UndoCount(), steps + 1);
 
         // Select All takes every object of the layout but its popovers, which
         // are only ever selected alone.
-        ASSERT_TRUE(AppExecuteCommand(nullptr, 57642, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 57642, Scripted::No, Confirm::Yes));
         std::vector<Vireo::LayoutObject::Key> top = store.GetTopLevelObjects();
         std::erase_if(top, [&](Vireo::LayoutObject::Key key) { return store.GetObject(key)->GetKind() == Vireo::LayoutObject::kPopover; });
         ASSERT_LT(top.size(), store.GetTopLevelObjects().size()) << "the patient form has a popover";
         EXPECT_EQ(selection.GetSelectedKeys(), (std::set<Vireo::LayoutObject::Key>(top.begin(), top.end())));
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 57643, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 57643, Scripted::No, Confirm::Yes));
         ASSERT_NE(store.GetObject(kTabs), nullptr);
-        ASSERT_TRUE(AppExecuteCommand(nullptr, 57642, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 57642, Scripted::No, Confirm::Yes));
         EXPECT_TRUE(selection.GetSelectedKeys().count(kPanel)) << "the tab control through its panel";
         EXPECT_EQ(selection.GetSelectedKeys().size(), top.size() + 1);
 
         NSModalAnswer discard;
         discard.response = NSAlertThirdButtonReturn;
         headless.answerModal(discard);
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 49155, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 49155, Scripted::No, Confirm::Yes));
         EXPECT_NE(window->GetLayout()->GetObjectStore().GetObject(kTabs), nullptr) << "the edits were not saved";
     });
 }
@@ -747,12 +747,12 @@ TEST(DocWindowCommandTest, ZoomWindowTogglesBetweenTheStandardAndTheUsersFrame)
         Vireo::XRect user;
         controller->GetWindowBounds(user);
         ASSERT_TRUE(Enabled(49174));
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 49174, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 49174, Scripted::No, Confirm::Yes));
         Vireo::XRect zoomed;
         controller->GetWindowBounds(zoomed);
         EXPECT_NE(std::tie(zoomed.top, zoomed.left, zoomed.bottom, zoomed.right), std::tie(user.top, user.left, user.bottom, user.right))
             << zoomed.top << " " << zoomed.left << " " << zoomed.bottom << " " << zoomed.right;
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 49174, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 49174, Scripted::No, Confirm::Yes));
         Vireo::XRect back;
         controller->GetWindowBounds(back);
         EXPECT_EQ(std::tie(back.top, back.left, back.bottom, back.right), std::tie(user.top, user.left, user.bottom, user.right));
@@ -768,7 +768,7 @@ TEST(DocWindowCommandTest, EditMenuCommandsActOnTheFieldBeingEdited)
             ActiveObject* active = BRWS_GetActive(*window);
             return active && active->GetText() ? active->GetText()->GetString().ToUTF8() : std::string("-");
         };
-        auto command = [](unsigned int id) { return AppExecuteCommand(nullptr, id, false, true); };
+        auto command = [](unsigned int id) { return AppExecuteCommand(nullptr, id, Scripted::No, Confirm::Yes); };
 
         ASSERT_FALSE(window->GetDataEntryModel().GotoObject(kLastName));
         EXPECT_TRUE(command(57642)) << "select all";
@@ -830,7 +830,7 @@ TEST(DocWindowCommandTest, OpenURLAndPlaySoundActOnTheActiveFieldFromTheMenu)
     };
     WithBrowseWindow(0.3, [&](HeadlessApp&, TNDocWindow& window) {
         constexpr Vireo::LayoutObject::Key kFirstName = 6, kBirthDate = 8, kPhoto = 35;
-        auto command = [](unsigned int id) { return AppExecuteCommand(nullptr, id, false, true); };
+        auto command = [](unsigned int id) { return AppExecuteCommand(nullptr, id, Scripted::No, Confirm::Yes); };
         auto edit = [&](const char16_t* text, uint32_t caret) {
             ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kFirstName));
             const Vireo::unistring t(text);
@@ -912,13 +912,13 @@ TEST(DocWindowCommandTest, OtherColourAndDefaultTextColourColourTheEditedSelecti
         const auto black = colour();
 
         answer(NSModalResponseCancel, 1);
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 54284, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 54284, Scripted::No, Confirm::Yes));
         EXPECT_EQ(NSModalAnswers::count(), 0u) << "the dialog ran";
         EXPECT_EQ(colour(), black) << "cancelled";
         answer(NSModalResponseOK, 0x12 / 255.0);
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 54284, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 54284, Scripted::No, Confirm::Yes));
         EXPECT_EQ(colour() >> 8, 0x123456u);
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 50264, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 50264, Scripted::No, Confirm::Yes));
         EXPECT_EQ(colour(), black);
         EXPECT_EQ(black >> 8, 0u);
     });
@@ -988,7 +988,7 @@ TEST(DocWindowCommandTest, FindAndReplaceAgainRunTheApplicationsSettingsOverTheW
         constexpr Vireo::LayoutObject::Key kLastName = 4, kFirstName = 6;
         CFindReplaceData& settings = CFindReplaceData::Application();
         settings = CFindReplaceData();
-        auto command = [](unsigned int id) { return AppExecuteCommand(nullptr, id, false, true); };
+        auto command = [](unsigned int id) { return AppExecuteCommand(nullptr, id, Scripted::No, Confirm::Yes); };
         auto text = [&] { return BRWS_GetActive(window)->GetText(); };
         auto selection = [&] {
             return std::tuple(BRWS_GetActive(window)->GetObjectKey(), text()->GetSelectionStart(), text()->GetSelectionEnd());
@@ -1075,7 +1075,7 @@ TEST(DocWindowCommandTest, RecordCommandsDuplicateShowOmittedUnsortAndFind)
             return data.GetAsText().ToUTF8();
         };
         auto count = [&] { return window->GetRowSet()->GetRowCount(); };
-        auto command = [&](unsigned int id) { return AppExecuteCommand(window, id, false, true); };
+        auto command = [&](unsigned int id) { return AppExecuteCommand(window, id, Scripted::No, Confirm::Yes); };
         const int64_t all = count();
         ASSERT_GE(all, 4);
 
@@ -1166,19 +1166,19 @@ TEST(DocWindowCommandTest, LayoutItemsAndLayoutSteppingFollowTheLayoutsMenu)
         for (Case c : { Case { 1, u"Patient List" }, Case { 2, u"Appointments" }, Case { 0x7FFF, u"Patient Labels" },
                  Case { 0, u"Patient Form" } }) {
             SCOPED_TRACE(c.index);
-            EXPECT_TRUE(AppExecuteCommand(nullptr, XIndexedCmd_Make(group, c.index), true, true));
+            EXPECT_TRUE(AppExecuteCommand(nullptr, XIndexedCmd_Make(group, c.index), Scripted::Yes, Confirm::Yes));
             EXPECT_EQ(name(), Vireo::unistring(c.layout));
         }
         // In layout mode, next and previous layout skip the hidden one and
         // stop at the ends.
         ASSERT_FALSE(window->SetUserMode(View::kLayoutMode));
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 51283, true, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 51283, Scripted::Yes, Confirm::Yes));
         EXPECT_EQ(name(), Vireo::unistring(u"Patient List"));
-        AppExecuteCommand(nullptr, 51284, true, true);
-        AppExecuteCommand(nullptr, 51284, true, true);
+        AppExecuteCommand(nullptr, 51284, Scripted::Yes, Confirm::Yes);
+        AppExecuteCommand(nullptr, 51284, Scripted::Yes, Confirm::Yes);
         EXPECT_EQ(name(), Vireo::unistring(u"Patient Form"));
         for (int i = 0; i < 6; ++i)
-            AppExecuteCommand(nullptr, 51283, true, true);
+            AppExecuteCommand(nullptr, 51283, Scripted::Yes, Confirm::Yes);
         EXPECT_EQ(name(), Vireo::unistring(u"Patient Labels"));
     });
     headless.at(0.3, [&] { ChooseMenuItem(57665); });
@@ -1230,24 +1230,24 @@ TEST(DocWindowCommandTest, LayoutModeGoesToALayoutByNumberAndForgetsTheSelectedP
         EXPECT_FALSE(Enabled(51285)) << "browse mode goes to records";
         ASSERT_FALSE(window.SetUserMode(View::kLayoutMode));
         EXPECT_TRUE(Enabled(51285));
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 51285, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 51285, Scripted::No, Confirm::Yes));
         EXPECT_EQ(asked, 1) << "the dialog starts at the current layout";
         EXPECT_EQ(maximum, (long long)catalog.Count());
         EXPECT_EQ(window.GetLayoutKey(), catalog.GetLayoutKey(3));
         confirm = false;
         answer = 1;
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 51285, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 51285, Scripted::No, Confirm::Yes));
         EXPECT_EQ(asked, 3);
         EXPECT_EQ(window.GetLayoutKey(), catalog.GetLayoutKey(3)) << "cancelled";
         confirm = true;
         answer = 1000;
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 51285, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 51285, Scripted::No, Confirm::Yes));
         EXPECT_EQ(window.GetLayoutKey(), catalog.GetLayoutKey(int(catalog.Count()))) << "past the end: the last";
 
         EXPECT_FALSE(Enabled(50308)) << "no part selected";
         window.SetSelectedPartIndex(0);
         EXPECT_TRUE(Enabled(50308));
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 50308, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 50308, Scripted::No, Confirm::Yes));
         EXPECT_EQ(window.GetSelectedPartIndex(), -1);
         EXPECT_FALSE(Enabled(50308));
         ASSERT_FALSE(window.SetUserMode(View::kBrowseMode));
@@ -1261,7 +1261,7 @@ TEST(DocWindowCommandTest, LayoutModeGoesToALayoutByNumberAndForgetsTheSelectedP
 TEST(DocWindowCommandTest, LookUpAgainCopiesTheRelatedValuesIntoTheFoundSetOnlyWhenConfirmed)
 {
     WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
-        ASSERT_TRUE(AppExecuteCommand(nullptr, XIndexedCmd_Make(XIndexedCmd_GroupOf(6), 2), true, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, XIndexedCmd_Make(XIndexedCmd_GroupOf(6), 2), Scripted::Yes, Confirm::Yes));
         ASSERT_EQ(window.GetLayout()->GetName(), Vireo::unistring(u"Appointments"));
         constexpr Vireo::LayoutObject::Key kPatientId = 3, kMethod = 7;
         Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
@@ -1298,20 +1298,20 @@ TEST(DocWindowCommandTest, LookUpAgainCopiesTheRelatedValuesIntoTheFoundSetOnlyW
         ASSERT_NE(before.front(), "Becker");
 
         ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kMethod));
-        EXPECT_TRUE(AppCommandEnabled(&window, 50195, false));
+        EXPECT_TRUE(AppCommandEnabled(&window, 50195, Scripted::No));
         NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 50195, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 50195, Scripted::No, Confirm::Yes));
         EXPECT_EQ(NSModalAnswers::count(), 1u) << "no lookup matches on the looked-up field itself: nothing asked";
         NSModalAnswers::clear();
 
         ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPatientId));
         NSModalAnswers::push({ NSAlertSecondButtonReturn, 0, nullptr });
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 50195, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 50195, Scripted::No, Confirm::Yes));
         EXPECT_EQ(NSModalAnswers::count(), 0u) << "asked";
         EXPECT_EQ(methods(), before) << "cancelled";
 
         NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 50195, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 50195, Scripted::No, Confirm::Yes));
         EXPECT_EQ(NSModalAnswers::count(), 0u) << "asked";
         const std::vector<std::string> after = methods();
         EXPECT_NE(after, before);
@@ -1602,14 +1602,14 @@ TEST(DocWindowCommandTest, FileOpenOpensTheChosenFileAndRefusesOneThatIsNoDataba
         std::ofstream(notes) << "not a database\n";
 
         choose(second);
-        AppExecuteCommand(nullptr, 57601, false, true);
+        AppExecuteCommand(nullptr, 57601, Scripted::No, Confirm::Yes);
         EXPECT_EQ(title(), "Second");
         EXPECT_EQ(NSModalAnswers::count(), 0u);
 
         choose(notes);
         // The alert that says why.
         headless.answerModal({ NSAlertFirstButtonReturn, 0, nullptr });
-        AppExecuteCommand(nullptr, 57601, false, true);
+        AppExecuteCommand(nullptr, 57601, Scripted::No, Confirm::Yes);
         EXPECT_EQ(title(), "Second") << "no window for the text file";
         EXPECT_EQ(NSModalAnswers::count(), 0u) << "no alert";
         NSModalAnswers::clear();
@@ -1688,7 +1688,7 @@ TEST(DocWindowCommandTest, PageSetupChangesTheFilesPageFormatOnlyOnOkAndTheFileK
         ASSERT_NE(width, 595);
 
         NSModalAnswers::push({ NSModalResponseCancel, 0, choose("50") });
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 57606, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 57606, Scripted::No, Confirm::Yes));
         EXPECT_EQ(NSModalAnswers::count(), 0u);
         EXPECT_EQ(sizes(format), std::vector<long>({ width, height, 100 }))
             << "cancel changes nothing";
@@ -1697,13 +1697,13 @@ TEST(DocWindowCommandTest, PageSetupChangesTheFilesPageFormatOnlyOnOkAndTheFileK
         window->GetDocViewController()->LayoutViewNeedsUpdate(false);
         // A scale the format cannot take keeps the old one.
         NSModalAnswers::push({ NSModalResponseOK, 0, choose("0") });
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 57606, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 57606, Scripted::No, Confirm::Yes));
         EXPECT_EQ(sizes(format), std::vector<long>({ 595, 842, 100 }));
         EXPECT_EQ(format.GetOrientation(), PageFormat::kLandscape);
         EXPECT_TRUE(format.IsModified());
         EXPECT_TRUE(window->GetLayoutViewNeedsUpdate()) << "pages are laid out again";
         NSModalAnswers::push({ NSModalResponseOK, 0, choose("80") });
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 57606, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 57606, Scripted::No, Confirm::Yes));
         EXPECT_EQ(format.GetScale(), 80);
         EXPECT_EQ(PageFormatDialog::GetOpenCount(), 0);
 
@@ -1749,10 +1749,10 @@ TEST(DocWindowCommandTest, PrintTakesTheDialogsPageNumberingAndPrintTypeAndWrite
         NSModalAnswers::push({ NSModalResponseCancel, 0, [](NSWindow* w) {
                                   dynamic_cast<NSPrintPanel*>(w)->fromPageField().setStringValue("2");
                               } });
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 57607, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 57607, Scripted::No, Confirm::Yes));
         NSModalAnswers::push({ NSModalResponseOK, 0, {} });
         NSModalAnswers::push({ NSModalResponseCancel, 0, {} });
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 57607, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 57607, Scripted::No, Confirm::Yes));
         EXPECT_EQ(NSModalAnswers::count(), 0u);
         for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
             EXPECT_NE(entry.path().extension(), ".pdf") << entry.path();
@@ -1779,7 +1779,7 @@ TEST(DocWindowCommandTest, PrintTakesTheDialogsPageNumberingAndPrintTypeAndWrite
                                           ->setState(i == 2 ? NSControlStateValueOn : NSControlStateValueOff);
                               } });
         NSModalAnswers::push(saveAs(dir / "printed.pdf"));
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 57607, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 57607, Scripted::No, Confirm::Yes));
         EXPECT_EQ(TNDocPrintDialog::GetOpenCount(), 0);
         EXPECT_EQ(settings.GetPageNumberingOffset(), 4);
         EXPECT_EQ(file.GetDocPrintType(), 4);
@@ -1790,7 +1790,7 @@ TEST(DocWindowCommandTest, PrintTakesTheDialogsPageNumberingAndPrintTypeAndWrite
 
         // Without the dialog only the file is asked for.
         NSModalAnswers::push(saveAs(dir / "again.pdf"));
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 49169, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 49169, Scripted::No, Confirm::Yes));
         EXPECT_TRUE(std::filesystem::exists(dir / "again.pdf"));
         EXPECT_EQ(NSModalAnswers::count(), 0u);
     });
@@ -1829,7 +1829,7 @@ TEST(DocWindowCommandTest, PreviewModeShowsThePrintedPagesOneAtATime)
         const std::vector<unsigned char> first = shown();
         EXPECT_NE(std::count(first.begin(), first.end(), 0xFF), std::ptrdiff_t(first.size())) << "the page shows records";
         // The next page is laid out on the way.
-        EXPECT_TRUE(AppCommandEnabled(&window, 49249, false));
+        EXPECT_TRUE(AppCommandEnabled(&window, 49249, Scripted::No));
         window.GetControlMgr().AdvanceBook(true);
         long long page = status.GetCurrentNavIndex();
         EXPECT_EQ(page, 2);
@@ -1874,10 +1874,10 @@ TEST(DocWindowCommandTest, PreviewCopiesItsPageAsAOnePagePDF)
         NovaDocPreviewControllerBase* preview = window.GetPreviewController();
         ASSERT_NE(preview, nullptr);
         preview->ResetCachedPicture();
-        EXPECT_FALSE(AppCommandEnabled(&window, kCopy, false)) << "nothing to copy until the page is imaged";
-        EXPECT_TRUE(AppCommandEnabled(&window, kCopy, true)) << "a script may copy at once";
+        EXPECT_FALSE(AppCommandEnabled(&window, kCopy, Scripted::No)) << "nothing to copy until the page is imaged";
+        EXPECT_TRUE(AppCommandEnabled(&window, kCopy, Scripted::Yes)) << "a script may copy at once";
         ASSERT_TRUE(preview->EnsureCachedPicture());
-        EXPECT_TRUE(AppCommandEnabled(&window, kCopy, false));
+        EXPECT_TRUE(AppCommandEnabled(&window, kCopy, Scripted::No));
 
         tn::test::TempDir dir;
         auto copied = [&](const char* name) {
@@ -1900,7 +1900,7 @@ TEST(DocWindowCommandTest, PreviewCopiesItsPageAsAOnePagePDF)
         window.GetControlMgr().AdvanceBook(false);
         ASSERT_TRUE(preview->EnsureCachedPicture());
         XScrap::Clear();
-        EXPECT_TRUE(AppExecuteCommand(nullptr, kCopy, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, kCopy, Scripted::No, Confirm::Yes));
         const std::string first = tn::test::CommandOutput("pdftotext '" + copied("first.pdf") + "' -");
         const std::string secondText = tn::test::CommandOutput("pdftotext '" + second + "' -");
         EXPECT_NE(first.find("Becker"), std::string::npos) << first;
@@ -1979,7 +1979,7 @@ TEST(DocWindowCommandTest, PreviewRecordsItsPageOnceAsPDFAndZoomsAndCopiesThatRe
 
         // Copy hands over the recording itself.
         XScrap::Clear();
-        EXPECT_TRUE(AppExecuteCommand(nullptr, kCopy, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, kCopy, Scripted::No, Confirm::Yes));
         const std::string copied = XScrap::GetScrapBytes(XScrap::kType_PDF);
         EXPECT_TRUE(copied == std::string(recorded.begin(), recorded.end())) << "the page was printed again";
 
@@ -2090,7 +2090,7 @@ TEST(DocWindowCommandTest, PrintPreviewWritesAPrivatePDFAndHandsItToTheOpener)
         TNDocWindow* window = OpenPraxis(dir);
         ASSERT_NE(window, nullptr);
         NSModalAnswers::push({ NSPrintPanel::kResponsePreview, 0, {} });
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 57607, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 57607, Scripted::No, Confirm::Yes));
         EXPECT_EQ(NSModalAnswers::count(), 0u) << "no file name is asked for";
     });
     headless.at(0.3, [&] { ChooseMenuItem(57665); });
@@ -2162,7 +2162,7 @@ struct LayoutModeParts {
 void WithLayoutMode(const std::function<void(HeadlessApp&, TNDocWindow&, LayoutModeParts&)>& body)
 {
     WithPraxisWindow([&body](HeadlessApp& headless, TNDocWindow& window) {
-        ASSERT_TRUE(AppExecuteCommand(nullptr, 49156, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 49156, Scripted::No, Confirm::Yes));
         LayoutModeParts parts { *window.GetSelectionViewManager(), window.GetLayout()->GetObjectStore(),
             window.GetCommandManager() };
         body(headless, window, parts);
@@ -2177,13 +2177,13 @@ void RunOnSelectionAndUndo(TNDocWindow& window, LayoutModeParts& parts, const st
     const Vireo::TNLayout before = *window.GetLayout();
     parts.selection.SetSelection(selected);
     ASSERT_TRUE(Enabled(id)) << id;
-    ASSERT_TRUE(AppExecuteCommand(nullptr, id, false, true));
+    ASSERT_TRUE(AppExecuteCommand(nullptr, id, Scripted::No, Confirm::Yes));
     check();
     const bool changed = !window.GetLayout()->SameAs(before);
     EXPECT_EQ(parts.undo.UndoCount(), changed ? 1u : 0u) << id;
     if (changed) {
         EXPECT_EQ(parts.undo.GetUndoOperation(), op) << id;
-        ASSERT_TRUE(AppExecuteCommand(nullptr, 57643, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 57643, Scripted::No, Confirm::Yes));
     }
     EXPECT_TRUE(window.GetLayout()->SameAs(before)) << id;
 }
@@ -2210,28 +2210,28 @@ TEST(DocWindowCommandTest, LayoutModesArrangeCommandsAreEnabledByTheSelectionAnd
         EXPECT_FALSE(Enabled(kUnlock));
         EXPECT_FALSE(Enabled(kAlignRight)) << "aligning takes two objects";
         const Vireo::TNLayout unlocked = *window.GetLayout();
-        ASSERT_TRUE(AppExecuteCommand(nullptr, kLock, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kLock, Scripted::No, Confirm::Yes));
         EXPECT_TRUE(store.GetObject(kLastName)->HasFlag(Vireo::LayoutObject::kLocked));
         EXPECT_EQ(undo.UndoCount(), 1u);
         EXPECT_EQ(undo.GetUndoOperation(), Vireo::kUndoLock);
         EXPECT_FALSE(Enabled(kLock));
         EXPECT_TRUE(Enabled(kUnlock));
-        ASSERT_TRUE(AppExecuteCommand(nullptr, 57643, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 57643, Scripted::No, Confirm::Yes));
         EXPECT_TRUE(window.GetLayout()->SameAs(unlocked));
         EXPECT_FALSE(window.HasStateFlag(Vireo::TNWindowModel::kStateLayoutChanged)) << "back at the save point";
-        ASSERT_TRUE(AppExecuteCommand(nullptr, 49321, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 49321, Scripted::No, Confirm::Yes));
         EXPECT_TRUE(store.GetObject(kLastName)->HasFlag(Vireo::LayoutObject::kLocked)) << "redone";
         selection.SetSelection({ kLastName });
-        ASSERT_TRUE(AppExecuteCommand(nullptr, kUnlock, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kUnlock, Scripted::No, Confirm::Yes));
         EXPECT_FALSE(store.GetObject(kLastName)->HasFlag(Vireo::LayoutObject::kLocked));
         EXPECT_EQ(undo.GetUndoOperation(), Vireo::kUndoUnlock);
 
         // The tab control, selected through its panel, is what gets locked.
         selection.SetSelection({ 14 });
-        ASSERT_TRUE(AppExecuteCommand(nullptr, kLock, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kLock, Scripted::No, Confirm::Yes));
         EXPECT_TRUE(store.GetObject(13)->HasFlag(Vireo::LayoutObject::kLocked));
         EXPECT_FALSE(store.GetObject(14)->HasFlag(Vireo::LayoutObject::kLocked));
-        ASSERT_TRUE(AppExecuteCommand(nullptr, 57643, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 57643, Scripted::No, Confirm::Yes));
 
         // Reordering: the layout's own objects in drawing order; each case
         // starts from the same layout.
@@ -2257,7 +2257,7 @@ TEST(DocWindowCommandTest, LayoutModesArrangeCommandsAreEnabledByTheSelectionAnd
         for (const auto& r : reorders) {
             selection.SetSelection(r.selected);
             ASSERT_TRUE(Enabled(r.id)) << r.id;
-            ASSERT_TRUE(AppExecuteCommand(nullptr, r.id, false, true));
+            ASSERT_TRUE(AppExecuteCommand(nullptr, r.id, Scripted::No, Confirm::Yes));
             const std::vector<Key> now = order();
             EXPECT_EQ(std::vector<Key>(now.begin(), now.begin() + long(r.head.size())), r.head) << r.id;
             EXPECT_EQ(std::vector<Key>(now.end() - long(r.tail.size()), now.end()), r.tail) << r.id;
@@ -2265,7 +2265,7 @@ TEST(DocWindowCommandTest, LayoutModesArrangeCommandsAreEnabledByTheSelectionAnd
             EXPECT_EQ(undo.UndoCount(), steps + (moved ? 1 : 0)) << r.id;
             if (moved) {
                 EXPECT_EQ(undo.GetUndoOperation(), Vireo::kUndoReorder);
-                ASSERT_TRUE(AppExecuteCommand(nullptr, 57643, false, true));
+                ASSERT_TRUE(AppExecuteCommand(nullptr, 57643, Scripted::No, Confirm::Yes));
             }
             EXPECT_TRUE(window.GetLayout()->SameAs(before)) << r.id;
         }
@@ -2280,10 +2280,10 @@ TEST(DocWindowCommandTest, LayoutModesArrangeCommandsAreEnabledByTheSelectionAnd
             return size_t(std::find(now.begin(), now.end(), key) - now.begin());
         };
         selection.SetSelection({ 30, 31 });
-        ASSERT_TRUE(AppExecuteCommand(nullptr, kBringForward, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kBringForward, Scripted::No, Confirm::Yes));
         EXPECT_LT(after(30), after(31));
         selection.SetSelection({ 30 });
-        ASSERT_TRUE(AppExecuteCommand(nullptr, kBringForward, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kBringForward, Scripted::No, Confirm::Yes));
         EXPECT_EQ(after(30), after(31) + 1) << "just in front of the object it overlaps";
     });
 }
@@ -2329,17 +2329,17 @@ TEST(DocWindowCommandTest, LayoutModesAlignAndDistributeCommandsLineTheSelection
         }
         // A portal takes its rows' fields along.
         selection.SetSelection({ 3, 15 });
-        ASSERT_TRUE(AppExecuteCommand(nullptr, 51286, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 51286, Scripted::No, Confirm::Yes));
         EXPECT_EQ(store.GetObject(15)->GetBounds().left, 20);
         EXPECT_EQ(store.GetObject(16)->GetBounds().left, 20);
         EXPECT_EQ(store.GetObject(17)->GetBounds().left, 135);
-        ASSERT_TRUE(AppExecuteCommand(nullptr, 57643, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 57643, Scripted::No, Confirm::Yes));
 
         // A locked object keeps its place; the others are spaced as if it moved.
         selection.SetSelection({ 30 });
-        ASSERT_TRUE(AppExecuteCommand(nullptr, 51178, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 51178, Scripted::No, Confirm::Yes));
         selection.SetSelection({ 3, 30, 31, 35 });
-        ASSERT_TRUE(AppExecuteCommand(nullptr, 51292, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 51292, Scripted::No, Confirm::Yes));
         EXPECT_EQ(store.GetObject(30)->GetBounds().left, 220);
         EXPECT_EQ(store.GetObject(3)->GetBounds().left, 20);
         EXPECT_EQ(store.GetObject(35)->GetBounds().left, 620);
@@ -2380,7 +2380,7 @@ TEST(DocWindowCommandTest, LayoutModesGroupWrapsTheSelectionOfOneContainerAndUng
 
         // The label and its field become one group at the field's place.
         selection.SetSelection({ 3, 4 });
-        ASSERT_TRUE(AppExecuteCommand(nullptr, kGroup, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kGroup, Scripted::No, Confirm::Yes));
         ASSERT_EQ(selection.GetSelectedKeys().size(), 1u);
         const Key group = *selection.GetSelectedKeys().begin();
         const Vireo::LayoutObject& made = *store.GetObject(group);
@@ -2393,23 +2393,23 @@ TEST(DocWindowCommandTest, LayoutModesGroupWrapsTheSelectionOfOneContainerAndUng
         EXPECT_FALSE(Enabled(kGroup)) << "a group alone is not grouped again";
         EXPECT_TRUE(Enabled(kUngroup));
         const Vireo::TNLayout grouped = *window.GetLayout();
-        ASSERT_TRUE(AppExecuteCommand(nullptr, 57643, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 57643, Scripted::No, Confirm::Yes));
         EXPECT_TRUE(window.GetLayout()->SameAs(before));
-        ASSERT_TRUE(AppExecuteCommand(nullptr, 49321, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 49321, Scripted::No, Confirm::Yes));
         EXPECT_TRUE(window.GetLayout()->SameAs(grouped));
 
         // A locked group stays and is reported; unlocked it dissolves.
         selection.SetSelection({ group });
-        ASSERT_TRUE(AppExecuteCommand(nullptr, 51178, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 51178, Scripted::No, Confirm::Yes));
         const size_t steps = undo.UndoCount();
         NSModalAnswer ok;
         ok.response = NSAlertFirstButtonReturn;
         headless.answerModal(ok);
-        ASSERT_TRUE(AppExecuteCommand(nullptr, kUngroup, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kUngroup, Scripted::No, Confirm::Yes));
         EXPECT_NE(store.GetObject(group), nullptr);
         EXPECT_EQ(undo.UndoCount(), steps);
-        ASSERT_TRUE(AppExecuteCommand(nullptr, 51179, false, true));
-        ASSERT_TRUE(AppExecuteCommand(nullptr, kUngroup, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 51179, Scripted::No, Confirm::Yes));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kUngroup, Scripted::No, Confirm::Yes));
         EXPECT_EQ(store.GetObject(group), nullptr);
         EXPECT_EQ(selection.GetSelectedKeys(), (Keys { 3, 4 }));
         EXPECT_EQ(undo.GetUndoOperation(), Vireo::kUndoUngroup);
@@ -2459,12 +2459,12 @@ TEST(DocWindowCommandTest, LayoutModesResizeCommandsGiveTheSelectionACommonSize)
 
         // A locked object sets the size but keeps its own.
         selection.SetSelection({ 8 });
-        ASSERT_TRUE(AppExecuteCommand(nullptr, 51178, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 51178, Scripted::No, Confirm::Yes));
         selection.SetSelection({ 4, 8 });
-        ASSERT_TRUE(AppExecuteCommand(nullptr, 51294, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 51294, Scripted::No, Confirm::Yes));
         EXPECT_EQ(store.GetObject(4)->GetBounds().Width(), 120);
         EXPECT_EQ(store.GetObject(8)->GetBounds().Width(), 120);
-        ASSERT_TRUE(AppExecuteCommand(nullptr, 51297, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 51297, Scripted::No, Confirm::Yes));
         EXPECT_EQ(store.GetObject(4)->GetBounds().Width(), 120) << "the locked 120 is now the largest";
     });
 }
@@ -2492,7 +2492,7 @@ TEST(DocWindowCommandTest, LayoutModesSelectionCommandsAreRoutedAndEnabledByTheS
         });
         selection.SetSelection({ kLastName });
         EXPECT_TRUE(Enabled(kSpecifyField));
-        ASSERT_TRUE(AppExecuteCommand(nullptr, 49155, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 49155, Scripted::No, Confirm::Yes));
         EXPECT_FALSE(Enabled(kFillColorDialog)) << "browse mode";
         EXPECT_FALSE(Enabled(orangeFill));
         EXPECT_EQ(undo.UndoCount(), 0u);
@@ -2517,7 +2517,7 @@ TEST(DocWindowCommandTest, LayoutModesFormatMenuAndFormattingBarActOnTheSelected
         ASSERT_NE(serif, 0u) << "fonts-dejavu-core lists the family";
         const unsigned int kSerif = XFontMenu::kFontCmdBase + serif;
         for (unsigned int id : { k18Point, kBold, kSerif })
-            EXPECT_FALSE(AppCommandEnabled(&window, id, false)) << id << " with nothing selected";
+            EXPECT_FALSE(AppCommandEnabled(&window, id, Scripted::No)) << id << " with nothing selected";
         EXPECT_TRUE(Enabled(kFormattingBar));
 
         const struct {
@@ -2549,9 +2549,9 @@ TEST(DocWindowCommandTest, LayoutModesFormatMenuAndFormattingBarActOnTheSelected
         // The formatting bar shows and hides in layout mode too.
         selection.SetSelection({ kLastName });
         const bool shown = window.IsFormattingBarVisible();
-        ASSERT_TRUE(AppExecuteCommand(nullptr, kFormattingBar, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kFormattingBar, Scripted::No, Confirm::Yes));
         EXPECT_NE(window.IsFormattingBarVisible(), shown);
-        ASSERT_TRUE(AppExecuteCommand(nullptr, kFormattingBar, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kFormattingBar, Scripted::No, Confirm::Yes));
         EXPECT_EQ(window.IsFormattingBarVisible(), shown);
         EXPECT_EQ(undo.UndoCount(), 0u);
     });
@@ -2613,12 +2613,12 @@ TEST(DocWindowCommandTest, LayoutModesArrowKeysMoveTheSelectionAPointOrTenWithSh
             }
             ASSERT_EQ(undo.UndoCount(), 1u);
             EXPECT_EQ(undo.GetUndoOperation(), Vireo::kUndoMove);
-            ASSERT_TRUE(AppExecuteCommand(nullptr, 57643, false, true));
+            ASSERT_TRUE(AppExecuteCommand(nullptr, 57643, Scripted::No, Confirm::Yes));
             EXPECT_TRUE(window.GetLayout()->SameAs(before));
         }
 
         selection.SetSelection({ kLastName });
-        ASSERT_TRUE(AppExecuteCommand(nullptr, 51178, false, true)) << "lock";
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 51178, Scripted::No, Confirm::Yes)) << "lock";
         const Vireo::XRect locked = store.GetObject(kLastName)->GetBounds();
         window.HandleKeyDown(ArrowKey(kRight, 0));
         EXPECT_EQ(store.GetObject(kLastName)->GetBounds().left, locked.left);
@@ -2642,7 +2642,7 @@ TEST(DocWindowCommandTest, LayoutModesInsertPasteStyleAndPasteAreRoutedAsOneUndo
         store.GetObject(kLastName)->GetStyle().styleName = "Accent";
         selection.SetSelection({ kLastName });
         ASSERT_TRUE(Enabled(kCopyStyle));
-        ASSERT_TRUE(AppExecuteCommand(nullptr, kCopyStyle, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kCopyStyle, Scripted::No, Confirm::Yes));
         RunOnSelectionAndUndo(window, parts, { kFirstName }, kPasteStyle, Vireo::kUndoStyle,
             [&] { EXPECT_EQ(store.GetObject(kFirstName)->GetStyle().styleName, "Accent"); });
 
@@ -2653,7 +2653,7 @@ TEST(DocWindowCommandTest, LayoutModesInsertPasteStyleAndPasteAreRoutedAsOneUndo
         store.GetObject(kLastName)->GetStyle().local.Set(S::kSelf, S::kNormal, S::kBackgroundColor, teal);
         selection.SetSelection({ kLastName });
         ASSERT_TRUE(Enabled(kCopyState));
-        ASSERT_TRUE(AppExecuteCommand(nullptr, kCopyState, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kCopyState, Scripted::No, Confirm::Yes));
         RunOnSelectionAndUndo(window, parts, { kFirstName }, kPasteState, Vireo::kUndoStyle, [&] {
             const S::Value* fill = store.GetObject(kFirstName)->GetStyle().local.Get(S::kSelf, S::kNormal, S::kBackgroundColor);
             ASSERT_TRUE(fill && std::holds_alternative<S::Color>(*fill));
@@ -2678,10 +2678,10 @@ TEST(DocWindowCommandTest, LayoutModesInsertPasteStyleAndPasteAreRoutedAsOneUndo
         selection.SetSelection({});
         const size_t steps = undo.UndoCount();
         ASSERT_TRUE(Enabled(kInsertDate));
-        ASSERT_TRUE(AppExecuteCommand(nullptr, kInsertDate, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kInsertDate, Scripted::No, Confirm::Yes));
         ASSERT_TRUE(LAY_IsEditingLayoutText(window));
         ASSERT_TRUE(XScrap::PutText(Vireo::unistring(u" pasted")));
-        ASSERT_TRUE(AppExecuteCommand(nullptr, kPaste, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kPaste, Scripted::No, Confirm::Yes));
         XScrap::Clear();
         EXPECT_EQ(store.Count(), objects + 1);
         LAY_ExitLayoutText(window);
@@ -2702,7 +2702,7 @@ TEST(DocWindowCommandTest, LayoutModesInsertPasteStyleAndPasteAreRoutedAsOneUndo
         EXPECT_FALSE(Enabled(kCopy));
         selection.SetSelection({ kLastName });
         ASSERT_TRUE(Enabled(kCopy));
-        ASSERT_TRUE(AppExecuteCommand(nullptr, kCopy, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kCopy, Scripted::No, Confirm::Yes));
         EXPECT_TRUE(Enabled(kPaste));
         RunOnSelectionAndUndo(window, parts, { kFirstName }, kCut, Vireo::kUndoDelete,
             [&] { EXPECT_EQ(store.GetObject(kFirstName), nullptr); });
@@ -2715,12 +2715,12 @@ TEST(DocWindowCommandTest, LayoutModesInsertPasteStyleAndPasteAreRoutedAsOneUndo
                 void SetCheck(int m) override { mark = m; }
             } ui;
             ui.m_nID = id;
-            AppUpdateCommand(nullptr, &ui, false);
+            AppUpdateCommand(nullptr, &ui, Scripted::No);
             return ui.mark == 1;
         };
         for (unsigned int id : { 51241u, 51242u, 51243u, 51246u, 51247u, 51248u, 51249u, 51240u }) {
             ASSERT_TRUE(Enabled(id)) << id;
-            ASSERT_TRUE(AppExecuteCommand(nullptr, id, false, true));
+            ASSERT_TRUE(AppExecuteCommand(nullptr, id, Scripted::No, Confirm::Yes));
             EXPECT_EQ(window.GetControlMgr().GetCurrentTool(), ControlMgr::ToolOfCommand(id));
             EXPECT_TRUE(checked(id)) << id;
         }
@@ -2802,7 +2802,7 @@ TEST(DocWindowCommandTest, LayoutModesInsertMenuPastesSymbolsMergeFieldsAndVaria
             ASSERT_TRUE(Enabled(c.id));
             if (c.answer)
                 c.answer();
-            ASSERT_TRUE(AppExecuteCommand(nullptr, c.id, false, true));
+            ASSERT_TRUE(AppExecuteCommand(nullptr, c.id, Scripted::No, Confirm::Yes));
             EXPECT_EQ(NSModalAnswers::count(), 0u) << "the dialog was shown";
             NSModalAnswers::clear();
             if (!c.text) {
@@ -2852,7 +2852,7 @@ TEST(DocWindowCommandTest, LayoutModesInsertMenuPastesSymbolsMergeFieldsAndVaria
             edited->SetSelection(0, 0);
             ASSERT_TRUE(Enabled(51230));
             pickField(field);
-            ASSERT_TRUE(AppExecuteCommand(nullptr, 51230, false, true));
+            ASSERT_TRUE(AppExecuteCommand(nullptr, 51230, Scripted::No, Confirm::Yes));
             EXPECT_EQ(NSModalAnswers::count(), 0u) << "the dialog was shown";
             NSModalAnswers::clear();
             LAY_ExitLayoutText(window);
@@ -3021,14 +3021,14 @@ TEST(DocWindowCommandTest, LayoutModesRotateTurnsTheSelectionByAQuarterAsOneUndo
             Vireo::XRect bounds;
         } turns[] = { { 2700, { 0, 270, 240, 290 } }, { 1800, { 110, 160, 130, 400 } } };
         for (const auto& t : turns) {
-            ASSERT_TRUE(AppExecuteCommand(nullptr, kRotate, false, true));
+            ASSERT_TRUE(AppExecuteCommand(nullptr, kRotate, Scripted::No, Confirm::Yes));
             EXPECT_EQ(store.GetObject(kLastName)->GetRotation(), t.rotation);
             EXPECT_EQ(store.GetObject(kLastName)->GetBounds(), t.bounds) << t.rotation;
             EXPECT_EQ(undo.GetUndoOperation(), Vireo::kUndoFormat);
         }
         EXPECT_EQ(undo.UndoCount(), 2u);
-        ASSERT_TRUE(AppExecuteCommand(nullptr, 57643, false, true));
-        ASSERT_TRUE(AppExecuteCommand(nullptr, 57643, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 57643, Scripted::No, Confirm::Yes));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 57643, Scripted::No, Confirm::Yes));
         EXPECT_TRUE(window.GetLayout()->SameAs(before));
 
         // A line keeps rotation 0: its bounds turn and its direction bits
@@ -3040,26 +3040,26 @@ TEST(DocWindowCommandTest, LayoutModesRotateTurnsTheSelectionByAQuarterAsOneUndo
         constexpr uint32_t kDirection = Vireo::LayoutObject::kLineFlippedHorizontally | Vireo::LayoutObject::kLineFlippedVertically;
         selection.SetSelection({ kLine });
         for (uint32_t bits : { 0x1000u, 0x3000u, 0x2000u, 0u }) {
-            ASSERT_TRUE(AppExecuteCommand(nullptr, kRotate, false, true));
+            ASSERT_TRUE(AppExecuteCommand(nullptr, kRotate, Scripted::No, Confirm::Yes));
             EXPECT_EQ(store.GetObject(kLine)->GetFlags() & kDirection, bits);
         }
         while (undo.CanUndo())
-            ASSERT_TRUE(AppExecuteCommand(nullptr, 57643, false, true));
+            ASSERT_TRUE(AppExecuteCommand(nullptr, 57643, Scripted::No, Confirm::Yes));
         EXPECT_TRUE(window.GetLayout()->SameAs(before));
 
         // A locked object stays as it is and is reported once.
         selection.SetSelection({ kFirstName });
-        ASSERT_TRUE(AppExecuteCommand(nullptr, 51178, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 51178, Scripted::No, Confirm::Yes));
         selection.SetSelection({ kLastName, kFirstName });
         NSModalAnswer ok;
         ok.response = NSAlertFirstButtonReturn;
         headless.answerModal(ok);
-        ASSERT_TRUE(AppExecuteCommand(nullptr, kRotate, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kRotate, Scripted::No, Confirm::Yes));
         EXPECT_EQ(store.GetObject(kLastName)->GetRotation(), 2700);
         EXPECT_EQ(store.GetObject(kFirstName)->GetRotation(), 0);
         EXPECT_EQ(store.GetObject(kFirstName)->GetBounds(), before.GetObjectStore().GetObject(kFirstName)->GetBounds());
         while (undo.CanUndo())
-            ASSERT_TRUE(AppExecuteCommand(nullptr, 57643, false, true));
+            ASSERT_TRUE(AppExecuteCommand(nullptr, 57643, Scripted::No, Confirm::Yes));
 
         // On a panel, a turned object that would reach below it is pulled
         // back inside.
@@ -3067,25 +3067,25 @@ TEST(DocWindowCommandTest, LayoutModesRotateTurnsTheSelectionByAQuarterAsOneUndo
         ASSERT_FALSE(store.MoveToContainer(kLastName, kPanel));
         store.SetBounds(kLastName, { 440, 450, 460, 690 });
         selection.SetSelection({ kLastName });
-        ASSERT_TRUE(AppExecuteCommand(nullptr, kRotate, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kRotate, Scripted::No, Confirm::Yes));
         EXPECT_EQ(store.GetObject(kLastName)->GetBounds(), (Vireo::XRect { 230, 560, 470, 580 }));
         while (undo.CanUndo())
-            ASSERT_TRUE(AppExecuteCommand(nullptr, 57643, false, true));
+            ASSERT_TRUE(AppExecuteCommand(nullptr, 57643, Scripted::No, Confirm::Yes));
 
         // A group's members keep their sizes and take turned places; the
         // group is where they now lie, off the layout's top.
         selection.SetSelection({ kLabel, kLastName });
-        ASSERT_TRUE(AppExecuteCommand(nullptr, 51176, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 51176, Scripted::No, Confirm::Yes));
         const Key group = store.GetObject(kLastName)->GetContainer();
         ASSERT_NE(group, Vireo::LayoutObject::kNoObjectKey);
         ASSERT_TRUE(Enabled(kRotate));
-        ASSERT_TRUE(AppExecuteCommand(nullptr, kRotate, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kRotate, Scripted::No, Confirm::Yes));
         EXPECT_EQ(store.GetObject(kLabel)->GetBounds(), (Vireo::XRect { 0, 145, 20, 275 }));
         EXPECT_EQ(store.GetObject(kLastName)->GetBounds(), (Vireo::XRect { 195, 90, 215, 330 }));
         EXPECT_EQ(store.GetObject(group)->GetBounds(), (Vireo::XRect { 0, 90, 215, 330 }));
         EXPECT_EQ(store.GetObject(kLastName)->GetRotation(), 0);
-        ASSERT_TRUE(AppExecuteCommand(nullptr, 57643, false, true));
-        ASSERT_TRUE(AppExecuteCommand(nullptr, 57643, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 57643, Scripted::No, Confirm::Yes));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 57643, Scripted::No, Confirm::Yes));
         EXPECT_TRUE(window.GetLayout()->SameAs(before));
     });
 }
@@ -3108,7 +3108,7 @@ TEST(DocWindowCommandTest, LayoutSetupRunsFromTheMenuInLayoutMode)
                     CocoaPerformClick(button);
             };
             headless.answerModal(sheet);
-            ASSERT_TRUE(AppExecuteCommand(nullptr, kLayoutSetup, false, true));
+            ASSERT_TRUE(AppExecuteCommand(nullptr, kLayoutSetup, Scripted::No, Confirm::Yes));
         };
         run(NSModalResponseCancel, "Not Kept");
         EXPECT_EQ(window.GetLayout()->GetName().str(), u"Patient Form");
@@ -3117,7 +3117,7 @@ TEST(DocWindowCommandTest, LayoutSetupRunsFromTheMenuInLayoutMode)
         EXPECT_EQ(window.GetLayout()->GetName().str(), u"Patient Card");
         EXPECT_EQ(window.GetCommandManager().UndoCount(), steps + 1);
 
-        ASSERT_FALSE(LAY_Commit(window, false, false));
+        ASSERT_FALSE(LAY_Commit(window, Ask::No, StayInLayoutMode::No));
         ASSERT_FALSE(window.SetUserMode(View::kBrowseMode));
         EXPECT_FALSE(Enabled(kLayoutSetup)) << "a layout-mode command";
     });
@@ -3134,7 +3134,7 @@ TEST(DocWindowCommandTest, TheFontMenuSetsTheEditedTextsAndTheSelectedFieldsFont
         ASSERT_NE(serif, 0u) << "fonts-dejavu-core lists the family";
         const unsigned int command = XFontMenu::kFontCmdBase + serif;
         const int32_t number = Vireo::DBFontMapper(window.GetFileUser().GetFile()).GetFontID(u"DejaVu Serif");
-        auto enabled = [&](unsigned int id) { return AppCommandEnabled(&window, id, false); };
+        auto enabled = [&](unsigned int id) { return AppCommandEnabled(&window, id, Scripted::No); };
 
         EXPECT_FALSE(enabled(command)) << "nothing is edited";
         ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kLastName));
@@ -3142,20 +3142,20 @@ TEST(DocWindowCommandTest, TheFontMenuSetsTheEditedTextsAndTheSelectedFieldsFont
         const uint16_t before = BRWS_GetActive(window)->GetText()->GetStyle(1).font;
         ASSERT_NE(before, uint16_t(number));
         EXPECT_TRUE(enabled(command));
-        EXPECT_TRUE(AppExecuteCommand(&window, XFontMenu::kFontCmdBase, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&window, XFontMenu::kFontCmdBase, Scripted::No, Confirm::Yes));
         EXPECT_EQ(BRWS_GetActive(window)->GetText()->GetStyle(1).font, before) << "the group's id";
-        EXPECT_TRUE(AppExecuteCommand(&window, command, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&window, command, Scripted::No, Confirm::Yes));
         EXPECT_EQ(BRWS_GetActive(window)->GetText()->GetStyle(1).font, uint16_t(number));
         ASSERT_FALSE(window.GetDataEntryModel().ExitObject(false));
 
-        ASSERT_TRUE(AppExecuteCommand(nullptr, 49156, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 49156, Scripted::No, Confirm::Yes));
         ASSERT_EQ(window.GetUserMode(), View::kLayoutMode);
         EXPECT_FALSE(enabled(command)) << "nothing selected";
         window.GetSelectionViewManager()->SetSelection({ kLastName });
         window.GetSelectionPropMgr().AnalyzeSelectedObjects(Vireo::LayoutObject::kNoObjectKey, false);
         EXPECT_TRUE(enabled(command));
-        EXPECT_TRUE(AppExecuteCommand(&window, command, false, true));
-        ASSERT_TRUE(AppExecuteCommand(&window, 51174, false, true)) << "save the layout";
+        EXPECT_TRUE(AppExecuteCommand(&window, command, Scripted::No, Confirm::Yes));
+        ASSERT_TRUE(AppExecuteCommand(&window, 51174, Scripted::No, Confirm::Yes)) << "save the layout";
 
         Vireo::TNLayoutCatalog stored;
         Vireo::TNScriptCatalog scripts;
@@ -3210,7 +3210,7 @@ TEST(DocWindowCommandTest, LayoutModeDuplicatesAndDeletesTheLayoutInTheStoredFil
         moved.right = int16_t(moved.right + 30);
         window.GetLayout()->GetObjectStore().SetBounds(kLastName, moved);
         answer(NSAlertFirstButtonReturn);
-        ASSERT_TRUE(AppExecuteCommand(nullptr, kDuplicateLayout, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kDuplicateLayout, Scripted::No, Confirm::Yes));
         EXPECT_EQ(NSModalAnswers::count(), 0u) << "the save alert was answered";
         EXPECT_EQ(window.GetLayout()->GetName().str(), u"Patient Form Copy");
         EXPECT_EQ(window.GetUserMode(), View::kLayoutMode);
@@ -3222,7 +3222,7 @@ TEST(DocWindowCommandTest, LayoutModeDuplicatesAndDeletesTheLayoutInTheStoredFil
             for (int i : { 1, int(l.Count()) })
                 EXPECT_EQ(l.GetLayout(l.GetLayoutKey(i))->GetObjectStore().GetObject(kLastName)->GetBounds(), moved) << i;
         }
-        ASSERT_TRUE(AppExecuteCommand(nullptr, kDuplicateLayout, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kDuplicateLayout, Scripted::No, Confirm::Yes));
         EXPECT_EQ(window.GetLayout()->GetName().str(), u"Patient Form Copy Copy") << "a copy of the copy";
         names.push_back(u"Patient Form Copy Copy");
         EXPECT_EQ(storedNames(), names);
@@ -3232,17 +3232,17 @@ TEST(DocWindowCommandTest, LayoutModeDuplicatesAndDeletesTheLayoutInTheStoredFil
         // one's predecessor for the last.
         constexpr NSModalResponse kCancel = NSAlertFirstButtonReturn, kDelete = NSAlertSecondButtonReturn;
         answer(kCancel);
-        ASSERT_TRUE(AppExecuteCommand(nullptr, kDeleteLayout, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kDeleteLayout, Scripted::No, Confirm::Yes));
         EXPECT_EQ(storedNames(), names);
         answer(kDelete);
-        ASSERT_TRUE(AppExecuteCommand(nullptr, kDeleteLayout, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kDeleteLayout, Scripted::No, Confirm::Yes));
         names.pop_back();
         EXPECT_EQ(storedNames(), names);
         EXPECT_EQ(window.GetLayout()->GetName().str(), u"Patient Form Copy");
         ASSERT_FALSE(window.GotoLayout(layouts.GetLayoutKey(1)));
         ASSERT_FALSE(window.OpenLayout(true));
         answer(kDelete);
-        ASSERT_TRUE(AppExecuteCommand(nullptr, kDeleteLayout, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kDeleteLayout, Scripted::No, Confirm::Yes));
         names.erase(names.begin());
         EXPECT_EQ(storedNames(), names);
         EXPECT_EQ(window.GetLayout()->GetName().str(), names.front());
@@ -3252,14 +3252,14 @@ TEST(DocWindowCommandTest, LayoutModeDuplicatesAndDeletesTheLayoutInTheStoredFil
         while (layouts.Count() > 1) {
             const size_t count = layouts.Count();
             answer(kDelete);
-            ASSERT_TRUE(AppExecuteCommand(nullptr, kDeleteLayout, false, true));
+            ASSERT_TRUE(AppExecuteCommand(nullptr, kDeleteLayout, Scripted::No, Confirm::Yes));
             ASSERT_EQ(layouts.Count(), count - 1) << window.GetLayout()->GetName().ToUTF8();
         }
         const std::vector<std::u16string> last = storedNames();
         ASSERT_EQ(last.size(), 1u);
         answer(kDelete);
         answer(NSAlertFirstButtonReturn);
-        ASSERT_TRUE(AppExecuteCommand(nullptr, kDeleteLayout, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kDeleteLayout, Scripted::No, Confirm::Yes));
         EXPECT_EQ(NSModalAnswers::count(), 0u) << "asked, then told 3410";
         EXPECT_EQ(storedNames(), last);
         EXPECT_EQ(window.GetLayout()->GetName().str(), last.front());
@@ -3274,11 +3274,11 @@ TEST(DocWindowCommandTest, ManageLayoutsAndManageThemesOpenFromTheirCommands)
         constexpr unsigned int kManageLayouts = 51187;
         ASSERT_TRUE(Enabled(kManageLayouts));
         auto& file = dynamic_cast<TNAppFileUser&>(window.GetFileUser());
-        EXPECT_TRUE(AppExecuteCommand(nullptr, kManageLayouts, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, kManageLayouts, Scripted::No, Confirm::Yes));
         ManageLayoutsUI* ui = ManageLayoutsManager::TheManager().GetDialog(file);
         ASSERT_NE(ui, nullptr);
         EXPECT_TRUE(ui->GetWindow()->isVisible());
-        EXPECT_TRUE(AppExecuteCommand(nullptr, kManageLayouts, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, kManageLayouts, Scripted::No, Confirm::Yes));
         EXPECT_EQ(ManageLayoutsManager::TheManager().GetDialog(file), ui);
 
         constexpr unsigned int kManageThemes = 49409;
@@ -3288,7 +3288,7 @@ TEST(DocWindowCommandTest, ManageLayoutsAndManageThemesOpenFromTheirCommands)
         answer.response = NSModalResponseCancel;
         answer.action = [&title](NSWindow* w) { title = w ? w->title() : ""; };
         headless.answerModal(answer);
-        EXPECT_TRUE(AppExecuteCommand(nullptr, kManageThemes, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, kManageThemes, Scripted::No, Confirm::Yes));
         EXPECT_EQ(title, "Manage Themes for “Praxis.tnp12”");
     });
 }

@@ -255,7 +255,7 @@ TEST(ExportFileSafetyTest, AFolderNamedForAnExportIsRefusedAndNothingIsDeleted)
                                   secondFolder = panel->directoryURL();
                                   panel->setURL(folder / "Letters" / again);
                               } });
-        EXPECT_TRUE(AppExecuteCommand(&window, 50217, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50217, Scripted::No, Confirm::Yes));
         EXPECT_EQ(NSModalAnswers::count(), 0u) << "the panel was shown twice";
         EXPECT_EQ(proposed, "green.png");
         EXPECT_EQ(again, proposed);
@@ -519,7 +519,7 @@ TEST(ExportFileSafetyTest, ThePanelsKeepTheProgramsLockOnTheOpenFile)
                 ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
             }
             headless.answerModal(ListAndCancel(folder, &listed));
-            AppExecuteCommand(&window, p.command, false, true);
+            AppExecuteCommand(&window, p.command, Scripted::No, Confirm::Yes);
             EXPECT_EQ(NSModalAnswers::count(), 0u) << p.command;
             EXPECT_TRUE(HoldsLock(file)) << "after the panel of " << p.command;
             EXPECT_TRUE(HoldsLock(shm)) << "after the panel of " << p.command;

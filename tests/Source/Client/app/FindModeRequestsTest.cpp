@@ -32,8 +32,8 @@ constexpr unsigned int kBrowse = 49155, kFind = 49158, kPerform = 50172, kNewReq
                        kDuplicateRequest = 50210, kDeleteRequest = 50211, kNextRequest = 50225,
                        kPrevRequest = 50226;
 
-bool Exec(unsigned int id) { return AppExecuteCommand(nullptr, id, false, true); }
-bool UserMay(unsigned int id) { return AppCommandEnabled(nullptr, id, false); }
+bool Exec(unsigned int id) { return AppExecuteCommand(nullptr, id, Scripted::No, Confirm::Yes); }
+bool UserMay(unsigned int id) { return AppCommandEnabled(nullptr, id, Scripted::No); }
 
 // Types text into a field of the current request.
 void Type(TNDocWindow& w, Vireo::LayoutObject::Key field, const std::u16string& text)

@@ -119,7 +119,7 @@ TEST(FolderImportTest, PicturesAndPDFsOfAFolderBecomeRecordsWithThumbnails)
         WritePNG(dir / "elsewhere.png", 20, 20);
         fs::create_symlink(dir / "elsewhere.png", folder / "outside.png");
         fs::create_directory_symlink(dir.path(), folder / "up");
-        ASSERT_TRUE(AppCommandEnabled(&window, 50220, false));
+        ASSERT_TRUE(AppCommandEnabled(&window, 50220, Scripted::No));
 
         // Without enclosed folders: the folder's own files, in name order.
         std::string shown, source;
@@ -128,7 +128,7 @@ TEST(FolderImportTest, PicturesAndPDFsOfAFolderBecomeRecordsWithThumbnails)
         headless.answerModal(kAlertOK);
         headless.answerModal(Press(1)); // the summary
         sAlert.ClearLastRequest();
-        EXPECT_TRUE(AppExecuteCommand(&window, 50220, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50220, Scripted::No, Confirm::Yes));
         const std::string skipped = LastAlert();
         EXPECT_EQ(NSModalAnswers::count(), 0u);
         EXPECT_EQ(shown, "Folder: “Referrals”");
@@ -168,7 +168,7 @@ TEST(FolderImportTest, PicturesAndPDFsOfAFolderBecomeRecordsWithThumbnails)
         }));
         headless.answerModal(kAlertOK); // files left out
         headless.answerModal(Press(1)); // the summary
-        EXPECT_TRUE(AppExecuteCommand(&window, 50220, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50220, Scripted::No, Confirm::Yes));
         EXPECT_EQ(NSModalAnswers::count(), 0u);
         const auto again = Records(window, u"Referrals");
         ASSERT_EQ(again.size(), 7u);
@@ -197,7 +197,7 @@ TEST(FolderImportTest, TextFilesBecomeRecordsAndAnEmptyFolderImportsNothing)
         headless.answerModal(IntoNewTable());
         headless.answerModal(kAlertOK); // the picture left out
         headless.answerModal(Press(1)); // the summary
-        EXPECT_TRUE(AppExecuteCommand(&window, 50220, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50220, Scripted::No, Confirm::Yes));
         EXPECT_EQ(NSModalAnswers::count(), 0u);
         const auto records = Records(window, u"Session_notes");
         ASSERT_EQ(records.size(), 3u);
@@ -212,7 +212,7 @@ TEST(FolderImportTest, TextFilesBecomeRecordsAndAnEmptyFolderImportsNothing)
         AnswerOptions(headless, empty, false, true);
         headless.answerModal(kAlertOK);
         sAlert.ClearLastRequest();
-        EXPECT_TRUE(AppExecuteCommand(&window, 50220, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50220, Scripted::No, Confirm::Yes));
         const std::string alert = LastAlert();
         EXPECT_EQ(NSModalAnswers::count(), 0u);
         EXPECT_NE(alert.find("The folder “Empty” holds no files of the chosen kind."), std::string::npos) << alert;
@@ -227,7 +227,7 @@ TEST(FolderImportTest, TextFilesBecomeRecordsAndAnEmptyFolderImportsNothing)
             CocoaPerformClick(w->contentView()->viewWithTag(2));
         }));
         headless.answerModal({ NSModalResponseCancel, 0, nullptr });
-        EXPECT_TRUE(AppExecuteCommand(&window, 50220, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50220, Scripted::No, Confirm::Yes));
         EXPECT_EQ(NSModalAnswers::count(), 0u);
         EXPECT_FALSE(okEnabled);
     });

@@ -87,7 +87,7 @@ Vireo::CharacterStyle SelectionStyle(XInteractiveText& text)
     return style;
 }
 
-bool Command(unsigned int id) { return AppExecuteCommand(nullptr, id, false, true); }
+bool Command(unsigned int id) { return AppExecuteCommand(nullptr, id, Scripted::No, Confirm::Yes); }
 
 class RecordingCmdUI : public CMacCmdUI {
 public:
@@ -105,7 +105,7 @@ RecordingCmdUI Update(unsigned int id)
 {
     RecordingCmdUI ui;
     ui.m_nID = id;
-    AppUpdateCommand(nullptr, &ui, false);
+    AppUpdateCommand(nullptr, &ui, Scripted::No);
     return ui;
 }
 
@@ -440,7 +440,7 @@ TEST(FormattingStatusModelTest, StatusToolbarCommandHidesAndShowsTheStatusArea)
         EXPECT_FALSE(Update(49173).enabled);
         RecordingCmdUI scripted;
         scripted.m_nID = 49173;
-        AppUpdateCommand(nullptr, &scripted, true);
+        AppUpdateCommand(nullptr, &scripted, Scripted::Yes);
         EXPECT_TRUE(scripted.enabled);
         window.SetStateFlag(Vireo::TNWindowModel::kStateStatusLocked, false);
         EXPECT_TRUE(Command(49173));

@@ -221,14 +221,14 @@ TEST(ImportRecordsTest, ACommaSeparatedFileGoesIntoTheWindowsTableThroughItsDial
         std::ofstream(broken) << "ServiceCode,Quantity\nX7777,1\n\"X7778,2\n";
         const std::vector<std::string> before = ServiceCodes(window);
         ASSERT_FALSE(before.empty());
-        ASSERT_TRUE(AppCommandEnabled(&window, 50170, false));
+        ASSERT_TRUE(AppCommandEnabled(&window, 50170, Scripted::No));
 
         // Cancel in the mapping dialog.
         headless.answerModal(PickFile(csv));
         headless.answerModal(Press(1));
         std::vector<std::string> mapping;
         headless.answerModal(Press(2, &mapping, { 101, 110 }));
-        EXPECT_TRUE(AppExecuteCommand(&window, 50170, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50170, Scripted::No, Confirm::Yes));
         EXPECT_EQ(ServiceCodes(window), before);
         ASSERT_EQ(mapping.size(), 2u);
         EXPECT_EQ(mapping[0], "visits.csv");
@@ -238,7 +238,7 @@ TEST(ImportRecordsTest, ACommaSeparatedFileGoesIntoTheWindowsTableThroughItsDial
         // Broken quoting: an alert as the file is read, nothing added.
         headless.answerModal(PickFile(broken));
         headless.answerModal({ NSAlertFirstButtonReturn, 0, nullptr });
-        EXPECT_TRUE(AppExecuteCommand(&window, 50170, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50170, Scripted::No, Confirm::Yes));
         EXPECT_EQ(ServiceCodes(window), before);
         EXPECT_EQ(NSModalAnswers::count(), 0u) << "the alert was shown";
 
@@ -265,7 +265,7 @@ TEST(ImportRecordsTest, ACommaSeparatedFileGoesIntoTheWindowsTableThroughItsDial
                                   CocoaPerformClick(w->contentView()->viewWithTag(1));
                               } });
         headless.answerModal(Press(1, &summary, { 102, 103, 104, 105 }));
-        EXPECT_TRUE(AppExecuteCommand(&window, 50170, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50170, Scripted::No, Confirm::Yes));
         EXPECT_EQ(NSModalAnswers::count(), 0u);
         EXPECT_TRUE(autoEnterOffered);
         EXPECT_FALSE(repetitionsOffered);
@@ -288,8 +288,8 @@ TEST(ImportRecordsTest, ACommaSeparatedFileGoesIntoTheWindowsTableThroughItsDial
         EXPECT_EQ(found, (std::vector<std::string> { "X9999", "X9998" }));
 
         // Not in find mode.
-        ASSERT_TRUE(AppExecuteCommand(nullptr, 49158, false, true));
-        EXPECT_FALSE(AppCommandEnabled(&window, 50170, false));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 49158, Scripted::No, Confirm::Yes));
+        EXPECT_FALSE(AppCommandEnabled(&window, 50170, Scripted::No));
     });
 }
 
@@ -349,7 +349,7 @@ TEST(ImportRecordsTest, ANewTableMadeFromTheSourceGetsItsRecordsAndFirstLayout)
                                   choose(w, 1);
                                   CocoaPerformClick(w->contentView()->viewWithTag(2));
                               } });
-        EXPECT_TRUE(AppExecuteCommand(&window, 50170, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50170, Scripted::No, Confirm::Yes));
         EXPECT_EQ(NSModalAnswers::count(), 0u);
         EXPECT_TRUE(enabled) << "the account may change the schema";
         EXPECT_EQ(title, "New table (“referrals_2027”)") << "a name formulas can write";
@@ -368,7 +368,7 @@ TEST(ImportRecordsTest, ANewTableMadeFromTheSourceGetsItsRecordsAndFirstLayout)
                                   CocoaPerformClick(w->contentView()->viewWithTag(1));
                               } });
         headless.answerModal(Press(1)); // the summary
-        EXPECT_TRUE(AppExecuteCommand(&window, 50170, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50170, Scripted::No, Confirm::Yes));
         EXPECT_EQ(NSModalAnswers::count(), 0u);
         EXPECT_EQ(ServiceCodes(window), before) << "the window's table is left alone";
         const uint64_t table = schema.FindTable(u"referrals_2027");
@@ -408,7 +408,7 @@ TEST(ImportRecordsTest, ANewTableMadeFromTheSourceGetsItsRecordsAndFirstLayout)
                                   fields = fieldColumn(w);
                                   CocoaPerformClick(w->contentView()->viewWithTag(2));
                               } });
-        EXPECT_TRUE(AppExecuteCommand(&window, 50170, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50170, Scripted::No, Confirm::Yes));
         EXPECT_EQ(fields, "Name|_Name|Field3|x_y");
     });
 }
@@ -439,7 +439,7 @@ TEST(ImportRecordsTest, ATableOfAnotherDatabaseFileBecomesANewTableDefinedAsTher
                               } });
         headless.answerModal(Press(1)); // the import options: the serial Id enters itself
         headless.answerModal(Press(1)); // the summary
-        EXPECT_TRUE(AppExecuteCommand(&window, 50170, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50170, Scripted::No, Confirm::Yes));
         EXPECT_EQ(NSModalAnswers::count(), 0u);
         EXPECT_EQ(title, "New table (“Patients_2”)");
         const uint64_t made = schema.FindTable(u"Patients_2");
@@ -548,7 +548,7 @@ TEST(ImportRecordsTest, ALongImportShowsProgressAfterTwoSecondsAndStoppingAddsNo
         headless.answerModal(Press(1));
         headless.answerModal(Press(1));
         headless.answerModal(Press(1)); // the import options
-        EXPECT_TRUE(AppExecuteCommand(&window, 50170, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50170, Scripted::No, Confirm::Yes));
         const double ended = NSClock::Current().now();
         NSClock::Install(std::make_shared<NSVirtualClock>(ended));
         ProgressUI::SetMaker(nullptr);
@@ -635,7 +635,7 @@ TEST(ImportRecordsTest, TheMappingDialogPairsColumnsWithFieldsAsTheUserArrangesT
         headless.answerModal(PickFile(csv));
         headless.answerModal(Press(1));
         headless.answerModal(mapping);
-        EXPECT_TRUE(AppExecuteCommand(&window, 50170, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50170, Scripted::No, Confirm::Yes));
         EXPECT_EQ(NSModalAnswers::count(), 0u) << "OK without a match field was refused with an alert";
         EXPECT_EQ(ServiceCodes(window), before) << "the dialog stayed open and was cancelled";
         EXPECT_EQ(seen.record, (std::vector<std::string> { "Field names", "Record 1 of an unknown number",
@@ -676,7 +676,7 @@ TEST(ImportRecordsTest, TheMappingDialogPairsColumnsWithFieldsAsTheUserArrangesT
         headless.answerModal(quantityOff);
         headless.answerModal(Press(1)); // the import options
         headless.answerModal(Press(1));
-        EXPECT_TRUE(AppExecuteCommand(&window, 50170, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50170, Scripted::No, Confirm::Yes));
         EXPECT_EQ(NSModalAnswers::count(), 0u);
         std::vector<std::string> after = before;
         after.insert(after.end(), { "X9999", "X9998" });
@@ -700,7 +700,7 @@ TEST(ImportRecordsTest, TheMappingDialogPairsColumnsWithFieldsAsTheUserArrangesT
         headless.answerModal(PickFile(marked));
         headless.answerModal(Press(1));
         headless.answerModal(look);
-        EXPECT_TRUE(AppExecuteCommand(&window, 50170, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50170, Scripted::No, Confirm::Yes));
         EXPECT_EQ(set, "Unicode (UTF-8)");
         EXPECT_FALSE(setEnabled);
     });
@@ -803,7 +803,7 @@ TEST(ImportExportCommandsTest, AnXMLExportAsksForItsGrammarAndStyleSheet)
                                   CocoaPerformClick(tn::test::DialogControl(*w, 1));
                               } });
         headless.answerModal(MoveAllAndExport());
-        EXPECT_TRUE(AppExecuteCommand(&window, 50167, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50167, Scripted::No, Confirm::Yes));
         EXPECT_EQ(NSModalAnswers::count(), 0u);
         EXPECT_EQ(grammars, std::vector<std::string> { "Records with field names and types" });
         EXPECT_TRUE(startedOff);
@@ -836,7 +836,7 @@ TEST(ImportExportCommandsTest, AnXMLExportAsksForItsGrammarAndStyleSheet)
                                   panel->setURL(out / "list.xsl");
                               } });
         headless.answerModal(Press(1));
-        EXPECT_TRUE(AppExecuteCommand(&window, 50167, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50167, Scripted::No, Confirm::Yes));
         EXPECT_EQ(NSModalAnswers::count(), 0u);
         EXPECT_TRUE(focused) << "turning the style sheet on puts the focus into the location";
         EXPECT_TRUE(offersSheets);
@@ -854,7 +854,7 @@ TEST(ImportExportCommandsTest, AnXMLExportAsksForItsGrammarAndStyleSheet)
                                   CocoaPerformClick(tn::test::DialogControl(*w, 1));
                               } });
         headless.answerModal(Press(1));
-        EXPECT_TRUE(AppExecuteCommand(&window, 50167, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50167, Scripted::No, Confirm::Yes));
         EXPECT_EQ(NSModalAnswers::count(), 0u);
         EXPECT_TRUE(reopened);
         EXPECT_EQ(tn::test::CommandOutput("cat '" + (out / "located.txt").string() + "'"), expected);
@@ -905,7 +905,7 @@ TEST(ImportExportCommandsTest, AnXMLExportWithoutAUsableStyleSheetWritesNothing)
                 headless.answerModal(MoveAllAndExport());
                 headless.answerModal({ NSAlertFirstButtonReturn, 0, nullptr });
             }
-            EXPECT_TRUE(AppExecuteCommand(&window, 50167, false, true));
+            EXPECT_TRUE(AppExecuteCommand(&window, 50167, Scripted::No, Confirm::Yes));
             EXPECT_EQ(NSModalAnswers::count(), 0u) << "no field order after Cancel; the alert after a bad sheet";
             EXPECT_FALSE(std::filesystem::exists(out / "out.txt"))
                 << tn::test::CommandOutput("cat '" + (out / "out.txt").string() + "'");
@@ -925,7 +925,7 @@ TEST(ImportExportCommandsTest, ExportRecordsWritesTheFoundSetInThePanelsType)
 {
     WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
         ASSERT_FALSE(window.GotoLayout(3));
-        ASSERT_TRUE(AppCommandEnabled(&window, 50167, false));
+        ASSERT_TRUE(AppCommandEnabled(&window, 50167, Scripted::No));
         tn::test::TempDir out;
         std::string proposed, renamed;
         std::vector<std::string> allowed;
@@ -941,7 +941,7 @@ TEST(ImportExportCommandsTest, ExportRecordsWritesTheFoundSetInThePanelsType)
                               } });
         // The field order starts empty: Move All takes the layout's fields.
         headless.answerModal(MoveAllAndExport());
-        EXPECT_TRUE(AppExecuteCommand(&window, 50167, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50167, Scripted::No, Confirm::Yes));
         EXPECT_EQ(proposed, "Untitled.tab");
         EXPECT_EQ(renamed, "Untitled.csv");
         EXPECT_EQ(allowed, std::vector<std::string> { "csv" });
@@ -953,7 +953,7 @@ TEST(ImportExportCommandsTest, ExportRecordsWritesTheFoundSetInThePanelsType)
 
         // Cancel in the panel writes nothing.
         headless.answerModal({ NSModalResponseCancel, 0, nullptr });
-        EXPECT_TRUE(AppExecuteCommand(&window, 50167, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50167, Scripted::No, Confirm::Yes));
         EXPECT_EQ(NSModalAnswers::count(), 0u);
 
         // Opened and mailed once written: each program gets the path as one argument.
@@ -975,7 +975,7 @@ TEST(ImportExportCommandsTest, ExportRecordsWritesTheFoundSetInThePanelsType)
                                   panel->setURL(named);
                               } });
         headless.answerModal(Press(1));
-        EXPECT_TRUE(AppExecuteCommand(&window, 50167, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50167, Scripted::No, Confirm::Yes));
         setenv("PATH", path.c_str(), 1);
         auto args = [&](const char* name) {
             std::ifstream in((programs / name).string() + ".args");
@@ -1012,7 +1012,7 @@ TEST(ImportExportCommandsTest, ExportRecordsIntoANewDatabaseFileGivesItAFirstLay
                                   panel->setURL(out / renamed);
                               } });
         headless.answerModal(MoveAllAndExport());
-        EXPECT_TRUE(AppExecuteCommand(&window, 50167, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50167, Scripted::No, Confirm::Yes));
         EXPECT_EQ(NSModalAnswers::count(), 0u);
         ASSERT_EQ(renamed, "Untitled.tnp12");
 
@@ -1060,12 +1060,12 @@ TEST(ImportExportCommandsTest, FilesGoIntoTheActiveContainerAndItsContentsComeBa
             std::ifstream in(p, std::ios::binary);
             return std::string(std::istreambuf_iterator<char>(in), {});
         };
-        EXPECT_FALSE(AppCommandEnabled(&window, 50257, false)) << "no active container";
+        EXPECT_FALSE(AppCommandEnabled(&window, 50257, Scripted::No)) << "no active container";
         ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
         for (unsigned id : { 50216u, 50217u, 50257u })
-            EXPECT_TRUE(AppCommandEnabled(&window, id, false)) << id;
+            EXPECT_TRUE(AppCommandEnabled(&window, id, Scripted::No)) << id;
         for (unsigned id : { 50301u, 50302u })
-            EXPECT_FALSE(AppCommandEnabled(&window, id, false)) << id << " needs an interactive container";
+            EXPECT_FALSE(AppCommandEnabled(&window, id, Scripted::No)) << id << " needs an interactive container";
 
         // The pop-up's JPEG item lists .JPG files only; all types lists the picture too.
         std::vector<std::string> titles, asJpeg, asAll;
@@ -1090,7 +1090,7 @@ TEST(ImportExportCommandsTest, FilesGoIntoTheActiveContainerAndItsContentsComeBa
                                   asAll = names(panel->offeredItems(files.path()));
                                   panel->setURL(png);
                               } });
-        EXPECT_TRUE(AppExecuteCommand(&window, 50257, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50257, Scripted::No, Confirm::Yes));
         EXPECT_EQ(NSModalAnswers::count(), 0u);
         ASSERT_GE(titles.size(), 4u);
         EXPECT_EQ(std::vector<std::string>(titles.begin(), titles.begin() + 4),
@@ -1119,7 +1119,7 @@ TEST(ImportExportCommandsTest, FilesGoIntoTheActiveContainerAndItsContentsComeBa
                                   proposed = panel->nameFieldStringValue();
                                   panel->setURL(out);
                               } });
-        EXPECT_TRUE(AppExecuteCommand(&window, 50217, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50217, Scripted::No, Confirm::Yes));
         EXPECT_EQ(proposed, "red.png");
         EXPECT_EQ(bytes(out), bytes(png));
 
@@ -1127,7 +1127,7 @@ TEST(ImportExportCommandsTest, FilesGoIntoTheActiveContainerAndItsContentsComeBa
         ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
         headless.answerModal({ NSModalResponseOK, 0, [&](NSWindow* w) { NSDynamicCast<NSSavePanel>(w)->setURL(note); } });
         headless.answerModal({ NSAlertFirstButtonReturn, 0, nullptr });
-        EXPECT_TRUE(AppExecuteCommand(&window, 50257, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50257, Scripted::No, Confirm::Yes));
         EXPECT_EQ(NSModalAnswers::count(), 0u) << "the alert was shown";
         value = stored();
         EXPECT_NE(value.GetBinary().GetStream(Vireo::DBBinaryData::Type("FILE")), nullptr);
@@ -1140,7 +1140,7 @@ TEST(ImportExportCommandsTest, FilesGoIntoTheActiveContainerAndItsContentsComeBa
                                   CocoaPerformClick(panel->accessoryView()->viewWithTag(InsertFileCustomAVController::kStoreAsReferenceTag));
                                   panel->setURL(jpeg);
                               } });
-        EXPECT_TRUE(AppExecuteCommand(&window, 50216, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50216, Scripted::No, Confirm::Yes));
         value = stored();
         EXPECT_EQ(value.GetBinary().GetStreamCount(), 0u) << int(value.GetKind());
         EXPECT_NE(value.GetAsText().ToUTF8().find("blue.JPG"), std::string::npos) << value.GetAsText().ToUTF8();
@@ -1148,7 +1148,7 @@ TEST(ImportExportCommandsTest, FilesGoIntoTheActiveContainerAndItsContentsComeBa
         ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
         const std::filesystem::path copy = files / "copy.jpg";
         headless.answerModal({ NSModalResponseOK, 0, [&](NSWindow* w) { NSDynamicCast<NSSavePanel>(w)->setURL(copy); } });
-        EXPECT_TRUE(AppExecuteCommand(&window, 50217, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50217, Scripted::No, Confirm::Yes));
         EXPECT_EQ(bytes(copy), bytes(jpeg));
         // Insert Picture storing a reference, the box as the last insert left it.
         ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
@@ -1161,7 +1161,7 @@ TEST(ImportExportCommandsTest, FilesGoIntoTheActiveContainerAndItsContentsComeBa
                                   referenceShown = box->state();
                                   panel->setURL(png);
                               } });
-        EXPECT_TRUE(AppExecuteCommand(&window, 50257, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50257, Scripted::No, Confirm::Yes));
         EXPECT_EQ(referenceShown, NSControlStateValueOn);
         value = stored();
         EXPECT_EQ(value.GetBinary().GetStream(Vireo::DBBinaryData::Type("PNGf")), nullptr) << "no picture stored";
@@ -1170,7 +1170,7 @@ TEST(ImportExportCommandsTest, FilesGoIntoTheActiveContainerAndItsContentsComeBa
         // A cancelled panel changes nothing and shows nothing.
         ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
         headless.answerModal({ NSModalResponseCancel, 0, nullptr });
-        EXPECT_TRUE(AppExecuteCommand(&window, 50257, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50257, Scripted::No, Confirm::Yes));
         EXPECT_EQ(NSModalAnswers::count(), 0u);
         EXPECT_EQ(stored(), value);
 
@@ -1182,7 +1182,7 @@ TEST(ImportExportCommandsTest, FilesGoIntoTheActiveContainerAndItsContentsComeBa
                                   proposed = panel->nameFieldStringValue();
                                   panel->setURL(text);
                               } });
-        EXPECT_TRUE(AppExecuteCommand(&window, 50217, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50217, Scripted::No, Confirm::Yes));
         EXPECT_EQ(proposed, "Untitled.txt");
         const std::string written = bytes(text);
         ASSERT_GE(written.size(), 4u);
@@ -1192,7 +1192,7 @@ TEST(ImportExportCommandsTest, FilesGoIntoTheActiveContainerAndItsContentsComeBa
         for (char16_t c : shown.str())
             expected += std::string { char(c & 0xFF), char(c >> 8) };
         EXPECT_EQ(written, expected);
-        EXPECT_FALSE(AppCommandEnabled(&window, 50257, false)) << "no container";
+        EXPECT_FALSE(AppCommandEnabled(&window, 50257, Scripted::No)) << "no container";
     });
 }
 
@@ -1287,7 +1287,7 @@ TEST(ImportExportCommandsTest, InsertFileOffersCompressionAndTakesAStepsFilters)
                 Vireo::ScriptStackElement frame;
                 EXPECT_FALSE(runtime->DispatchStep(frame, step));
             } else {
-                EXPECT_TRUE(AppExecuteCommand(&window, 50216, false, true));
+                EXPECT_TRUE(AppExecuteCommand(&window, 50216, Scripted::No, Confirm::Yes));
             }
             EXPECT_EQ(NSModalAnswers::count(), 0u);
             EXPECT_EQ(titles, c.titles);
@@ -1318,7 +1318,7 @@ TEST(ImportExportCommandsTest, InsertFileOffersCompressionAndTakesAStepsFilters)
             ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
             const std::filesystem::path out = files / ("exported-" + c.chosen.filename().string());
             headless.answerModal({ NSModalResponseOK, 0, [&](NSWindow* w) { NSDynamicCast<NSSavePanel>(w)->setURL(out); } });
-            EXPECT_TRUE(AppExecuteCommand(&window, 50217, false, true));
+            EXPECT_TRUE(AppExecuteCommand(&window, 50217, Scripted::No, Confirm::Yes));
             EXPECT_EQ(bytes(out), bytes(c.chosen));
             std::filesystem::remove(out);
         }
@@ -1498,9 +1498,9 @@ TEST(ImportExportCommandsTest, InsertPictureAndPDFInLayoutModeAddAGraphicObject)
         ASSERT_FALSE(window.SetUserMode(Vireo::DataEntryView::kLayoutMode));
         ASSERT_FALSE(window.OpenLayout(true));
         for (unsigned id : { 50257u, 50302u })
-            EXPECT_TRUE(AppCommandEnabled(&window, id, false)) << id;
+            EXPECT_TRUE(AppCommandEnabled(&window, id, Scripted::No)) << id;
         for (unsigned id : { 50216u, 50301u })
-            EXPECT_FALSE(AppCommandEnabled(&window, id, false)) << id << " takes no file in layout mode";
+            EXPECT_FALSE(AppCommandEnabled(&window, id, Scripted::No)) << id << " takes no file in layout mode";
         auto graphics = [&] {
             std::vector<const Vireo::GraphicLayoutObject*> out;
             const Vireo::LayoutObjectStore& store = window.GetLayout()->GetObjectStore();
@@ -1522,7 +1522,7 @@ TEST(ImportExportCommandsTest, InsertPictureAndPDFInLayoutModeAddAGraphicObject)
             const auto old = graphics();
             const std::filesystem::path file = c.file;
             headless.answerModal({ NSModalResponseOK, 0, [file](NSWindow* w) { NSDynamicCast<NSSavePanel>(w)->setURL(file); } });
-            EXPECT_TRUE(AppExecuteCommand(&window, c.command, false, true));
+            EXPECT_TRUE(AppExecuteCommand(&window, c.command, Scripted::No, Confirm::Yes));
             EXPECT_EQ(NSModalAnswers::count(), 0u) << "no alert";
             const auto now = graphics();
             ASSERT_EQ(now.size(), old.size() + 1);
@@ -1548,7 +1548,7 @@ TEST(ImportExportCommandsTest, InsertPictureAndPDFInLayoutModeAddAGraphicObject)
         std::ofstream(note) << "not a picture";
         headless.answerModal({ NSModalResponseOK, 0, [&](NSWindow* w) { NSDynamicCast<NSSavePanel>(w)->setURL(note); } });
         headless.answerModal({ NSAlertFirstButtonReturn, 0, nullptr });
-        EXPECT_TRUE(AppExecuteCommand(&window, 50257, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50257, Scripted::No, Confirm::Yes));
         EXPECT_EQ(NSModalAnswers::count(), 0u) << "the alert was shown";
         EXPECT_EQ(graphics().size(), count);
 
@@ -1574,7 +1574,7 @@ sys.stdout.buffer.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBB
             const Vireo::UndoOperations undo = window.GetCommandManager().GetUndoOperation();
             headless.answerModal({ NSModalResponseOK, 0, [big](NSWindow* w) { NSDynamicCast<NSSavePanel>(w)->setURL(big); } });
             headless.answerModal({ r.answer, 0, nullptr });
-            EXPECT_TRUE(AppExecuteCommand(&window, 50257, false, true));
+            EXPECT_TRUE(AppExecuteCommand(&window, 50257, Scripted::No, Confirm::Yes));
             EXPECT_EQ(NSModalAnswers::count(), 0u) << "the layout's question or alert was shown";
             NSModalAnswers::clear();
             EXPECT_EQ(graphics().size(), count);
@@ -2012,7 +2012,7 @@ TEST(ImportExportCommandsTest, SaveAsExcelWritesTheLayoutsFieldsForTheFoundSet)
 {
     WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
         ASSERT_FALSE(window.GotoLayout(3));
-        ASSERT_TRUE(AppCommandEnabled(&window, 50281, false));
+        ASSERT_TRUE(AppCommandEnabled(&window, 50281, Scripted::No));
         tn::test::TempDir out;
         std::string proposed;
         headless.answerModal({ NSModalResponseOK, 0, [&](NSWindow* w) {
@@ -2020,7 +2020,7 @@ TEST(ImportExportCommandsTest, SaveAsExcelWritesTheLayoutsFieldsForTheFoundSet)
                                   proposed = panel->nameFieldStringValue();
                                   panel->setURL(out / "visits.xlsx");
                               } });
-        EXPECT_TRUE(AppExecuteCommand(&window, 50281, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50281, Scripted::No, Confirm::Yes));
         EXPECT_EQ(proposed, "Untitled.xlsx");
         std::string script = "import openpyxl, sys; wb = openpyxl.load_workbook(sys.argv[1]); ws = wb.active; "
                              "print(wb.sheetnames, ws.max_row); print([c.value for c in next(ws.iter_rows())])";
@@ -2069,7 +2069,7 @@ TEST(ImportExportCommandsTest, SaveAsExcelSavesTheCurrentRecordOnASheetNamedInIt
                                   }
                                   panel->setURL(out / "one.xlsx");
                               } });
-        EXPECT_TRUE(AppExecuteCommand(&window, 50281, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50281, Scripted::No, Confirm::Yes));
         EXPECT_EQ(NSModalAnswers::count(), 0u) << "the options dialog was shown";
         std::string script = "import openpyxl, sys; wb = openpyxl.load_workbook(sys.argv[1]); ws = wb.active; "
                              "print(wb.sheetnames, ws.max_row)";
@@ -2083,7 +2083,7 @@ TEST(ImportExportCommandsTest, SaveAsExcelSavesTheCurrentRecordOnASheetNamedInIt
 TEST(ImportExportCommandsTest, SaveACopyWritesTheKindChosenInThePanel)
 {
     WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
-        ASSERT_TRUE(AppCommandEnabled(&window, 49224, false));
+        ASSERT_TRUE(AppCommandEnabled(&window, 49224, Scripted::No));
         tn::test::TempDir out;
         std::string proposed;
         long shownKind = -1;
@@ -2103,7 +2103,7 @@ TEST(ImportExportCommandsTest, SaveACopyWritesTheKindChosenInThePanel)
             return a;
         };
         headless.answerModal(answer(1, true));
-        EXPECT_TRUE(AppExecuteCommand(&window, 49224, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&window, 49224, Scripted::No, Confirm::Yes));
         EXPECT_EQ(proposed, "Praxis Copy.tnp12");
         // The copy holds the file's records (its own collation keeps sqlite3 to plain reads).
         auto rows = [](const std::filesystem::path& file) {
@@ -2113,7 +2113,7 @@ TEST(ImportExportCommandsTest, SaveACopyWritesTheKindChosenInThePanel)
         EXPECT_NE(rows(out / "Compacted.tnp12"), "");
         std::filesystem::remove(out / "Compacted.tnp12");
         headless.answerModal(answer(0, false));
-        EXPECT_TRUE(AppExecuteCommand(&window, 49224, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&window, 49224, Scripted::No, Confirm::Yes));
         EXPECT_EQ(shownKind, 1) << "the last kind is offered again";
         EXPECT_FALSE(std::filesystem::exists(out / "Compacted.tnp12"));
         EXPECT_EQ(NSModalAnswers::count(), 0u);
@@ -2359,7 +2359,7 @@ TEST(ImportExportCommandsTest, CancelWhileImportingAddsNothing)
         };
         headless.answerModal(map);
         headless.answerModal(Press(1)); // the import options
-        EXPECT_TRUE(AppExecuteCommand(&window, 50170, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50170, Scripted::No, Confirm::Yes));
         tasks.SetPollAlways(false);
         EXPECT_EQ(ServiceCodes(window), before);
         EXPECT_EQ(NSModalAnswers::count(), 0u) << "no summary after Cancel";
@@ -2371,7 +2371,7 @@ TEST(ImportExportCommandsTest, CancelWhileImportingAddsNothing)
         headless.answerModal(Press(1));
         headless.answerModal(Press(1));
         headless.answerModal(Press(1, &summary, { 103 }));
-        EXPECT_TRUE(AppExecuteCommand(&window, 50170, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50170, Scripted::No, Confirm::Yes));
         EXPECT_EQ(summary, std::vector<std::string> { "3000" });
         EXPECT_EQ(ServiceCodes(window).size(), before.size() + 3000);
     });

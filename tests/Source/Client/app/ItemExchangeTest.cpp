@@ -124,9 +124,9 @@ TEST(ItemExchangeTest, ExaminationRecordsEachKindOnTheClipboard)
         constexpr unsigned kPaste = 57637;
         ASSERT_FALSE(window.GetDataEntryModel().GotoObject(4));
         PutOnly({ { XScrap::kType_XMSS, "<steps/>" } });
-        EXPECT_FALSE(AppCommandEnabled(&window, kPaste, false)) << "script steps are no text";
+        EXPECT_FALSE(AppCommandEnabled(&window, kPaste, Scripted::No)) << "script steps are no text";
         XScrap::PutText(Vireo::unistring(u"x"));
-        EXPECT_TRUE(AppCommandEnabled(&window, kPaste, false));
+        EXPECT_TRUE(AppCommandEnabled(&window, kPaste, Scripted::No));
     });
 }
 

@@ -265,7 +265,7 @@ TEST_F(LocalNetworkTest, AnnouncedHostsAreListedAndAWithdrawnOneGoes)
             };
             return answer;
         }());
-        AppExecuteCommand(nullptr, 50410, false, true);
+        AppExecuteCommand(nullptr, 50410, Scripted::No, Confirm::Yes);
     });
     EXPECT_EQ(kind, CNetSelectDlog::kLocalNetwork);
     EXPECT_EQ(first, (std::vector<std::string> { "Annex (127.0.0.1:5435)", "Clinic (127.0.0.1:5433)",

@@ -88,7 +88,7 @@ std::vector<std::string> TopTitles()
     return titles;
 }
 
-bool UserMay(unsigned int id) { return AppCommandEnabled(nullptr, id, false); }
+bool UserMay(unsigned int id) { return AppCommandEnabled(nullptr, id, Scripted::No); }
 
 // The titles that a menu of the bar shows more than once.
 std::vector<std::string> RepeatedTitles()
@@ -337,27 +337,27 @@ TEST(WindowMenuTest, TheMenuListsWindowsAndTheSubmenuHiddenOnesWhichComeBack)
         EXPECT_TRUE(UserMay(50269));
         EXPECT_TRUE(UserMay(kWindowsGroup));
 
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 57648, false, true)) << "a new window on the file";
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 57648, Scripted::No, Confirm::Yes)) << "a new window on the file";
         RefreshWindowMenu(app);
         EXPECT_EQ(GroupTitles(9, kWindowsGroup).size(), 2u);
 
         // The front window hides: it moves to the submenu and comes back from there.
         TNDocWindow* front = dynamic_cast<TNDocWindow*>(CTNNovaApp::TopDocumentWindow(false, true));
         ASSERT_NE(front, nullptr);
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 50269, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 50269, Scripted::No, Confirm::Yes));
         EXPECT_FALSE(front->IsVisible());
         RefreshWindowMenu(app);
         EXPECT_EQ(GroupTitles(9, kWindowsGroup).size(), 1u);
         ASSERT_EQ(GroupTitles(38, kHiddenGroup).size(), 1u);
-        EXPECT_TRUE(AppExecuteCommand(nullptr, kHiddenGroup, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, kHiddenGroup, Scripted::No, Confirm::Yes));
         EXPECT_TRUE(front->IsVisible());
         RefreshWindowMenu(app);
         EXPECT_TRUE(GroupTitles(38, kHiddenGroup).empty());
         EXPECT_EQ(GroupTitles(9, kWindowsGroup).size(), 2u);
 
         // An index past the lists does nothing.
-        AppHandleCommand(nullptr, kHiddenGroup + 7, true);
-        AppHandleCommand(nullptr, kWindowsGroup + 7, true);
+        AppHandleCommand(nullptr, kHiddenGroup + 7, Confirm::Yes);
+        AppHandleCommand(nullptr, kWindowsGroup + 7, Confirm::Yes);
         EXPECT_EQ(window.GetSession().GetWindowCount(), 2u);
         EXPECT_TRUE(window.IsVisible());
     });
@@ -380,7 +380,7 @@ TEST(WindowMenuTest, AFileWithoutWindowsIsListedAndReopensUnlessClosedSince)
         RefreshWindowMenu(app);
         EXPECT_EQ(GroupTitles(38, kHiddenGroup), (std::vector<std::string> { "(" + name + ")" }));
         EXPECT_TRUE(UserMay(kHiddenGroup));
-        EXPECT_TRUE(AppExecuteCommand(nullptr, kHiddenGroup, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, kHiddenGroup, Scripted::No, Confirm::Yes));
         ASSERT_EQ(session.GetWindowCount(), 1u) << "a window opened on the file";
 
         // Listed again, then closed before it is chosen: nothing opens.
@@ -392,7 +392,7 @@ TEST(WindowMenuTest, AFileWithoutWindowsIsListedAndReopensUnlessClosedSince)
         Vireo::DBFileUserPtr file = files.front();
         files.clear();
         EXPECT_FALSE(session.CloseFileUser(file));
-        AppHandleCommand(nullptr, kHiddenGroup, true);
+        AppHandleCommand(nullptr, kHiddenGroup, Confirm::Yes);
         EXPECT_EQ(session.GetWindowCount(), 0u);
         session.GetFileUserListCopy(files);
         EXPECT_TRUE(files.empty());

@@ -82,11 +82,11 @@ RecordingCmdUI Update(unsigned int id)
 {
     RecordingCmdUI ui;
     ui.m_nID = id;
-    AppUpdateCommand(nullptr, &ui, false);
+    AppUpdateCommand(nullptr, &ui, Scripted::No);
     return ui;
 }
 
-bool UserMay(unsigned int id) { return AppCommandEnabled(nullptr, id, false); }
+bool UserMay(unsigned int id) { return AppCommandEnabled(nullptr, id, Scripted::No); }
 
 std::string Res(int16_t index) { return XGetResString(329, index).ToUTF8(); }
 
@@ -167,7 +167,7 @@ TEST(MenuRulesTest, EveryModeMenuBarShowsWhatItsCommandsMayAndNoEnabledCommandOn
                 traces.clear();
                 for (int i = 0; i < 3; ++i)
                     NSModalAnswers::push({ NSModalResponseCancel, 0, {} });
-                AppExecuteCommand(nullptr, id, false, true);
+                AppExecuteCommand(nullptr, id, Scripted::No, Confirm::Yes);
                 NSModalAnswers::clear();
                 for (const std::string& t : traces)
                     EXPECT_NE(t.rfind("Cmd:", 0), 0u) << t;
@@ -198,7 +198,7 @@ TEST(MenuRulesTest, AScriptsMenuItemRunsTheScriptItShowsPastHiddenOnes)
                                   if (w)
                                       CocoaPerformClick(w->contentView()->viewWithTag(101));
                               } });
-        EXPECT_TRUE(AppExecuteCommand(nullptr, uint32_t(item->tag()), false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, uint32_t(item->tag()), Scripted::No, Confirm::Yes));
         EXPECT_EQ(shown, "Phone Number");
         NSModalAnswers::clear();
     });
@@ -223,8 +223,8 @@ TEST(MenuRulesTest, WhileAScriptRunsTheUsersDocumentCommandsAreOffButTheScriptMa
             probed = true;
             for (unsigned int id : { 50157u, 49249u, 49158u, 49254u, 0x80060000u }) {
                 SCOPED_TRACE(id);
-                EXPECT_FALSE(AppCommandEnabled(nullptr, id, false)) << "a user's command while the script runs";
-                EXPECT_TRUE(AppCommandEnabled(nullptr, id, true)) << "the script's own";
+                EXPECT_FALSE(AppCommandEnabled(nullptr, id, Scripted::No)) << "a user's command while the script runs";
+                EXPECT_TRUE(AppCommandEnabled(nullptr, id, Scripted::Yes)) << "the script's own";
             }
         });
         RunFirstScript(window, probe);
@@ -263,7 +263,7 @@ TEST(MenuRulesTest, APausedScriptLeavesTheUserWhatCannotDisturbIt)
                 runtime->SetUserAbort(r.userAbort);
                 EXPECT_EQ(UserMay(r.id), r.user);
             }
-            EXPECT_TRUE(AppCommandEnabled(nullptr, 57601, true)) << "the script's own open";
+            EXPECT_TRUE(AppCommandEnabled(nullptr, 57601, Scripted::Yes)) << "the script's own open";
             runtime->SetUserAbort(true);
             runtime->ResumeScript();
         });
@@ -286,7 +286,7 @@ TEST(MenuRulesTest, NavigationZoomTitlesAndMarksFollowTheWindow)
         ASSERT_FALSE(window.GotoRecord(count - 1));
         EXPECT_TRUE(UserMay(49250));
         EXPECT_FALSE(UserMay(49249));
-        EXPECT_FALSE(AppExecuteCommand(nullptr, 49249, false, true));
+        EXPECT_FALSE(AppExecuteCommand(nullptr, 49249, Scripted::No, Confirm::Yes));
         EXPECT_EQ(window.GetCursor(), count - 1);
         EXPECT_FALSE(UserMay(50225)) << "the request items are for find mode";
 
@@ -337,9 +337,9 @@ TEST(MenuRulesTest, LayoutChangesTitleTheirUndoAndRedoWithTheirOperation)
 {
     WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
         ASSERT_FALSE(window.SetUserMode(View::kLayoutMode));
-        ASSERT_TRUE(AppExecuteCommand(nullptr, 51265, false, true)) << "insert a rectangle";
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 51265, Scripted::No, Confirm::Yes)) << "insert a rectangle";
         EXPECT_EQ(Update(49320).text, Res(2224) + " " + Res(2229));
-        ASSERT_TRUE(AppExecuteCommand(nullptr, 49320, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 49320, Scripted::No, Confirm::Yes));
         EXPECT_EQ(Update(49321).text, Res(2225) + " " + Res(2229));
     });
 }
@@ -353,8 +353,8 @@ TEST(MenuRulesTest, UndoTitlesJoinTheVerbAndTheOperationAndConcealedTextStaysOff
         EXPECT_FALSE(nothing.enabled);
         EXPECT_EQ(nothing.text, Res(2226));
 
-        ASSERT_TRUE(AppExecuteCommand(nullptr, 57642, false, true)) << "select all";
-        ASSERT_TRUE(AppExecuteCommand(nullptr, 57632, false, true)) << "clear";
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 57642, Scripted::No, Confirm::Yes)) << "select all";
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 57632, Scripted::No, Confirm::Yes)) << "clear";
         RecordingCmdUI undo = Update(49320);
         EXPECT_TRUE(undo.enabled);
         ActiveObject* active = BRWS_GetActive(window);
@@ -368,7 +368,7 @@ TEST(MenuRulesTest, UndoTitlesJoinTheVerbAndTheOperationAndConcealedTextStaysOff
         EXPECT_EQ(reversed.text, name + " " + verb) << "the order of locale type 76";
         EXPECT_FALSE(Update(49321).enabled);
 
-        ASSERT_TRUE(AppExecuteCommand(nullptr, 49320, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 49320, Scripted::No, Confirm::Yes));
         RecordingCmdUI redo = Update(49321);
         EXPECT_TRUE(redo.enabled);
         EXPECT_EQ(redo.text, Res(2225) + " " + name);
@@ -383,8 +383,8 @@ TEST(MenuRulesTest, UndoTitlesJoinTheVerbAndTheOperationAndConcealedTextStaysOff
         ASSERT_NE(field, nullptr);
         uint8_t display = field->GetDisplayType();
         field->SetDisplayType(Vireo::FieldLayoutObject::kConcealed);
-        for (bool scripted : { false, true }) {
-            SCOPED_TRACE(scripted);
+        for (Scripted scripted : { Scripted::No, Scripted::Yes }) {
+            SCOPED_TRACE(scripted == Scripted::Yes ? "scripted" : "by the user");
             EXPECT_FALSE(AppCommandEnabled(nullptr, 57634, scripted));
             EXPECT_FALSE(AppCommandEnabled(nullptr, 57635, scripted));
             EXPECT_TRUE(AppCommandEnabled(nullptr, 57632, scripted)) << "clearing stays";
@@ -412,7 +412,7 @@ TEST(MenuRulesTest, CopyWithNoActiveObjectPutsTheRecordOrTheFoundSetOnTheClipboa
             EXPECT_TRUE(UserMay(id));
             board.declareTypes({ NSStringPboardType });
             board.setDataForType("before", NSStringPboardType);
-            ASSERT_TRUE(AppExecuteCommand(nullptr, id, false, true));
+            ASSERT_TRUE(AppExecuteCommand(nullptr, id, Scripted::No, Confirm::Yes));
             const std::string text = copied();
             EXPECT_EQ(text.rfind("Becker\tAnna\t", 0), 0u) << text;
             EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), id == 57634 ? 1 : records) << text;
@@ -422,7 +422,7 @@ TEST(MenuRulesTest, CopyWithNoActiveObjectPutsTheRecordOrTheFoundSetOnTheClipboa
         auto* first = dynamic_cast<Vireo::FieldLayoutObject*>(window.GetLayout()->GetObjectStore().GetObject(4));
         ASSERT_NE(first, nullptr);
         first->SetDisplayType(Vireo::FieldLayoutObject::kConcealed);
-        ASSERT_TRUE(AppExecuteCommand(nullptr, 57634, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 57634, Scripted::No, Confirm::Yes));
         EXPECT_EQ(copied().find("Becker"), std::string::npos) << copied();
         first->SetDisplayType(Vireo::FieldLayoutObject::kEditBox);
         // A field being edited has the copy to itself.
@@ -475,18 +475,18 @@ TEST(MenuRulesTest, ContainerEditingTakesAndGivesTheWholeValue)
         EXPECT_EQ(shown(pastes), "000") << "text is no content for a container";
         EXPECT_FALSE(UserMay(57642)) << "nothing to select";
 
-        ASSERT_TRUE(AppExecuteCommand(nullptr, 50305, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 50305, Scripted::No, Confirm::Yes));
         const std::string pngType = MacDD_GetRawPasteboardType(Vireo::QuadChar('P', 'N', 'G', 'f'));
         const std::string* copied = board.dataForType(pngType);
         ASSERT_NE(copied, nullptr) << "the picture went to the clipboard";
         EXPECT_EQ(std::vector<uint8_t>(copied->begin(), copied->end()), pngBytes);
         EXPECT_EQ(shown(pastes), "111");
 
-        ASSERT_TRUE(AppExecuteCommand(nullptr, 57632, false, true)) << "clear";
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 57632, Scripted::No, Confirm::Yes)) << "clear";
         EXPECT_TRUE(active->GetData().IsEmpty());
         EXPECT_EQ(shown(takes), "000000") << "nothing left to take";
-        EXPECT_TRUE(AppCommandEnabled(nullptr, 57634, true)) << "a script's check asks for no value";
-        ASSERT_TRUE(AppExecuteCommand(nullptr, 57637, false, true)) << "paste";
+        EXPECT_TRUE(AppCommandEnabled(nullptr, 57634, Scripted::Yes)) << "a script's check asks for no value";
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 57637, Scripted::No, Confirm::Yes)) << "paste";
         const std::vector<uint8_t>* pasted = active->GetData().GetBinary().GetStream(Vireo::DBBinaryData::Type("PNGf"));
         ASSERT_NE(pasted, nullptr);
         EXPECT_EQ(*pasted, pngBytes);
@@ -502,7 +502,7 @@ TEST(MenuRulesTest, ContainerEditingTakesAndGivesTheWholeValue)
         ASSERT_NE(active, nullptr);
         board.declareTypes({ NSStringPboardType });
         board.setDataForType("words", NSStringPboardType);
-        ASSERT_TRUE(AppExecuteCommand(nullptr, 50304, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 50304, Scripted::No, Confirm::Yes));
         EXPECT_NE(board.dataForType(pngType), nullptr);
         EXPECT_TRUE(active->GetData().IsEmpty());
         ASSERT_FALSE(window.GetDataEntryModel().ExitObject(true));
@@ -526,8 +526,8 @@ TEST(MenuRulesTest, InsertCommandsFillTheActiveFieldAndTheFileKeepsTheValue)
         };
         auto insertInto = [&](Vireo::LayoutObject::Key key, unsigned int id) {
             EXPECT_FALSE(window.GetDataEntryModel().GotoObject(key));
-            EXPECT_TRUE(AppExecuteCommand(nullptr, 57642, false, true));
-            EXPECT_TRUE(AppExecuteCommand(nullptr, id, false, true)) << id;
+            EXPECT_TRUE(AppExecuteCommand(nullptr, 57642, Scripted::No, Confirm::Yes));
+            EXPECT_TRUE(AppExecuteCommand(nullptr, id, Scripted::No, Confirm::Yes)) << id;
             EXPECT_FALSE(window.GetDataEntryModel().CommitRecord());
         };
         std::time_t now = std::time(nullptr);
@@ -670,7 +670,7 @@ TEST(MenuRulesTest, ATableDialogAFieldsTriggerHoldsBackOpensAfterItAndKeepsTheTy
             int opened = 0;
             NSModalAnswers::push({ NSModalResponseCancel, 0, [&](NSWindow*) { ++opened; } });
             entry.SetNextAnswerTriggerPending(true);
-            AppExecuteCommand(&window, command, false, true);
+            AppExecuteCommand(&window, command, Scripted::No, Confirm::Yes);
             EXPECT_EQ(opened, 0) << "not before the trigger";
             EXPECT_FALSE(window.IsLayoutOpen());
             EXPECT_NE(entry.GetActiveObject(), nullptr) << "the field is still edited";
@@ -746,7 +746,7 @@ TEST(MenuRulesTest, ASwipePagesThroughTheRecordsAndShowFolderHandsTheFolderToThe
         const auto folder = CTNNovaApp::sApplicationFolder;
         CTNNovaApp::sApplicationFolder = dir.path();
         EXPECT_TRUE(UserMay(49402));
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 49402, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 49402, Scripted::No, Confirm::Yes));
         CTNNovaApp::sApplicationFolder = folder;
         XURLSetOpener(opener);
         std::string line;
@@ -787,7 +787,7 @@ TEST(MenuRulesTest, RulerUnitCommandsSetMarkAndCycleTheWindowsUnits)
         } items[] = { { 49179, 1 }, { 49180, 0 }, { 49181, 2 } };
         for (const auto& item : items) {
             SCOPED_TRACE(item.id);
-            EXPECT_TRUE(AppExecuteCommand(nullptr, item.id, false, true));
+            EXPECT_TRUE(AppExecuteCommand(nullptr, item.id, Scripted::No, Confirm::Yes));
             EXPECT_EQ(window.GetRulerUnits(), item.units);
             for (const auto& other : items) {
                 const RecordingCmdUI ui = Update(other.id);
@@ -797,7 +797,7 @@ TEST(MenuRulesTest, RulerUnitCommandsSetMarkAndCycleTheWindowsUnits)
         }
         ASSERT_TRUE(UserMay(49331));
         for (int16_t expected : { 0, 1, 2 }) {
-            EXPECT_TRUE(AppExecuteCommand(nullptr, 49331, false, true));
+            EXPECT_TRUE(AppExecuteCommand(nullptr, 49331, Scripted::No, Confirm::Yes));
             EXPECT_EQ(window.GetRulerUnits(), expected);
         }
     });
@@ -887,7 +887,7 @@ TEST(MenuRulesTest, TheSystemFormatsQuestionComesOncePerVisibleWindow)
         RecordingCmdUI item = Update(50201);
         EXPECT_TRUE(item.enabled);
         EXPECT_EQ(item.check, 1);
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 50201, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 50201, Scripted::No, Confirm::Yes));
         EXPECT_FALSE(window.UsesSystemFormats());
         EXPECT_EQ(window.GetLayoutObjectRenderProxyManager()->GetLocale().name, SYSFMT_FileLocale().name);
         EXPECT_EQ(Update(50201).check, 0);
@@ -990,7 +990,7 @@ TEST(MenuRulesTest, TheFindOperatorsPopUpTypesTheChosenOperatorIntoTheRequest)
         for (const auto& choice : choices) {
             SCOPED_TRACE(choice.text);
             NSModalAnswers::push({ NSModalResponse(int32_t(XIndexedCmd_Make(kOperators, choice.index))), 0, nullptr });
-            EXPECT_TRUE(AppExecuteCommand(nullptr, 49236, false, true));
+            EXPECT_TRUE(AppExecuteCommand(nullptr, 49236, Scripted::No, Confirm::Yes));
             EXPECT_EQ(NSModalAnswers::count(), 0u) << "the pop-up was shown";
             expected += choice.text;
             EXPECT_EQ(active->GetText()->GetString().ToUTF8(), expected);

@@ -60,7 +60,7 @@ protected:
 TEST_F(ODBCImportTest, BuildsTheQueryAndImportsItsRows)
 {
     WithBrowseWindow(0.5, [this](HeadlessApp& headless, TNDocWindow& window) {
-        ASSERT_TRUE(AppCommandEnabled(&window, 50218, false));
+        ASSERT_TRUE(AppCommandEnabled(&window, 50218, Scripted::No));
         std::vector<std::string> listed;
         bool masked = false, keepEnabled = true;
         std::string prompt;
@@ -121,7 +121,7 @@ TEST_F(ODBCImportTest, BuildsTheQueryAndImportsItsRows)
         }));
         headless.answerModal(IntoNewTable());
         headless.answerModal(Press(1)); // the summary
-        EXPECT_TRUE(AppExecuteCommand(&window, 50218, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50218, Scripted::No, Confirm::Yes));
         EXPECT_EQ(NSModalAnswers::count(), 0u);
 
         EXPECT_EQ(listed, (std::vector<std::string> { source.Dsn() }));
@@ -148,7 +148,7 @@ TEST_F(ODBCImportTest, FailuresAlertAndImportNothing)
     WithBrowseWindow(0.5, [this](HeadlessApp& headless, TNDocWindow& window) {
         // Cancel in the chooser asks nothing more.
         headless.answerModal(Press(2));
-        EXPECT_TRUE(AppExecuteCommand(&window, 50218, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50218, Scripted::No, Confirm::Yes));
         EXPECT_EQ(NSModalAnswers::count(), 0u);
 
         for (const char* statement : { "SELECT Nothing FROM Nowhere", "DELETE FROM Referrals" }) {
@@ -163,7 +163,7 @@ TEST_F(ODBCImportTest, FailuresAlertAndImportNothing)
             }));
             headless.answerModal(kAlertOK);
             sAlert.ClearLastRequest();
-            EXPECT_TRUE(AppExecuteCommand(&window, 50218, false, true));
+            EXPECT_TRUE(AppExecuteCommand(&window, 50218, Scripted::No, Confirm::Yes));
             EXPECT_EQ(NSModalAnswers::count(), 0u);
             EXPECT_EQ(LastAlert(), "The SQL statement is not valid. Check it and try again.") << statement;
             EXPECT_EQ(stillOpen, statement);
@@ -179,7 +179,7 @@ TEST_F(ODBCImportTest, FailuresAlertAndImportNothing)
         headless.answerModal(Press(1));
         headless.answerModal(kAlertOK);
         sAlert.ClearLastRequest();
-        EXPECT_TRUE(AppExecuteCommand(&window, 50218, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50218, Scripted::No, Confirm::Yes));
         EXPECT_EQ(NSModalAnswers::count(), 0u);
         EXPECT_EQ(LastAlert(), "A connection to the data source could not be made.");
         for (const char16_t* table : { u"PracticeODBC", u"NoDriver" })

@@ -366,7 +366,7 @@ TEST_F(OpenRemoteTest, AHostsFilesAreListedAfterItsLoginAndTheChosenOneOpens)
             Field(w, 103)->setStringValue("secret");
             Click(w, 1);
         }, 1));
-        ASSERT_TRUE(AppExecuteCommand(nullptr, 50410, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 50410, Scripted::No, Confirm::Yes));
         EXPECT_EQ(NSModalAnswers::count(), 0u) << "every answer was taken";
         TNAppSession* session = dynamic_cast<CTNNovaApp*>(gCMacApp)->GetSession();
         ASSERT_EQ(session->GetShownWindows().size(), 1u) << "a window on the file";
@@ -449,7 +449,7 @@ TEST_F(OpenRemoteTest, ClosingWhileAWorkerWaitsReleasesItAndTypedAddressesAreChe
             ASSERT_EQ(dialog.GetWorkerCount(), 1u);
             Click(w, 2);
         }));
-        ASSERT_TRUE(AppExecuteCommand(nullptr, 50410, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 50410, Scripted::No, Confirm::Yes));
         EXPECT_FALSE(CNetSelectDlog::IsUp());
     });
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -508,7 +508,7 @@ TEST_F(OpenRemoteTest, AnUnverifiedCertificateIsAskedAboutBeforeAnyLogin)
             }, c.button));
             if (c.logins)
                 NSModalAnswers::push(LogIn(m_name + "/Admin", "secret", &hints));
-            AppExecuteCommand(nullptr, 50410, false, true);
+            AppExecuteCommand(nullptr, 50410, Scripted::No, Confirm::Yes);
             EXPECT_EQ(NSModalAnswers::count(), 0u);
         });
         EXPECT_TRUE(asked);
@@ -547,7 +547,7 @@ TEST_F(OpenRemoteTest, ThreeHostsListAtOnceAndClosingLeavesTheWaitingWorkerToEnd
         }));
         NSModalAnswers::push(CertificateOrLogin(m_name + "/Admin", asked));
         NSModalAnswers::push(CertificateOrLogin(m_name + "/Admin", asked));
-        ASSERT_TRUE(AppExecuteCommand(nullptr, 50410, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 50410, Scripted::No, Confirm::Yes));
         EXPECT_LT(std::chrono::steady_clock::now() - closed, std::chrono::seconds(5)) << "closing waits for no worker";
         EXPECT_FALSE(CNetSelectDlog::IsUp());
     });
@@ -592,7 +592,7 @@ TEST_F(OpenRemoteTest, AReplacedWorkersQuestionIsTurnedDownAndTheTimerFreesIt)
             Click(w, 2);
         }));
         NSModalAnswers::push(LogIn(m_name + "/Admin", "secret", &hints));
-        ASSERT_TRUE(AppExecuteCommand(nullptr, 50410, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 50410, Scripted::No, Confirm::Yes));
         EXPECT_EQ(NSModalAnswers::count(), 0u);
     });
     EXPECT_EQ(keptAfterReplacing, 1u) << "the replaced worker was still waiting";
@@ -631,7 +631,7 @@ TEST_F(OpenRemoteTest, AChangedPinnedCertificateIsAskedAboutAgain)
                 Click(w, 2);
             }));
             NSModalAnswers::push(CertificateOrLogin("", asked, run.remember));
-            AppExecuteCommand(nullptr, 50410, false, true);
+            AppExecuteCommand(nullptr, 50410, Scripted::No, Confirm::Yes);
             NSModalAnswers::clear();
         });
         EXPECT_EQ(asked.size(), run.questions);
@@ -728,7 +728,7 @@ TEST_F(OpenRemoteTest, KeychainLoginsAndFavouritesLastIntoTheNextSession)
         host.fileNames = u"One\rTwo";
         const uint64_t key = FavoriteHostsSingleton::Instance().AddFavoriteHost(host, FavoriteHostsSingleton::kAddLast);
         EXPECT_EQ(FavoriteHostsSingleton::Instance().AddFavoriteHost(host, FavoriteHostsSingleton::kAddFirst), key);
-        AppExecuteCommand(nullptr, 50410, false, true);
+        AppExecuteCommand(nullptr, 50410, Scripted::No, Confirm::Yes);
         EXPECT_EQ(NSModalAnswers::count(), 0u);
     });
     EXPECT_EQ(rows, std::vector<std::string> { m_name });
@@ -785,7 +785,7 @@ TEST_F(OpenRemoteTest, KeychainLoginsAndFavouritesLastIntoTheNextSession)
             DialogOfType<TNRemoteFavoriteDlg>(w).OnAddressEdited();
             Click(w, 1);
         }, 1));
-        AppExecuteCommand(nullptr, 50410, false, true);
+        AppExecuteCommand(nullptr, 50410, Scripted::No, Confirm::Yes);
         EXPECT_EQ(NSModalAnswers::count(), 0u);
     });
     EXPECT_EQ(fileRows, (std::vector<std::string> { "One", "Two" }));
@@ -833,7 +833,7 @@ TEST(OpenRemoteFavouritesTest, KeptFavouritesAreReadFromThePreferencesFile)
             workers = dialog.GetWorkerCount();
             Click(w, 2);
         }));
-        AppExecuteCommand(nullptr, 50410, false, true);
+        AppExecuteCommand(nullptr, 50410, Scripted::No, Confirm::Yes);
         EXPECT_EQ(NSModalAnswers::count(), 0u);
     });
     EXPECT_EQ(hosts, (std::vector<std::string> { "Example db.example:6000 named:One\rTwo", "Broken  named:",

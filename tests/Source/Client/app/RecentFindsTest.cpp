@@ -331,18 +331,18 @@ TEST(RecentFindsTest, PerformedFindsAreKeptAcrossCloseAndReopenAndPerformAgain)
         EXPECT_EQ(clear.ToUTF8(), "Clear Recent Finds");
         ASSERT_FALSE(again->SetUserMode(Vireo::DataEntryView::kBrowseMode));
         ASSERT_FALSE(again->GetDataEntryModel().ShowAllRecords());
-        EXPECT_TRUE(AppExecuteCommand(nullptr, RecentFindsManager::kGroup + 0, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, RecentFindsManager::kGroup + 0, Scripted::No, Confirm::Yes));
         EXPECT_EQ(again->GetRowSet()->GetRowCount(), beckers) << "the same found set";
         EXPECT_EQ(Names(*again).back(), "Becker");
         EXPECT_EQ(Recents(*again).GetMenuIDs().size(), 0u) << "the menu is rebuilt";
 
         // Clearing (offered once the menu was built again) empties the list
         // now and the file at its close.
-        EXPECT_FALSE(AppCommandEnabled(again, cmd::kClearRecentFinds, false));
+        EXPECT_FALSE(AppCommandEnabled(again, cmd::kClearRecentFinds, Scripted::No));
         XMenu* rebuilt = XMenu::Create(1052, unistring(u"x"));
         Recents(*again).AddItemsToUIList(again, rebuilt);
         rebuilt->Destroy();
-        EXPECT_TRUE(AppExecuteCommand(again, cmd::kClearRecentFinds, false, true));
+        EXPECT_TRUE(AppExecuteCommand(again, cmd::kClearRecentFinds, Scripted::No, Confirm::Yes));
         EXPECT_TRUE(Names(*again).empty());
         Close(*again);
         EXPECT_TRUE(StoredIndex(path).empty());
@@ -685,10 +685,10 @@ TEST(RecentFindsTest, TheCurrentFindIsSavedForItsAccountAndPerformedFromTheMenu)
                                     "Saved Finds", indent + "<None>" }));
         const int64_t beckers = Perform(w, { { u"LastName", "Becker" } });
         ASSERT_GT(beckers, 0);
-        ASSERT_TRUE(AppCommandEnabled(&w, cmd::kSaveCurrentFind, false));
-        EXPECT_TRUE(AppCommandEnabled(&w, cmd::kEditSavedFinds, false));
+        ASSERT_TRUE(AppCommandEnabled(&w, cmd::kSaveCurrentFind, Scripted::No));
+        EXPECT_TRUE(AppCommandEnabled(&w, cmd::kEditSavedFinds, Scripted::No));
         NSModalAnswers::push(PressInAddDialog(1));
-        ASSERT_TRUE(AppExecuteCommand(&w, cmd::kSaveCurrentFind, false, true));
+        ASSERT_TRUE(AppExecuteCommand(&w, cmd::kSaveCurrentFind, Scripted::No, Confirm::Yes));
         EXPECT_EQ(NSModalAnswers::count(), 0u) << "the add dialog ran";
         ASSERT_EQ(Saved(w).GetObjectList().size(), 1u);
         EXPECT_EQ(Saved(w).GetObjectList()[0]->GetDisplayName().ToUTF8(), "Becker");
@@ -699,8 +699,8 @@ TEST(RecentFindsTest, TheCurrentFindIsSavedForItsAccountAndPerformedFromTheMenu)
         EXPECT_EQ(SavedMenu(w).back(), indent + "Becker");
         ASSERT_FALSE(w.GetDataEntryModel().ShowAllRecords());
         ASSERT_GT(w.GetRowSet()->GetRowCount(), beckers);
-        ASSERT_TRUE(AppCommandEnabled(&w, SavedFindsManager::kGroup + 0, false));
-        EXPECT_TRUE(AppExecuteCommand(&w, SavedFindsManager::kGroup + 0, false, true));
+        ASSERT_TRUE(AppCommandEnabled(&w, SavedFindsManager::kGroup + 0, Scripted::No));
+        EXPECT_TRUE(AppExecuteCommand(&w, SavedFindsManager::kGroup + 0, Scripted::No, Confirm::Yes));
         EXPECT_EQ(w.GetRowSet()->GetRowCount(), beckers) << "performed";
         EXPECT_EQ(Names(w).back(), "Becker") << "and remembered as a recent";
 
@@ -708,7 +708,7 @@ TEST(RecentFindsTest, TheCurrentFindIsSavedForItsAccountAndPerformedFromTheMenu)
         Perform(w, { { u"LastName", "Hoffmann" } });
         ASSERT_FALSE(w.SetUserMode(Vireo::DataEntryView::kFindMode));
         SavedMenu(w);
-        EXPECT_TRUE(AppExecuteCommand(&w, SavedFindsManager::kGroup + 0, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&w, SavedFindsManager::kGroup + 0, Scripted::No, Confirm::Yes));
         EXPECT_EQ(w.GetUserMode(), Vireo::DataEntryView::kFindMode);
         const auto& requests = w.GetDataEntryModel().GetFindRequests().GetRequests();
         ASSERT_EQ(requests.size(), 1u);
@@ -826,7 +826,7 @@ TEST(RecentFindsTest, SaveCurrentFindAsksForTheNameUnlessOptionIsHeld)
         TNUserAccount account(w.GetFileUser());
         AddDialogSeen seen;
         NSModalAnswers::push(PressInAddDialog(1, u"  My Beckers  ", &seen));
-        ASSERT_TRUE(AppExecuteCommand(&w, cmd::kSaveCurrentFind, false, true));
+        ASSERT_TRUE(AppExecuteCommand(&w, cmd::kSaveCurrentFind, Scripted::No, Confirm::Yes));
         EXPECT_EQ(NSModalAnswers::count(), 0u);
         EXPECT_EQ(seen.title, "Save Find");
         EXPECT_EQ(seen.name, "Becker") << "the name the requests give";
@@ -838,7 +838,7 @@ TEST(RecentFindsTest, SaveCurrentFindAsksForTheNameUnlessOptionIsHeld)
         // Cancel: nothing stored, nothing counted, no alert.
         std::vector<uint8_t> count;
         NSModalAnswers::push(PressInAddDialog(2, u"Dropped"));
-        ASSERT_TRUE(AppExecuteCommand(&w, cmd::kSaveCurrentFind, false, true));
+        ASSERT_TRUE(AppExecuteCommand(&w, cmd::kSaveCurrentFind, Scripted::No, Confirm::Yes));
         EXPECT_EQ(NSModalAnswers::count(), 0u);
         EXPECT_EQ(SavedNames(account), (std::vector<std::string> { "My Beckers*" }));
         EXPECT_EQ(Saved(w).GetObjectList().size(), 1u);
@@ -847,13 +847,13 @@ TEST(RecentFindsTest, SaveCurrentFindAsksForTheNameUnlessOptionIsHeld)
 
         // OK with the name left as shown keeps it as the requests' name.
         NSModalAnswers::push(PressInAddDialog(1));
-        ASSERT_TRUE(AppExecuteCommand(&w, cmd::kSaveCurrentFind, false, true));
+        ASSERT_TRUE(AppExecuteCommand(&w, cmd::kSaveCurrentFind, Scripted::No, Confirm::Yes));
         EXPECT_EQ(SavedNames(account), (std::vector<std::string> { "My Beckers*", "Becker" }));
 
         // Option held: no dialog.
         NSKeyboardState::noteEvent(*NSEvent::keyEvent(NSEventTypeFlagsChanged, {}, NSEventModifierFlagOption, 0, 0, "", "", false, 58));
         ASSERT_TRUE(XKeyState(58));
-        const bool saved = AppExecuteCommand(&w, cmd::kSaveCurrentFind, false, true);
+        const bool saved = AppExecuteCommand(&w, cmd::kSaveCurrentFind, Scripted::No, Confirm::Yes);
         NSKeyboardState::reset();
         ASSERT_TRUE(saved);
         EXPECT_EQ(SavedNames(account), (std::vector<std::string> { "My Beckers*", "Becker", "Becker" }));
@@ -931,8 +931,8 @@ TEST(RecentFindsTest, EditSavedFindsKeepsItsChangesOnOKAndDropsThemOnCancel)
     WithPraxis([](const std::filesystem::path&, TNDocWindow& w) {
         ASSERT_GT(Perform(w, { { u"LastName", "Becker" } }), 0);
         NSModalAnswers::push(PressInAddDialog(1));
-        ASSERT_TRUE(AppExecuteCommand(&w, cmd::kSaveCurrentFind, false, true));
-        ASSERT_TRUE(AppCommandEnabled(&w, cmd::kEditSavedFinds, false));
+        ASSERT_TRUE(AppExecuteCommand(&w, cmd::kSaveCurrentFind, Scripted::No, Confirm::Yes));
+        ASSERT_TRUE(AppCommandEnabled(&w, cmd::kEditSavedFinds, Scripted::No));
         TNUserAccount account(w.GetFileUser());
 
         struct Seen {
@@ -964,7 +964,7 @@ TEST(RecentFindsTest, EditSavedFindsKeepsItsChangesOnOKAndDropsThemOnCancel)
             CocoaPerformClick(window->contentView()->viewWithTag(1));
         };
         NSModalAnswers::push(duplicate);
-        ASSERT_TRUE(AppExecuteCommand(&w, cmd::kEditSavedFinds, false, true));
+        ASSERT_TRUE(AppExecuteCommand(&w, cmd::kEditSavedFinds, Scripted::No, Confirm::Yes));
         EXPECT_EQ(NSModalAnswers::count(), 0u);
         EXPECT_EQ(seen.title, "Edit Saved Finds");
         EXPECT_EQ(seen.buttons, (std::vector<bool> { true, false, false, false })) << "nothing selected";
@@ -989,7 +989,7 @@ TEST(RecentFindsTest, EditSavedFindsKeepsItsChangesOnOKAndDropsThemOnCancel)
             CocoaPerformClick(window->contentView()->viewWithTag(1));
         };
         NSModalAnswers::push(deleteBoth);
-        ASSERT_TRUE(AppExecuteCommand(&w, cmd::kEditSavedFinds, false, true));
+        ASSERT_TRUE(AppExecuteCommand(&w, cmd::kEditSavedFinds, Scripted::No, Confirm::Yes));
         EXPECT_EQ(seen.buttons, (std::vector<bool> { true, false, true, true })) << "edit takes one row";
         EXPECT_EQ(seen.rows, 0);
         EXPECT_TRUE(SavedNames(account).empty());
@@ -1008,7 +1008,7 @@ TEST(RecentFindsTest, EditSavedFindsKeepsItsChangesOnOKAndDropsThemOnCancel)
         NSModalAnswers::push(addThenCancel);
         NSModalAnswers::push(PressInAddDialog(1, u"Extra"));
         NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
-        ASSERT_TRUE(AppExecuteCommand(&w, cmd::kEditSavedFinds, false, true));
+        ASSERT_TRUE(AppExecuteCommand(&w, cmd::kEditSavedFinds, Scripted::No, Confirm::Yes));
         EXPECT_EQ(NSModalAnswers::count(), 0u) << "the question was asked";
         EXPECT_EQ(seen.rows, 1) << "the addition was listed";
         EXPECT_TRUE(SavedNames(account).empty());
@@ -1361,7 +1361,7 @@ TEST(RecentFindsTest, AdvancedEditsTheSavedFindsRequestsAndTheFindRunsAsEdited)
             Click(window, 114);
             Click(window, 1);
         }));
-        ASSERT_TRUE(AppExecuteCommand(&w, cmd::kSaveCurrentFind, false, true));
+        ASSERT_TRUE(AppExecuteCommand(&w, cmd::kSaveCurrentFind, Scripted::No, Confirm::Yes));
         EXPECT_EQ(NSModalAnswers::count(), 0u);
         EXPECT_EQ(seen.advanced, "1");
         EXPECT_EQ(seen.nameBefore, "Becker");
@@ -1373,7 +1373,7 @@ TEST(RecentFindsTest, AdvancedEditsTheSavedFindsRequestsAndTheFindRunsAsEdited)
         const std::string indent = unistring(5, u'\u00A0').ToUTF8();
         ASSERT_EQ(SavedMenu(w).back(), indent + "*");
         ASSERT_FALSE(w.GetDataEntryModel().ShowAllRecords());
-        EXPECT_TRUE(AppExecuteCommand(&w, SavedFindsManager::kGroup + 0, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&w, SavedFindsManager::kGroup + 0, Scripted::No, Confirm::Yes));
         EXPECT_EQ(w.GetRowSet()->GetRowCount(), named);
 
         // Edit Saved Finds ▸ Edit… ▸ Advanced, then Cancel in the requests
@@ -1393,11 +1393,11 @@ TEST(RecentFindsTest, AdvancedEditsTheSavedFindsRequestsAndTheFindRunsAsEdited)
             Click(window, 2);
         }));
         NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
-        ASSERT_TRUE(AppExecuteCommand(&w, cmd::kEditSavedFinds, false, true));
+        ASSERT_TRUE(AppExecuteCommand(&w, cmd::kEditSavedFinds, Scripted::No, Confirm::Yes));
         EXPECT_EQ(NSModalAnswers::count(), 0u) << "Cancel asked after the delete";
         ASSERT_FALSE(w.GetDataEntryModel().ShowAllRecords());
         SavedMenu(w);
-        EXPECT_TRUE(AppExecuteCommand(&w, SavedFindsManager::kGroup + 0, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&w, SavedFindsManager::kGroup + 0, Scripted::No, Confirm::Yes));
         EXPECT_EQ(w.GetRowSet()->GetRowCount(), named);
         NSModalAnswers::clear();
     });
@@ -1676,7 +1676,7 @@ TEST(RecentFindsTest, AFindChosenWhileATriggerMustRunIsPerformedAfterIt)
             menu->Destroy();
             ASSERT_FALSE(w.GetDataEntryModel().GotoObject(kLastNameField));
             w.GetDataEntryModel().SetNextAnswerTriggerPending(true);
-            EXPECT_TRUE(AppExecuteCommand(&w, c.command, false, true));
+            EXPECT_TRUE(AppExecuteCommand(&w, c.command, Scripted::No, Confirm::Yes));
             EXPECT_EQ(w.GetRowSet()->GetRowCount(), all) << "not performed yet";
             ASSERT_TRUE(runtime->IsTriggerPending());
             runtime->PerformTriggerActions(&w, nullptr, Vireo::TriggerState());

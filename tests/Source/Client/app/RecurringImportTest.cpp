@@ -100,7 +100,7 @@ TEST(RecurringImportTest, TheNewTablesLayoutImportsItsFileAgain)
         std::vector<std::string> shown;
         headless.answerModal(PickRecurring(csv));
         headless.answerModal(AutoImport(&shown, u"Refresh intake", true, 1));
-        EXPECT_TRUE(AppExecuteCommand(&window, kImportFromFile, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&window, kImportFromFile, Scripted::No, Confirm::Yes));
         EXPECT_EQ(NSModalAnswers::count(), 0u);
         EXPECT_EQ(shown, (std::vector<std::string> { csv.string(), "intake.csv", "intake.csv" }));
 
@@ -194,7 +194,7 @@ TEST(RecurringImportTest, AnAccountThatDeletesNothingEntersTheLayoutAndTheRecord
         WriteSource(csv, "Dr. Roth,Back pain\nDr. Lenz,Knee\n");
         headless.answerModal(PickRecurring(csv));
         headless.answerModal(AutoImport(nullptr, u"Refresh intake", true, 1));
-        EXPECT_TRUE(AppExecuteCommand(&window, kImportFromFile, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&window, kImportFromFile, Scripted::No, Confirm::Yes));
         ASSERT_EQ(NSModalAnswers::count(), 0u);
         Vireo::TNSession& session = window.GetSession();
         const fs::path path = window.GetFileUser().GetFile().GetPath();
@@ -241,7 +241,7 @@ TEST(RecurringImportTest, ALayoutNameTakenStillGivesTheNewTableItsScriptAndButto
         headless.answerModal(PickRecurring(csv));
         headless.answerModal(AutoImport(nullptr, u"Refresh intake", true, 1));
         sAlert.ClearLastRequest();
-        EXPECT_TRUE(AppExecuteCommand(&window, kImportFromFile, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&window, kImportFromFile, Scripted::No, Confirm::Yes));
         EXPECT_EQ(NSModalAnswers::count(), 0u);
         EXPECT_FALSE(sAlert.GetLastRequest().has_value()) << "nothing to report";
 
@@ -280,7 +280,7 @@ TEST(RecurringImportTest, CancelMakesNothingAndOKNeedsNames)
                                   okEnabled = NSDynamicCast<NSButton>(w->contentView()->viewWithTag(1))->isEnabled();
                                   CocoaPerformClick(w->contentView()->viewWithTag(2));
                               } });
-        EXPECT_TRUE(AppExecuteCommand(&window, kImportFromFile, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&window, kImportFromFile, Scripted::No, Confirm::Yes));
         EXPECT_EQ(NSModalAnswers::count(), 0u);
         EXPECT_FALSE(okEnabled) << "no script name";
         EXPECT_EQ(file.GetSchema().FindTable(u"intake"), 0u);

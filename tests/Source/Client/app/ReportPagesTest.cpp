@@ -189,7 +189,7 @@ TEST(ReportPagesTest, TheGroupedReportChosenAndSortedInPreviewShowsItsGroupsAndP
         window.UpdateWindow();
         window.FlushPendingDisplay(true);
         NSModalAnswers::push(saveAs(dir / "form.pdf"));
-        ASSERT_TRUE(AppExecuteCommand(nullptr, kPrintWithoutDialog, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kPrintWithoutDialog, Scripted::No, Confirm::Yes));
         ASSERT_FALSE(window.SetUserMode(View::kPreviewMode));
         (void)PreviewPage(window, dir / "form-preview.pdf");
 
@@ -217,7 +217,7 @@ TEST(ReportPagesTest, TheGroupedReportChosenAndSortedInPreviewShowsItsGroupsAndP
         // Printed: the header on later pages, the grand summary on the last.
         const auto pdf = dir / "report.pdf";
         NSModalAnswers::push(saveAs(pdf));
-        ASSERT_TRUE(AppExecuteCommand(nullptr, kPrintWithoutDialog, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kPrintWithoutDialog, Scripted::No, Confirm::Yes));
         const int pages = PageCount(pdf);
         ASSERT_GT(pages, 1);
         struct Case {

@@ -434,7 +434,7 @@ TEST(RootViewAccessibilityTest, AnAccessibilityDeleteIsRefusedWhereTheKeysWouldB
 
         // A locked object stays, and the refusal is shown.
         selection->SetSelection({ key });
-        ASSERT_TRUE(AppExecuteCommand(&window, 51178, false, true));
+        ASSERT_TRUE(AppExecuteCommand(&window, 51178, Scripted::No, Confirm::Yes));
         ASSERT_TRUE(window.GetLayout()->GetObjectStore().GetObject(key)->HasFlag(Vireo::LayoutObject::kLocked));
         NSModalAnswers::clear();
         NSModalAnswers::push({});
@@ -445,7 +445,7 @@ TEST(RootViewAccessibilityTest, AnAccessibilityDeleteIsRefusedWhereTheKeysWouldB
 
         // Unlocked, it goes as one undoable step.
         selection->SetSelection({ key });
-        ASSERT_TRUE(AppExecuteCommand(&window, 51179, false, true));
+        ASSERT_TRUE(AppExecuteCommand(&window, 51179, Scripted::No, Confirm::Yes));
         selection->SetSelection({ key });
         EXPECT_TRUE(root.Automation_Delete());
         EXPECT_EQ(window.GetLayout()->GetObjectStore().Count(), before - 1);

@@ -69,8 +69,8 @@ ActiveObject* EnterDiagnosis(TNDocWindow& window, int16_t mode = SpellManager::k
     SPELL_Activate(file->GetSpellManager(), underline);
     EXPECT_FALSE(window.GotoLayout(3));
     EXPECT_FALSE(window.GetDataEntryModel().GotoObject(kDiagnosis));
-    EXPECT_TRUE(AppExecuteCommand(nullptr, 57642, false, true));
-    EXPECT_TRUE(AppExecuteCommand(nullptr, 57632, false, true));
+    EXPECT_TRUE(AppExecuteCommand(nullptr, 57642, Scripted::No, Confirm::Yes));
+    EXPECT_TRUE(AppExecuteCommand(nullptr, 57632, Scripted::No, Confirm::Yes));
     return BRWS_GetActive(window);
 }
 
@@ -159,7 +159,7 @@ TEST(SpellingTest, ContextMenuSuggestsReplacesIgnoresAndLearns)
         ASSERT_NE(it, suggestions.end());
         SPELL_ReplaceClickedWord(&window, size_t(it - suggestions.begin()));
         EXPECT_EQ(text.GetString(), u"sprained ankle and zorbl wrist ");
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 49320, false, true)) << "undo";
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 49320, Scripted::No, Confirm::Yes)) << "undo";
         EXPECT_EQ(text.GetString(), u"sprained anckle and zorbl wrist ");
         SPELL_DoSilentCheck(&window, 0, text.GetLength(), text, false);
         EXPECT_EQ(Marked(text), (std::vector<std::string> { "anckle", "zorbl" }));
@@ -192,9 +192,9 @@ TEST(SpellingTest, CheckSpellingDialogReplacesLaterOccurrencesAndLearns)
         ASSERT_NE(active, nullptr);
         XInteractiveText& text = *active->GetText();
         Type(*active, u"teh knee and teh blorft hip");
-        EXPECT_FALSE(AppCommandEnabled(&window, 49163, false)) << "nothing selected";
-        ASSERT_TRUE(AppExecuteCommand(nullptr, 57642, false, true));
-        ASSERT_TRUE(AppCommandEnabled(&window, 49163, false));
+        EXPECT_FALSE(AppCommandEnabled(&window, 49163, Scripted::No)) << "nothing selected";
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 57642, Scripted::No, Confirm::Yes));
+        ASSERT_TRUE(AppCommandEnabled(&window, 49163, Scripted::No));
 
         struct Seen {
             std::vector<std::string> words, counts;
@@ -223,7 +223,7 @@ TEST(SpellingTest, CheckSpellingDialogReplacesLaterOccurrencesAndLearns)
             CocoaPerformClick(content->viewWithTag(36));
         };
         headless.answerModal(answer);
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 49163, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 49163, Scripted::No, Confirm::Yes));
         EXPECT_EQ(NSModalAnswers::count(), 0u) << "the dialog was shown";
         EXPECT_EQ(seen.words, (std::vector<std::string> { "teh", "blorft" })) << "the second teh is replaced unasked";
         EXPECT_EQ(seen.tasks, tasksBefore + 1);
@@ -289,8 +289,8 @@ Walked AnswerEachWord(tn::test::HeadlessApp& headless, TNDocWindow& window, unsi
         CocoaPerformClick(content->viewWithTag(36));
     };
     headless.answerModal(answer);
-    EXPECT_TRUE(AppCommandEnabled(&window, command, false));
-    EXPECT_TRUE(AppExecuteCommand(nullptr, command, false, true));
+    EXPECT_TRUE(AppCommandEnabled(&window, command, Scripted::No));
+    EXPECT_TRUE(AppExecuteCommand(nullptr, command, Scripted::No, Confirm::Yes));
     EXPECT_EQ(NSModalAnswers::count(), 0u) << "the dialog was shown";
     return walked;
 }
@@ -363,9 +363,9 @@ TEST(SpellingTest, CheckRecordInLayoutModeChecksTheLayoutTextsAsOneUndoStep)
         EXPECT_EQ(CountOf(again.words, "teh"), 0u);
         EXPECT_EQ(undo.UndoCount(), steps + 1) << "nothing changed, no step";
 
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 57643, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 57643, Scripted::No, Confirm::Yes));
         EXPECT_EQ(text(), u"teh referral notes");
-        EXPECT_FALSE(AppCommandEnabled(&window, 49165, false)) << "all records is a browse-mode check";
+        EXPECT_FALSE(AppCommandEnabled(&window, 49165, Scripted::No)) << "all records is a browse-mode check";
     });
 }
 
@@ -413,7 +413,7 @@ TEST(SpellingTest, TheFieldACheckStopsInRunsItsEnterTriggerAfterwards)
             shown = ControlText(w, 11);
         };
         headless.answerModal(stop);
-        ASSERT_TRUE(AppExecuteCommand(nullptr, 49164, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 49164, Scripted::No, Confirm::Yes));
         ASSERT_EQ(shown, "teh");
         ActiveObject* active = BRWS_GetActive(window);
         ASSERT_NE(active, nullptr);
@@ -499,8 +499,8 @@ void EditUserDictionary(tn::test::HeadlessApp& headless, TNDocWindow& window,
         body(w, *dialog);
     };
     headless.answerModal(answer);
-    ASSERT_TRUE(AppCommandEnabled(&window, 49166, false));
-    EXPECT_TRUE(AppExecuteCommand(nullptr, 49166, false, true));
+    ASSERT_TRUE(AppCommandEnabled(&window, 49166, Scripted::No));
+    EXPECT_TRUE(AppExecuteCommand(nullptr, 49166, Scripted::No, Confirm::Yes));
     EXPECT_EQ(NSModalAnswers::count(), 0u) << "every answer was taken";
 }
 
@@ -806,8 +806,8 @@ TEST(SpellingTest, SelectDictionariesStoresTheChosenMainAndANewUserDictionary)
             CocoaPerformClick(content->viewWithTag(1));
         };
         headless.answerModal(answer);
-        ASSERT_TRUE(AppCommandEnabled(&window, 49167, false));
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 49167, false, true));
+        ASSERT_TRUE(AppCommandEnabled(&window, 49167, Scripted::No));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 49167, Scripted::No, Confirm::Yes));
         EXPECT_EQ(NSModalAnswers::count(), 0u);
 
         EXPECT_EQ(shown, (std::vector<std::string> { "German", "English (British)", "English (American)" }));
@@ -912,10 +912,10 @@ TEST(SpellingTest, TheFieldMenuOpensWithTheSpellingItemsOverAMisspeltWord)
         const auto& suggestions = SPELL_GetSuggestionVector();
         ASSERT_FALSE(suggestions.empty());
         const Vireo::unistring first = suggestions.front();
-        EXPECT_TRUE(AppCommandEnabled(&window, 0x800B0000u, false));
-        EXPECT_TRUE(AppExecuteCommand(&window, 0x800B0000u, false, true));
+        EXPECT_TRUE(AppCommandEnabled(&window, 0x800B0000u, Scripted::No));
+        EXPECT_TRUE(AppExecuteCommand(&window, 0x800B0000u, Scripted::No, Confirm::Yes));
         EXPECT_EQ(text.GetString(), first.str() + u" fine") << "the first suggestion replaces the word";
-        EXPECT_FALSE(AppCommandEnabled(&window, 49303, false)) << "the clicked word is dealt with";
+        EXPECT_FALSE(AppCommandEnabled(&window, 49303, Scripted::No)) << "the clicked word is dealt with";
     });
 }
 

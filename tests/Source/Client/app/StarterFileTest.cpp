@@ -40,15 +40,15 @@ TEST(StarterFileTest, NewFromStarterFileCopiesTheStarterFilesOnceAndOpensTheMain
         CTNNovaApp::sApplicationFolder = std::filesystem::path(TN_HELP_DIR).parent_path();
         gTNDocumentsFolder = documents.path();
         const std::filesystem::path main = copies / Starter(1164);
-        ASSERT_TRUE(AppCommandEnabled(nullptr, kNewFromStarterFile, false));
+        ASSERT_TRUE(AppCommandEnabled(nullptr, kNewFromStarterFile, Scripted::No));
 
         auto* allowed = OpenMgr::sMayMakeNewDatabases;
         OpenMgr::sMayMakeNewDatabases = &Refuse;
-        EXPECT_TRUE(AppExecuteCommand(nullptr, kNewFromStarterFile, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, kNewFromStarterFile, Scripted::No, Confirm::Yes));
         OpenMgr::sMayMakeNewDatabases = allowed;
         EXPECT_FALSE(std::filesystem::exists(main)) << "no new databases";
 
-        ASSERT_TRUE(AppExecuteCommand(nullptr, kNewFromStarterFile, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kNewFromStarterFile, Scripted::No, Confirm::Yes));
         for (int16_t index = 1164; index <= 1169; ++index)
             EXPECT_TRUE(std::filesystem::is_regular_file(copies / Starter(index))) << Starter(index);
         for (int16_t index = 1164; index <= 1168; ++index) {
@@ -62,7 +62,7 @@ TEST(StarterFileTest, NewFromStarterFileCopiesTheStarterFilesOnceAndOpensTheMain
 
         const std::filesystem::path changed = copies / Starter(1166);
         std::filesystem::resize_file(changed, 0);
-        EXPECT_TRUE(AppExecuteCommand(nullptr, kNewFromStarterFile, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, kNewFromStarterFile, Scripted::No, Confirm::Yes));
         EXPECT_EQ(std::filesystem::file_size(changed), 0u) << "the user's copy is kept";
     });
     CTNNovaApp::sApplicationFolder = programFolder;

@@ -303,7 +303,7 @@ TEST(ShellIdleTest, MenusUpdateAtIdleOnlyOutsideACommandSleepIsTimedAndQuitIsNot
         EXPECT_EQ(GlobalNeeds & kNeedsMenuUpdate, 0);
         // A quit while the close handler runs is ignored.
         app.SetClosing(true);
-        EXPECT_TRUE(AppExecuteCommand(nullptr, 57665, false, true));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 57665, Scripted::No, Confirm::Yes));
         EXPECT_FALSE(app.Logged("CloseAllFileUsers:0"));
         app.SetClosing(false);
         NSWorkspace::sharedWorkspace().notificationCenter().postNotificationName(NSWorkspaceWillSleepNotification, nullptr);

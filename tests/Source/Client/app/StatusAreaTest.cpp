@@ -168,7 +168,7 @@ TEST(StatusAreaTest, CountsFoundSetAndSortStateOfTheWindow)
         // Only white space finds nothing and changes nothing.
         status.SetQuickFindControlText(u"   ");
         const int64_t history = status.GetCountOfQuickFindHistory();
-        EXPECT_TRUE(AppExecuteCommand(&window, 49330, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&window, 49330, Scripted::No, Confirm::Yes));
         EXPECT_FALSE(window.GetStatusController()->PerformQuickFind());
         EXPECT_EQ(status.GetCountOfFoundSet(), 13);
         EXPECT_EQ(status.GetCountOfQuickFindHistory(), history);
@@ -541,7 +541,7 @@ TEST(StatusAreaTest, ToolbarItemsAreEnabledAsTheirCommandsAndMenuButtonsOnlyWith
         EXPECT_TRUE(controller.validateToolbarItem(*item("ImportToolbarItemIdentifier")));
         EXPECT_TRUE(controller.validateToolbarItem(*item("ManageToolbarItemIdentifier")));
         EXPECT_EQ(controller.validateToolbarItem(*item("DataViewerToolbarItemIdentifier")),
-            AppCommandEnabled(&window, 49297, false)) << "as the command table says";
+            AppCommandEnabled(&window, 49297, Scripted::No)) << "as the command table says";
         EXPECT_EQ(TNDocWindowStatusController::CommandOfAction("showOmittedRecords:"),
             TNDocWindowStatusController::CommandOfAction("findOmitted:"));
 
@@ -786,7 +786,7 @@ TEST(StatusAreaTest, CustomiseStatusToolbarAddsAnItemThatStaysAfterReopening)
         NSToolbar& browse = Shown(*window);
         key = browse.configurationKey();
         const Ids before = browse.visibleItemIdentifiers();
-        ASSERT_TRUE(AppCommandEnabled(nullptr, kCustomise, false));
+        ASSERT_TRUE(AppCommandEnabled(nullptr, kCustomise, Scripted::No));
 
         bool sawRunning = false;
         NSToolbarCustomizationPalette::pushAnswer([&](NSToolbarCustomizationPalette& palette) {
@@ -802,7 +802,7 @@ TEST(StatusAreaTest, CustomiseStatusToolbarAddsAnItemThatStaysAfterReopening)
             EXPECT_TRUE(palette.moveItem(1, 0));
             return false;
         });
-        ASSERT_TRUE(AppExecuteCommand(nullptr, kCustomise, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kCustomise, Scripted::No, Confirm::Yes));
         EXPECT_TRUE(sawRunning);
         EXPECT_FALSE(Shown(*window).customizationPaletteIsRunning());
         EXPECT_EQ(Shown(*window).visibleItemIdentifiers(), before) << "cancelled";
@@ -810,7 +810,7 @@ TEST(StatusAreaTest, CustomiseStatusToolbarAddsAnItemThatStaysAfterReopening)
         NSToolbarCustomizationPalette::pushAnswer([&](NSToolbarCustomizationPalette& palette) {
             return palette.insertItem(kDuplicate, 0);
         });
-        ASSERT_TRUE(AppExecuteCommand(nullptr, kCustomise, false, true));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kCustomise, Scripted::No, Confirm::Yes));
         Ids added = before;
         added.insert(added.begin(), kDuplicate);
         EXPECT_EQ(Shown(*window).visibleItemIdentifiers(), added);
@@ -829,7 +829,7 @@ TEST(StatusAreaTest, CustomiseStatusToolbarAddsAnItemThatStaysAfterReopening)
 
         // Not in layout mode, which shows no status toolbar.
         ASSERT_FALSE(again->SetUserMode(View::kLayoutMode));
-        EXPECT_FALSE(AppCommandEnabled(nullptr, kCustomise, false));
+        EXPECT_FALSE(AppCommandEnabled(nullptr, kCustomise, Scripted::No));
         NSUserDefaults::standardUserDefaults().removeObjectForKey(key);
         ran = true;
     });
@@ -865,7 +865,7 @@ TEST(StatusAreaTest, ThePaletteTakesSortOutPutsPrintInAndTheDefaultSetComesBack)
             view->mouseUp(*NSEvent::mouseEvent(NSEventTypeLeftMouseUp, middle, 0, 0, 0, 1));
             return view->finished().value_or(false);
         });
-        return AppExecuteCommand(nullptr, kCustomise, false, true);
+        return AppExecuteCommand(nullptr, kCustomise, Scripted::No, Confirm::Yes);
     };
     auto drag = [](NSToolbarPaletteView& view, CGRect from, CGPoint to) {
         const CGPoint start { from.origin.x + from.size.width / 2, from.origin.y + from.size.height / 2 };
@@ -919,14 +919,14 @@ TEST(StatusAreaTest, ThePaletteTakesSortOutPutsPrintInAndTheDefaultSetComesBack)
         // Hidden, the toolbar may still be customised; hidden and locked, not.
         again->SetStatusAreaVisible(false);
         again->UpdateStatusAreaAsNeeded();
-        EXPECT_TRUE(AppCommandEnabled(nullptr, kCustomise, false)) << "hidden";
+        EXPECT_TRUE(AppCommandEnabled(nullptr, kCustomise, Scripted::No)) << "hidden";
         ASSERT_TRUE(customise([](NSToolbarPaletteView&) {}));
         EXPECT_TRUE(again->IsStatusAreaVisible()) << "shown for customising";
         EXPECT_TRUE(Shown(*again).isVisible());
         again->SetStatusAreaVisible(false);
         again->UpdateStatusAreaAsNeeded();
         again->SetStateFlag(Vireo::TNWindowModel::kStateStatusLocked, true);
-        EXPECT_FALSE(AppCommandEnabled(nullptr, kCustomise, false)) << "hidden and locked";
+        EXPECT_FALSE(AppCommandEnabled(nullptr, kCustomise, Scripted::No)) << "hidden and locked";
         again->SetStateFlag(Vireo::TNWindowModel::kStateStatusLocked, false);
         again->SetStatusAreaVisible(true);
         NSUserDefaults::standardUserDefaults().removeObjectForKey(key);
@@ -1089,11 +1089,11 @@ TEST(StatusAreaTest, TheNumberFieldTakesTheKeysThroughTheWindowsCommand)
         Chrome(window).browseToolbar()->focusNavigationControl();
         EXPECT_EQ(field.window()->firstResponder(), &field);
         field.window()->makeFirstResponder(nullptr);
-        EXPECT_TRUE(AppCommandEnabled(&window, 49323, false));
+        EXPECT_TRUE(AppCommandEnabled(&window, 49323, Scripted::No));
         window.SetStatusAreaVisible(false);
-        EXPECT_FALSE(AppCommandEnabled(&window, 49323, false)) << "no toolbar shown to move to";
+        EXPECT_FALSE(AppCommandEnabled(&window, 49323, Scripted::No)) << "no toolbar shown to move to";
         window.SetStatusAreaVisible(true);
-        EXPECT_TRUE(AppCommandEnabled(&window, 49323, false));
+        EXPECT_TRUE(AppCommandEnabled(&window, 49323, Scripted::No));
         EXPECT_TRUE(Chrome(window).statusController()->performCommand(49323));
         EXPECT_EQ(field.window()->firstResponder(), &field) << "through the command";
         field.window()->makeFirstResponder(nullptr);
@@ -1310,7 +1310,7 @@ TEST(StatusAreaTest, TheLayoutToolbarFollowsTheToolCommandsAndShowsTheCurrentToo
             SCOPED_TRACE(tool.identifier);
             NSToolbarItem* item = button(tool.identifier);
             ASSERT_NE(item, nullptr);
-            EXPECT_EQ(item->isEnabled(), AppCommandEnabled(&window, tool.command, false));
+            EXPECT_EQ(item->isEnabled(), AppCommandEnabled(&window, tool.command, Scripted::No));
             EXPECT_EQ(item->label(), Res(tool.label));
         }
         EXPECT_TRUE(button("PointerToolToolbarItemIdentifier")->isEnabled());
@@ -1394,15 +1394,15 @@ TEST(StatusAreaTest, TheDeviceGuideMenuMarksTheShownGuidesAndItsCommandsSwitchTh
         IView* layer = selection->GetDeviceGuideLayer();
         ASSERT_NE(layer, nullptr);
         ASSERT_NE(layer->GetParent(), nullptr) << "the layer lies over the layout";
-        EXPECT_FALSE(AppCommandEnabled(&window, 51401, false)) << "no custom size stored";
+        EXPECT_FALSE(AppCommandEnabled(&window, 51401, Scripted::No)) << "no custom size stored";
         struct Step {
             unsigned command;
             size_t guides;
         } steps[] = { { 51393, 0 }, { 51404, 1 }, { 51422, 2 }, { 51393, 1 }, { 51404, 0 } };
         for (const Step& step : steps) {
             SCOPED_TRACE(step.command);
-            ASSERT_TRUE(AppCommandEnabled(&window, step.command, false));
-            ASSERT_TRUE(AppExecuteCommand(&window, step.command, false, true));
+            ASSERT_TRUE(AppCommandEnabled(&window, step.command, Scripted::No));
+            ASSERT_TRUE(AppExecuteCommand(&window, step.command, Scripted::No, Confirm::Yes));
             EXPECT_EQ(layer->GetChildren().size(), step.guides);
         }
         EXPECT_FALSE(DeviceGuideManager::ShowDeviceGuides());
@@ -1419,7 +1419,7 @@ TEST(StatusAreaTest, TheDeviceGuideMenuMarksTheShownGuidesAndItsCommandsSwitchTh
         NSModalAnswers::clear();
         write(0, -1, -1);
         ASSERT_FALSE(window.SetUserMode(View::kBrowseMode));
-        EXPECT_FALSE(AppCommandEnabled(&window, 51404, false)) << "only in layout mode";
+        EXPECT_FALSE(AppCommandEnabled(&window, 51404, Scripted::No)) << "only in layout mode";
     });
 }
 

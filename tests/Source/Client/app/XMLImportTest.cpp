@@ -48,11 +48,11 @@ TEST(XMLImportTest, TheXMLDataSourceDialogChoosesTheFileAndStyleSheet)
                               "<xsl:for-each select=\"p\"><record><value><xsl:value-of select=\"@name\"/></value>"
                               "<value><xsl:value-of select=\"@since\"/></value></record></xsl:for-each></records>"
                               "</xsl:template></xsl:stylesheet>";
-        ASSERT_TRUE(AppCommandEnabled(&window, 50219, false));
+        ASSERT_TRUE(AppCommandEnabled(&window, 50219, Scripted::No));
 
         // Cancel: nothing asked further.
         headless.answerModal(Press(2));
-        EXPECT_TRUE(AppExecuteCommand(&window, 50219, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50219, Scripted::No, Confirm::Yes));
         EXPECT_EQ(NSModalAnswers::count(), 0u);
 
         bool requestOffered = false, sheetEnabled = true;
@@ -71,7 +71,7 @@ TEST(XMLImportTest, TheXMLDataSourceDialogChoosesTheFileAndStyleSheet)
         headless.answerModal(PickFile(xsl));
         headless.answerModal(IntoNewTable());
         headless.answerModal(Press(1)); // the summary
-        EXPECT_TRUE(AppExecuteCommand(&window, 50219, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50219, Scripted::No, Confirm::Yes));
         EXPECT_EQ(NSModalAnswers::count(), 0u);
         EXPECT_TRUE(requestOffered) << "XML is read from the web too";
         EXPECT_FALSE(sheetEnabled) << "until a style sheet is to be used";
@@ -89,7 +89,7 @@ TEST(XMLImportTest, TheXMLDataSourceDialogChoosesTheFileAndStyleSheet)
         headless.answerModal(PickFile(xml));
         headless.answerModal(kAlertOK);
         sAlert.ClearLastRequest();
-        EXPECT_TRUE(AppExecuteCommand(&window, 50219, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50219, Scripted::No, Confirm::Yes));
         EXPECT_EQ(NSModalAnswers::count(), 0u);
         const std::string alert = LastAlert();
         EXPECT_EQ(alert, "The XML data cannot be read (waiting.xml, line 1: the XML does not hold records).");
@@ -168,7 +168,7 @@ TEST(XMLImportTest, TheXMLDataSourceDialogReadsFromTheWeb)
         headless.answerModal(kAlertOK);
         headless.answerModal(IntoNewTable());
         headless.answerModal(Press(1)); // the summary
-        EXPECT_TRUE(AppExecuteCommand(&window, 50219, false, true));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50219, Scripted::No, Confirm::Yes));
         EXPECT_EQ(NSModalAnswers::count(), 0u);
         EXPECT_TRUE(urlEnabled);
         EXPECT_FALSE(fileButton) << "while the source is a web address";
@@ -195,7 +195,7 @@ TEST(XMLImportTest, TheXMLDataSourceDialogReadsFromTheWeb)
             }));
             headless.answerModal(kAlertOK);
             sAlert.ClearLastRequest();
-            EXPECT_TRUE(AppExecuteCommand(&window, 50219, false, true));
+            EXPECT_TRUE(AppExecuteCommand(&window, 50219, Scripted::No, Confirm::Yes));
             EXPECT_EQ(NSModalAnswers::count(), 0u);
             EXPECT_EQ(LastAlert(), c.alert);
             EXPECT_EQ(StoredNames(window), expected) << "nothing added";

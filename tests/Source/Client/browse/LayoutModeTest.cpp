@@ -415,7 +415,7 @@ TEST_F(LayoutModeTest, KnobsResizeTheSelectionAsOneUndoStepEach)
     }
     EXPECT_EQ(Selection().GetKnob(0)->GetFrame().width, SelectionViewManager::kKnobSizeLarge);
     // A knob pressed and released in place leaves no step and no mark.
-    ASSERT_FALSE(LAY_Commit(*m_w, false, true));
+    ASSERT_FALSE(LAY_Commit(*m_w, Ask::No, StayInLayoutMode::Yes));
     DragKnob(4, 0, 0);
     EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps);
     EXPECT_FALSE(Modified());
@@ -622,7 +622,7 @@ TEST_F(LayoutModeTest, SavingInPlaceKeepsLayoutModeAndMarksTheSavePoint)
 {
     Click(kLastName);
     DragObject(kLastName, 20, 0);
-    ASSERT_FALSE(LAY_Commit(*m_w, false, true));
+    ASSERT_FALSE(LAY_Commit(*m_w, Ask::No, StayInLayoutMode::Yes));
     EXPECT_EQ(m_w->GetUserMode(), Vireo::DataEntryView::kLayoutMode);
     EXPECT_TRUE(m_w->IsLayoutOpen());
     EXPECT_FALSE(Modified());
@@ -1566,7 +1566,7 @@ TEST_F(LayoutModeTest, ObjectsDraggedIntoOrOutOfAPortalRowOrAPanelTakeTheirNewCo
     Click(kLastName);
     DragObject(kLastName, 0, 340);
     EXPECT_EQ(container(kLastName), kOtherPanel);
-    ASSERT_FALSE(LAY_Commit(*m_w, false, true));
+    ASSERT_FALSE(LAY_Commit(*m_w, Ask::No, StayInLayoutMode::Yes));
     auto stored = m_fu->GetLayoutCatalog().GetLayout(m_w->GetLayoutKey());
     EXPECT_EQ(stored->GetObjectStore().GetObject(kLastName)->GetContainer(), kOtherPanel);
     EXPECT_EQ(stored->GetObjectStore().GetObject(kField)->GetContainer(), kPanel);

@@ -237,7 +237,7 @@ TEST_F(PicturesFileTest, ADotDraggedInLayoutModeReordersTheStoredPanels)
     EXPECT_EQ(PanelOrder(), moved);
     EXPECT_TRUE(m_w->HasStateFlag(Vireo::TNWindowModel::kStateLayoutChanged)) << "the layout has an edit to save";
 
-    ASSERT_FALSE(LAY_Commit(*m_w, false, true));
+    ASSERT_FALSE(LAY_Commit(*m_w, Ask::No, StayInLayoutMode::Yes));
     auto stored = StoredLayout(m_w->GetLayoutKey());
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->GetObjectStore().GetChildren(kSlide), moved);

@@ -422,7 +422,7 @@ TEST_F(RulerTest, AGuideDraggedOutOfTheRulerIsAddedUnlessDroppedBackOnIt)
     EXPECT_EQ(undo.UndoCount(), 2u);
 
     // Saving the layout keeps its guides.
-    ASSERT_FALSE(LAY_Commit(*m_w, false, true));
+    ASSERT_FALSE(LAY_Commit(*m_w, Ask::No, StayInLayoutMode::Yes));
     const auto saved = m_w->GetFileUser().GetLayoutCatalog().GetLayout(m_w->GetLayoutKey());
     EXPECT_EQ(saved->GetGuideList(), m_w->GetLayout()->GetGuideList());
 }

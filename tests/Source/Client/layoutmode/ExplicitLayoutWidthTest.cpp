@@ -100,7 +100,7 @@ TEST_F(ExplicitLayoutWidthTest, DraggingTheEdgeIsOneUndoStepAndTheFileKeepsTheWi
     });
     EXPECT_EQ(Selection().GetMinLayoutWidth(), rightmost);
 
-    ASSERT_FALSE(LAY_Commit(*m_w, false, true));
+    ASSERT_FALSE(LAY_Commit(*m_w, Ask::No, StayInLayoutMode::Yes));
     {
         auto stored = StoredLayout(m_w->GetLayoutKey());
         ASSERT_TRUE(stored);

@@ -87,7 +87,7 @@ RecordingCmdUI Update(unsigned int id)
 {
     RecordingCmdUI ui;
     ui.m_nID = id;
-    AppUpdateCommand(nullptr, &ui, false);
+    AppUpdateCommand(nullptr, &ui, Scripted::No);
     return ui;
 }
 
@@ -101,7 +101,7 @@ TEST_F(InspectorWindowTest, TheViewMenuOpensTheInspectorAndChecksItsItem)
     EXPECT_EQ(Update(51329).check, 0);
     EXPECT_FALSE(Update(51330).enabled) << "no inspector to add to";
 
-    ASSERT_TRUE(AppExecuteCommand(nullptr, 51329, false, true));
+    ASSERT_TRUE(AppExecuteCommand(nullptr, 51329, Scripted::No, Confirm::Yes));
     ASSERT_TRUE(inspector.IsEnabled());
     auto& windows = dynamic_cast<InspectorWindowUI&>(inspector).Controllers();
     ASSERT_EQ(windows.size(), 1u);
@@ -114,7 +114,7 @@ TEST_F(InspectorWindowTest, TheViewMenuOpensTheInspectorAndChecksItsItem)
     EXPECT_EQ(Update(51329).check, 1);
     EXPECT_TRUE(Update(51330).enabled);
 
-    ASSERT_TRUE(AppExecuteCommand(nullptr, 51330, false, true));
+    ASSERT_TRUE(AppExecuteCommand(nullptr, 51330, Scripted::No, Confirm::Yes));
     ASSERT_EQ(windows.size(), 2u);
     EXPECT_TRUE(windows.back()->window()->isVisible());
 
@@ -125,7 +125,7 @@ TEST_F(InspectorWindowTest, TheViewMenuOpensTheInspectorAndChecksItsItem)
     inspector.ShowInspector(true);
     EXPECT_TRUE(shown->isVisible());
 
-    ASSERT_TRUE(AppExecuteCommand(nullptr, 51329, false, true));
+    ASSERT_TRUE(AppExecuteCommand(nullptr, 51329, Scripted::No, Confirm::Yes));
     EXPECT_FALSE(inspector.IsEnabled());
     EXPECT_FALSE(shown->isVisible());
     EXPECT_EQ(windows.size(), 1u) << "the further window closes";

@@ -297,7 +297,7 @@ TEST_F(LayoutCommandEntryTest, CommandsAreEnabledByTheSelectionAndDoNothingOther
     m_w->ClearPartSelection();
 
     // Outside layout mode nothing is enabled and a command changes nothing.
-    ASSERT_FALSE(LAY_Commit(*m_w, false, true));
+    ASSERT_FALSE(LAY_Commit(*m_w, Ask::No, StayInLayoutMode::Yes));
     ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kBrowseMode));
     for (uint32_t id : { kSpecifyField, kFillColorDialog, Indexed(0x20, 3), Indexed(0x21, 3) })
         EXPECT_FALSE(Enabled(id)) << id;

@@ -69,7 +69,7 @@ protected:
     // The object as the file holds it after the edits are saved.
     std::unique_ptr<LO> Stored(LO::Key key)
     {
-        EXPECT_FALSE(LAY_Commit(*m_w, false, true));
+        EXPECT_FALSE(LAY_Commit(*m_w, Ask::No, StayInLayoutMode::Yes));
         auto stored = m_fu->GetLayoutCatalog().GetLayout(m_w->GetLayoutKey());
         const LO* object = stored ? stored->GetObjectStore().GetObject(key) : nullptr;
         return object ? object->Clone() : nullptr;

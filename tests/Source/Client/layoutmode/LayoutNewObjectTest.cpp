@@ -511,7 +511,7 @@ TEST_F(LayoutNewObjectTest, ThePopoverButtonAndButtonBarToolsDrawTheirObjectsAsO
             }
         });
         // The saved file holds them.
-        EXPECT_FALSE(LAY_Commit(*m_w, false, true));
+        EXPECT_FALSE(LAY_Commit(*m_w, Ask::No, StayInLayoutMode::Yes));
         const std::string xml = StoredLayoutXML(m_fu->GetHBFile().GetPath(), "Patient Form");
         const std::string element = StoredElement(xml, key);
         EXPECT_NE(element.find(" kind=\"" + std::to_string(c.kind) + "\""), std::string::npos) << element;

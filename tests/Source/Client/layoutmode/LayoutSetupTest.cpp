@@ -89,7 +89,7 @@ protected:
     // The window's layout as the file holds it after saving.
     Vireo::RefCountedObjPtr<Layout> Saved(bool& hidden)
     {
-        EXPECT_FALSE(LAY_Commit(*m_w, false, true));
+        EXPECT_FALSE(LAY_Commit(*m_w, Ask::No, StayInLayoutMode::Yes));
         Vireo::TNLayoutCatalog layouts;
         Vireo::TNScriptCatalog scripts;
         Vireo::TNCustomMenuCatalog menus;
@@ -425,7 +425,7 @@ TEST_F(LayoutSetupTest, TableViewPropertiesShowAndStoreTheGridHeadersAndRowHeigh
 
     // The stored style shows again; in browse mode's table view, Cancel
     // gives the changes up and OK saves them.
-    ASSERT_FALSE(LAY_Commit(*m_w, false, false));
+    ASSERT_FALSE(LAY_Commit(*m_w, Ask::No, StayInLayoutMode::No));
     ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kBrowseMode));
     ASSERT_FALSE(m_w->SetViewStyle(Vireo::DataEntryView::kTableView));
     Answer([](NSWindow& w) {

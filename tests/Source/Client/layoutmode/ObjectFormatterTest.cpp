@@ -128,7 +128,7 @@ protected:
     // The saved layout's XML in the file, as sqlite3 with the project's extension reads it.
     std::string StoredCount(const std::string& text)
     {
-        EXPECT_FALSE(LAY_Commit(*m_w, false, true));
+        EXPECT_FALSE(LAY_Commit(*m_w, Ask::No, StayInLayoutMode::Yes));
         std::string quoted;
         for (char ch : text)
             quoted += ch == '\'' ? std::string("''") : std::string(1, ch);

@@ -227,7 +227,7 @@ TEST_F(SelectionPropMgrTest, TheInspectorsIndentsAndSpacingReachTheSelectedTextO
         EXPECT_EQ(para(key).rightMargin, 4) << key;
     EXPECT_EQ(Proxy(PropBase::kPgfIndentRight).GetValueFloat(), 4) << "the inspector shows what the objects hold";
 
-    ASSERT_FALSE(LAY_Commit(*m_w, false, true));
+    ASSERT_FALSE(LAY_Commit(*m_w, Ask::No, StayInLayoutMode::Yes));
     auto stored = m_fu->GetLayoutCatalog().GetLayout(m_w->GetLayoutKey());
     const auto& saved = dynamic_cast<const Vireo::TextLayoutObject&>(*stored->GetObjectStore().GetObject(kLabels[1]));
     EXPECT_NEAR(saved.GetParagraphStyle().leftMargin, 18, 1e-3);
@@ -618,7 +618,7 @@ TEST_F(SelectionPropMgrTest, AnEditReachesEverySelectedObjectAsOneUndoStep)
                       Vireo::TNStyle::kBackgroundColor),
             nullptr) << key;
     EXPECT_TRUE(m_w->HasStateFlag(Vireo::TNWindowModel::kStateLayoutChanged));
-    ASSERT_FALSE(LAY_Commit(*m_w, false, true));
+    ASSERT_FALSE(LAY_Commit(*m_w, Ask::No, StayInLayoutMode::Yes));
     for (LO::Key key : { kLastName, kFirstName }) {
         const Vireo::ObjectStyle stored = StoredStyle(key);
         const Vireo::TNStyle::Value* fill
@@ -1720,7 +1720,7 @@ TEST_F(SelectionPropMgrTest, WithNothingSelectedTheInspectorSetsWhatNewObjectsTa
     ASSERT_NE(drawn, LO::kNoObjectKey);
     // The drawing tool's command marks the layout changed.
     m_w->SetStateFlag(Vireo::TNWindowModel::kStateLayoutChanged, true);
-    ASSERT_FALSE(LAY_Commit(*m_w, false, true));
+    ASSERT_FALSE(LAY_Commit(*m_w, Ask::No, StayInLayoutMode::Yes));
     auto stored = m_fu->GetLayoutCatalog().GetLayout(m_w->GetLayoutKey());
     const auto* field = dynamic_cast<const F*>(stored->GetObjectStore().GetObject(drawn));
     ASSERT_NE(field, nullptr);

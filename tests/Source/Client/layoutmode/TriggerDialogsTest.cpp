@@ -151,7 +151,7 @@ protected:
     // The window's layout as the file holds it after the edits are saved.
     const Vireo::TNLayout& Saved()
     {
-        EXPECT_FALSE(LAY_Commit(*m_w, false, true));
+        EXPECT_FALSE(LAY_Commit(*m_w, Ask::No, StayInLayoutMode::Yes));
         return *m_fu->GetLayoutCatalog().GetLayout(m_w->GetLayoutKey());
     }
 };

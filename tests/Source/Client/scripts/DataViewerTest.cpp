@@ -376,14 +376,14 @@ TEST_F(OpenDataViewerTest, TheCommandOpensAndClosesTheViewerAndMarksIt)
     const auto update = [&] {
         UpdateUI ui;
         ui.m_nID = cmd::kShowDataViewer;
-        AppUpdateCommand(m_w, &ui, true);
+        AppUpdateCommand(m_w, &ui, Scripted::Yes);
         return std::pair(ui.enabled, ui.checked);
     };
     EXPECT_EQ(update(), std::pair(true, 1));
-    EXPECT_TRUE(AppExecuteCommand(m_w, cmd::kShowDataViewer, true, false));
+    EXPECT_TRUE(AppExecuteCommand(m_w, cmd::kShowDataViewer, Scripted::Yes, Confirm::No));
     EXPECT_EQ(m_rt->GetDataViewer(), nullptr);
     EXPECT_EQ(update(), std::pair(true, 0));
-    EXPECT_TRUE(AppExecuteCommand(m_w, cmd::kShowDataViewer, true, false));
+    EXPECT_TRUE(AppExecuteCommand(m_w, cmd::kShowDataViewer, Scripted::Yes, Confirm::No));
     ASSERT_NE(m_rt->GetDataViewer(), nullptr);
 
     // The window's close box closes it once its own handling is over.

@@ -95,7 +95,7 @@ protected:
         headless.at(0.5, [&] {
             app.Probe();
             quit = true;
-            AppHandleCommand(nullptr, 57665, true);
+            AppHandleCommand(nullptr, 57665, Confirm::Yes);
         });
         int rc = app.Main(0, nullptr);
         if (quitByItself)
@@ -215,7 +215,7 @@ protected:
             window = CTNNovaApp::OpenDatabase(paths, CTNNovaApp::kFileTypeAll) != nullptr;
             EXPECT_FALSE(CTNNovaApp::BatchOpenStarted());
             opened = app.GetSession()->GetFileUserCount() - 1;
-            AppHandleCommand(nullptr, 57665, true);
+            AppHandleCommand(nullptr, 57665, Confirm::Yes);
         });
         app.Main(0, nullptr);
         EXPECT_EQ(window, opened > 0);

@@ -106,7 +106,7 @@ protected:
         HeadlessApp headless(60);
         headless.at(0.5, [&] {
             work();
-            AppHandleCommand(nullptr, 57665, true);
+            AppHandleCommand(nullptr, 57665, Confirm::Yes);
         });
         app.Main(0, nullptr);
     }

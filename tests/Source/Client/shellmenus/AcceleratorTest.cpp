@@ -12,10 +12,10 @@ namespace {
 
 std::vector<unsigned int> gRan;
 
-bool Record(TNDocWindow*, unsigned int id, bool scripted, bool confirm)
+bool Record(TNDocWindow*, unsigned int id, Scripted scripted, Confirm confirm)
 {
-    EXPECT_FALSE(scripted);
-    EXPECT_TRUE(confirm);
+    EXPECT_EQ(scripted, Scripted::No);
+    EXPECT_EQ(confirm, Confirm::Yes);
     gRan.push_back(id);
     return true;
 }

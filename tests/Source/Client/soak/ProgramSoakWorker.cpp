@@ -48,7 +48,7 @@ private:
     int m_fd;
 };
 
-bool Command(unsigned id) { return AppExecuteCommand(nullptr, id, false, true); }
+bool Command(unsigned id) { return AppExecuteCommand(nullptr, id, Scripted::No, Confirm::Yes); }
 
 std::string Name(uint64_t rid, int64_t version)
 {
@@ -171,7 +171,7 @@ private:
             return;
         m_log.Line("B delete " + std::to_string(rid) + " 0");
         // Deleted as a script step does, without asking.
-        if (!AppExecuteCommand(nullptr, 50235, false, false) || IndexOf(rid) >= 0)
+        if (!AppExecuteCommand(nullptr, 50235, Scripted::No, Confirm::No) || IndexOf(rid) >= 0)
             std::_Exit(10);
         m_log.Line("C");
         m_versions.erase(rid);

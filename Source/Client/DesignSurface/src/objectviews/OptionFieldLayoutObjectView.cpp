@@ -255,7 +255,7 @@ void OptionFieldLayoutObjectView::CalculateOptionLayout(const Vireo::CoordRect&)
         const Vireo::Error e = Vireo::DBValueListIter::FromValueList(
             GetBehavior()->GetWindow().GetFileUser(), field->GetValueList(), alias, rid, list);
         if (e || !list) {
-            message = e.Code() == kValueListMissing || e.Code() == 3 ? Resource(kCannotReadList)
+            message = e.Code() == kValueListMissing || e.Code() == Vireo::DBErr::kUnsupported ? Resource(kCannotReadList)
                                                                     : Vireo::DBError::GetErrorString(e);
             hasMessage = true;
         } else {

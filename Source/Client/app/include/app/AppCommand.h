@@ -4,6 +4,7 @@
 
 #include "Plinth/Error.h"
 #include "Plinth/CommandIds.h"
+#include "framework/CommandCall.h"
 
 class IGestureEvent;
 class NSWindow;
@@ -14,12 +15,11 @@ class TNWindowModel;
 
 // The one entry of every command: by the id's range to the application's
 // message map, to the Cocoa responder chain, or (when enabled) to the
-// command switch. scripted: a script or another internal caller runs it;
-// confirm: record-deleting commands may ask.
-bool AppExecuteCommand(TNDocWindow* window, unsigned int id, bool scripted, bool confirm);
-bool AppExecuteCommand_Wrapper(TNDocWindow* window, unsigned int id, bool scripted, bool confirm);
+// command switch.
+bool AppExecuteCommand(TNDocWindow* window, unsigned int id, Scripted scripted, Confirm confirm);
+bool AppExecuteCommand_Wrapper(TNDocWindow* window, unsigned int id, Scripted scripted, Confirm confirm);
 // Runs the command without an enabled test.
-void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm);
+void AppHandleCommand(TNDocWindow* window, unsigned int id, Confirm confirm);
 // The real id of an alias.
 unsigned int MapProxyIDToRealID(unsigned int id, TNDocWindow* window = nullptr);
 void DoFile(NSWindow* cocoaWindow, TNDocWindow* window, unsigned int id);

@@ -60,7 +60,7 @@ public:
     // The Change Password command for the account logged in to the file:
     // asks, checks the old password and stores the new one; the error of
     // the change (1 when cancelled).
-    virtual Vireo::DBError ChangeAccountPassword(Vireo::DBFileUser& file) { (void)file; return Vireo::DBError(3); }
+    virtual Vireo::DBError ChangeAccountPassword(Vireo::DBFileUser& file) { (void)file; return Vireo::DBError(Vireo::DBErr::kUnsupported); }
     // The change-password dialog: false on cancel.
     virtual bool ChangePassword(const Vireo::unistring&, Vireo::unistring&, Vireo::unistring&) { return false; }
     // The account dialog that confirms full access, with its two texts.
@@ -164,16 +164,16 @@ public:
     virtual void GetCommandState(Vireo::TNWindowModel& window, CommandState& state);
     // Prints the window's found set into a PDF file with its file's page
     // format, print settings and print type; 3 where windows cannot print.
-    virtual Vireo::Error PrintToPDFFile(Vireo::TNWindowModel&, const std::filesystem::path&) { return Vireo::Error(3); }
+    virtual Vireo::Error PrintToPDFFile(Vireo::TNWindowModel&, const std::filesystem::path&) { return Vireo::Error(Vireo::DBErr::kUnsupported); }
     // The same as one job to a printer queue.
-    virtual Vireo::Error PrintToPrinter(Vireo::TNWindowModel&, const std::string&) { return Vireo::Error(3); }
+    virtual Vireo::Error PrintToPrinter(Vireo::TNWindowModel&, const std::string&) { return Vireo::Error(Vireo::DBErr::kUnsupported); }
     // Prints the window with its file's settings to their printer, or the
     // first one, on pages first to last (0: the settings') in copies
     // (0: the settings'), without a dialog; 3 where nothing can print.
     virtual Vireo::Error PrintWithoutDialog(Vireo::TNWindowModel&, int16_t first, int16_t last, int16_t copies)
     {
         (void)first, (void)last, (void)copies;
-        return Vireo::Error(3);
+        return Vireo::Error(Vireo::DBErr::kUnsupported);
     }
     // Makes a document window visible and brings it to the front.
     virtual void SelectDocWindow(Vireo::TNWindowModel&) {}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/CMacCmdTarget.h"
+#include "framework/CommandCall.h"
 #include "Plinth/unistring.h"
 
 #include <functional>
@@ -82,7 +83,7 @@ void DispatchApplicationDidHide(CMacApp* app);
 void DispatchSleepEvent(CMacApp* app);
 void DispatchWakeEvent(CMacApp* app);
 void SwitchToNextWindow(bool backwards);
-bool CMacAPP_AppExecuteCommand(CMacApp* app, TNDocWindow* window, unsigned int id, bool scripted, bool confirm);
+bool CMacAPP_AppExecuteCommand(CMacApp* app, TNDocWindow* window, unsigned int id, Scripted scripted, Confirm confirm);
 void HandleScreenParametersDidChange();
 // The document windows' layer answers a change of the screens.
 void SetScreenParametersHandler(std::function<void()> handler);
@@ -93,6 +94,6 @@ bool IsEnabledApplicationCommand(unsigned int id);
 // AppCommandEnabled of the shell), installed by the shell at start-up.
 // Until then a command goes to the application object's message map, and a
 // command is enabled when that map handles it.
-using CMacAppExecuteCommandFn = bool (*)(TNDocWindow* window, unsigned int id, bool scripted, bool confirm);
-using CMacAppCommandEnabledFn = bool (*)(TNDocWindow* window, unsigned int id, bool scripted);
+using CMacAppExecuteCommandFn = bool (*)(TNDocWindow* window, unsigned int id, Scripted scripted, Confirm confirm);
+using CMacAppCommandEnabledFn = bool (*)(TNDocWindow* window, unsigned int id, Scripted scripted);
 void CMacApp_SetCommandHandlers(CMacAppExecuteCommandFn execute, CMacAppCommandEnabledFn enabled);

@@ -6,6 +6,7 @@
 
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNImportODBC.h"
+#include "Stratum/DBError.h"
 
 MAC_BEGIN_MESSAGE_MAP(CSpecifyODBCQueryDlogBase, CTNDialog)
     MAC_ON_COMMAND(CSpecifyODBCQueryDlogBase::kBuilder, OnQueryBuilderButtonHit)
@@ -25,7 +26,7 @@ long CSpecifyODBCQueryDlogBase::CallDoModal(TNError& error)
         return 0;
     const long result = DoModal();
     if (result == 2)
-        error = TNError(1);
+        error = TNError(Vireo::DBErr::kCancelled);
     return result;
 }
 

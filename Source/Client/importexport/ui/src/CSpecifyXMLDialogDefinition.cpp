@@ -11,6 +11,7 @@
 #include "Stratum/DBFile.h"
 #include "Stratum/DBFileUser.h"
 #include "Trellis/TNRecordsXML.h"
+#include "Stratum/DBError.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ long CSpecifyXMLDialogDefinition::CallDoModal(TNError& error)
 {
     const long result = DoModal();
     if (result != 1)
-        error = TNError(1);
+        error = TNError(Vireo::DBErr::kCancelled);
     return result;
 }
 

@@ -5,6 +5,7 @@
 #include "framework/XResString.h"
 
 #include "Trellis/TNRecordsXML.h"
+#include "Stratum/DBError.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ long CSpecifyXMLDialogExecution::CallDoModal(TNError& error)
 {
     const long result = DoModal();
     if (result != 1)
-        error = TNError(1);
+        error = TNError(Vireo::DBErr::kCancelled);
     return result;
 }
 

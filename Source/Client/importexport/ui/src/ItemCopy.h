@@ -15,6 +15,7 @@
 #include "Trellis/TN_XML_Results.h"
 
 #include <cstdint>
+#include "Stratum/DBError.h"
 
 namespace itemcopy {
 
@@ -28,8 +29,8 @@ inline Vireo::unistring KindName(const ItemExList& list)
 
 inline void LogOutcome(Vireo::ItemImportEventLogger& logger, const Vireo::Error& result)
 {
-    logger.SetCancelled(result.Code() == 1);
-    if (result && result.Code() != 1)
+    logger.SetCancelled(result.Code() == Vireo::DBErr::kCancelled);
+    if (result && result.Code() != Vireo::DBErr::kCancelled)
         logger.LogError(result);
     logger.LogMessage(result ? kFailed : kCompleted);
 }

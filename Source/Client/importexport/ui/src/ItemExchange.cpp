@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include "Stratum/DBError.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ void CopyItems(ItemExList& source, XMLItemExList& xml, uint32_t scrapType)
 {
     if (source.empty())
         return;
-    if (xml.CreateFrom(source).Code() == 1)
+    if (xml.CreateFrom(source).Code() == Vireo::DBErr::kCancelled)
         return;
     ItemExList::SetTaskPhase(ItemExList::kWriteScrap, kWriteSteps, source.GetItemTypeStrID(), false, false);
     ItemExList::IncrementTaskStep(0);

@@ -6,6 +6,7 @@
 #include "Stratum/DBFile.h"
 #include "Stratum/DBFileUser.h"
 #include "Trellis/TNRecordsXML.h"
+#include "Stratum/DBError.h"
 
 Vireo::Error TNImportXMLUI::Open(const std::filesystem::path& path)
 {
@@ -66,6 +67,6 @@ Vireo::Error TNImportXMLUI::EditOptions(std::vector<Vireo::UniversalPath>& paths
 {
     Vireo::Error error;
     if (!SpecifyDesignTimeXML(&m_profile, paths, file, file.GetFile().GetPath().string(), error))
-        return error ? error : Vireo::Error(1);
+        return error ? error : Vireo::Error(Vireo::DBErr::kCancelled);
     return {};
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <string>
+#include "Stratum/DBError.h"
 
 namespace {
 
@@ -71,12 +72,12 @@ Vireo::Error TNScriptStepExList::CreateFrom(ItemExList& source)
         if (e && !result)
             result = e;
         if (e) {
-            if (e.Code() != 1)
+            if (e.Code() != Vireo::DBErr::kCancelled)
                 m_steps->SetSteps(before);
             break;
         }
         if (!IncrementTaskStep(kScriptSteps)) {
-            result = Vireo::Error(1);
+            result = Vireo::Error(Vireo::DBErr::kCancelled);
             break;
         }
     }

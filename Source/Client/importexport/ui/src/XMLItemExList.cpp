@@ -2,6 +2,7 @@
 
 #include "Trellis/TN_XML_Parser.h"
 #include "Trellis/XMLScriptUtils.h"
+#include "Stratum/DBError.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ Vireo::Error XMLItemExList::Load(const void* data, size_t size)
     if (Vireo::Error e = m_results->Parse(std::string_view(static_cast<const char*>(data), size), options))
         return e;
     if (!IncrementTaskStep(GetItemTypeStrID()))
-        return Vireo::Error(1);
+        return Vireo::Error(Vireo::DBErr::kCancelled);
     return Load();
 }
 
@@ -45,7 +46,7 @@ Vireo::Error XMLItemExList::Load()
         if (!item && Vireo::XMLScriptUtils::IsScriptGroup(*element)) {
             element = element->GetNextSibling();
             if (!IncrementTaskStep(GetItemTypeStrID()))
-                return Vireo::Error(1);
+                return Vireo::Error(Vireo::DBErr::kCancelled);
             if (!element)
                 break;
             continue;
@@ -57,7 +58,7 @@ Vireo::Error XMLItemExList::Load()
         }
         push_back(std::move(item));
         if (!IncrementTaskStep(GetItemTypeStrID()))
-            return Vireo::Error(1);
+            return Vireo::Error(Vireo::DBErr::kCancelled);
     }
     return {};
 }
@@ -75,10 +76,10 @@ Vireo::Error XMLItemExList::CreateFrom(ItemExList& source)
         Vireo::Error e = CreateAndReadItem(*top, *item);
         if (e && !result)
             result = e;
-        if (e.Code() == 1)
+        if (e.Code() == Vireo::DBErr::kCancelled)
             break;
         if (!IncrementTaskStep(GetItemTypeStrID())) {
-            result = Vireo::Error(1);
+            result = Vireo::Error(Vireo::DBErr::kCancelled);
             break;
         }
     }

@@ -31,7 +31,9 @@ constexpr int16_t kEnlargeLayout = 3415;
 // Saves (or, when the user says so, discards) the edits. Error 1 when the
 // user cancelled; then nothing changed. With stay the layout is opened for
 // editing again afterwards.
-Vireo::Error LAY_Commit(TNDocWindow& window, bool ask, bool stayInLayoutMode);
+enum class Ask : bool { No, Yes };
+enum class StayInLayoutMode : bool { No, Yes };
+Vireo::Error LAY_Commit(TNDocWindow& window, Ask ask, StayInLayoutMode stay);
 // Throws away the edits; false when the layout is not open or the user
 // declined.
 bool LAY_Revert(TNDocWindow& window, bool ask, bool clearDirty);

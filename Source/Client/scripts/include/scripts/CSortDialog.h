@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/CTNDialog.h"
+#include "docwindow/DocWindowDialogs.h"
 
 #include "Stratum/DBSortSpec.h"
 
@@ -19,13 +20,16 @@ class TNFileUser;
 
 // Edits a sort order: the fields to sort by, each ascending, descending or
 // in a value list's order, and whether the records stay sorted. Sort mode
-// ends with Sort (100), Unsort (103) or Cancel (2); OK mode with OK (1) or
+// ends with Sort, Unsort or Cancel (its `SortAnswer`); OK mode with OK or
 // Cancel, which puts the order back as it was.
 class CSortDialog : public CTNDialog {
     MAC_DECLARE_MESSAGE_MAP()
 public:
     static constexpr uint32_t kTemplate = 5022;
-    enum Result : long { kOK = 1, kCancel = 2, kSort = 100, kUnsort = 103 };
+    enum Result : long {
+        kOK = long(SortAnswer::kOK), kCancel = long(SortAnswer::kCancel), kSort = long(SortAnswer::kSort),
+        kUnsort = long(SortAnswer::kUnsort)
+    };
     enum Control {
         kMoveClear = 102, kClearAll = 104, kSourceList = 105, kSortList = 106, kAscending = 107, kDescending = 108,
         kCustomOrder = 109, kTablePopup = 110, kValueListPopup = 114, kLanguageCheck = 115, kLanguagePopup = 116,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "importexport/DBCatalogMemberExList.h"
+#include "Stratum/DBError.h"
 
 namespace Vireo {
 class TNFileUser;
@@ -21,7 +22,7 @@ public:
 
     bool IsContainerItemList() const override { return false; }
     unsigned GetItemTypeStrID() const override { return kThemes; }
-    bool ContinueOnCreationError(const Vireo::Error& error) const override { return error.Code() != 1; }
+    bool ContinueOnCreationError(const Vireo::Error& error) const override { return error.Code() != Vireo::DBErr::kCancelled; }
     std::unique_ptr<Vireo::DBCatalogMemberEx> CreateMemberEx() override;
     Vireo::DBCatalog* GetCatalog() const override;
     bool ImportPossible() const override;
