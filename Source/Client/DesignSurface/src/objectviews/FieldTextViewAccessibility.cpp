@@ -75,8 +75,12 @@ Vireo::unistring FieldTextView::Automation_GetLabelText() const
         if (!text || !text->GetLayoutObject() || text->GetPartsView() != row || !text->IsVisibleInHierarchy())
             return;
         const CoordRect r = text->ConvertRectToView(text->GetBounds(), root);
+        // On the same line: either one's middle lies within the other's
+        // height (a repeating field's repetition is shorter than its label).
         const Vireo::Coord middle = r.top + r.height / 2;
-        const bool sameLine = middle >= field.top - kSlack && middle <= field.Bottom() + kSlack;
+        const Vireo::Coord fieldMiddle = field.top + field.height / 2;
+        const bool sameLine = (middle >= field.top - kSlack && middle <= field.Bottom() + kSlack)
+            || (fieldMiddle >= r.top - kSlack && fieldMiddle <= r.Bottom() + kSlack);
         const Vireo::Coord left = field.left - r.Right();
         if (sameLine && left >= -kSlack && left <= kBesideGap && (!beside || left < besideGap)) {
             beside = text;
