@@ -700,6 +700,22 @@ TEST(RootViewAccessibilityTest, AValueSetOverTheBusIsKeptOrRefusedAsTypingWouldB
             EXPECT_EQ(StoredPatient(window, u"LastName"), "Kraus");
         }
 
+        // In find mode the set is the field's criterion as typed, no value of its type.
+        {
+            ASSERT_FALSE(window.SetUserMode(View::kFindMode));
+            settle();
+            AccessibilityWrapper* date = FieldElement(root, "Field: BirthDate");
+            ASSERT_NE(date, nullptr);
+            EXPECT_TRUE(date->accessibilitySetValueForAttribute(">1/1/1960", "AXValue"));
+            const Vireo::DBFindRequest* request = entry.GetCurrentRequest();
+            ASSERT_NE(request, nullptr);
+            ASSERT_EQ(request->criteria.size(), 1u);
+            EXPECT_EQ(request->criteria.front().text.ToUTF8(), ">1/1/1960");
+            EXPECT_EQ(entry.GetActiveObject(), nullptr);
+            ASSERT_FALSE(window.SetUserMode(View::kBrowseMode));
+            settle();
+        }
+
         // Refused: each leaves the record as it was.
         Vireo::TNFileUser& user = window.GetFileUser();
         Vireo::DBSession other;
