@@ -622,14 +622,17 @@ AtkObject* AreaChild(AtkObject* object, gint index)
     return g_object_ref(ChildAccessible(object, *self->cache, children[index]));
 }
 
-// The element under a point: the first of the content's elements whose
-// own hit test answers for it.
+// The element under a point: the content view's own hit test when it is
+// an element, else the first of the elements under it that answers.
 AtkObject* AreaAtPoint(AtkComponent* component, gint x, gint y, AtkCoordType type)
 {
     AtkObject* object = ATK_OBJECT(component);
+    NSView* content = ContentOf(object);
+    const std::vector<NSObject*> askers
+        = RootOf(object) ? std::vector<NSObject*> { content } : ElementsUnder(content);
     CGPoint point;
     if (ScreenPointOf(object, x, y, type, point))
-        for (NSObject* child : ElementsUnder(ContentOf(object))) {
+        for (NSObject* child : askers) {
             auto* element = dynamic_cast<NSAccessibilityElement*>(child);
             NSObject* hit = element ? element->accessibilityHitTest(point) : nullptr;
             if (!hit || hit == child)
