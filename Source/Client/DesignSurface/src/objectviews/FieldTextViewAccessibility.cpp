@@ -70,7 +70,9 @@ Vireo::unistring FieldTextView::Automation_GetLabelText() const
     const TextLayoutObjectView* beside = nullptr;
     const TextLayoutObjectView* above = nullptr;
     Vireo::Coord besideGap = 0, aboveGap = 0;
-    IView::TraverseViewAndDescendants(const_cast<IView*>(root), [&](IView* view) {
+    // Only the row's own views are looked at: a long list stays cheap to read.
+    const IView* scope = row ? static_cast<const IView*>(row) : root;
+    IView::TraverseViewAndDescendants(const_cast<IView*>(scope), [&](IView* view) {
         const auto* text = dynamic_cast<const TextLayoutObjectView*>(view);
         if (!text || !text->GetLayoutObject() || text->GetPartsView() != row || !text->IsVisibleInHierarchy())
             return;
