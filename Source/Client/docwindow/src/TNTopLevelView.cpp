@@ -174,12 +174,7 @@ NSObject* TNTopLevelView::accessibilityHitTest(CGPoint screenPoint)
         // A segmented bar answers for the segment under the point.
         hit = bar->GetAccessibleHitView(point);
     }
-    // A part of an object's view (a field's text block) answers as the
-    // object's view.
     AccessibilityObject* object = hit ? AccessibilityObject::objectForView(hit->GetViewID()) : nullptr;
-    for (IView* at = hit; !object && at && !dynamic_cast<LayoutObjectView*>(at); at = at->GetParent())
-        if (auto* owner = dynamic_cast<LayoutObjectView*>(at->GetParent()))
-            object = AccessibilityObject::objectForView(owner->GetViewID());
     if (auto* element = object ? dynamic_cast<NSAccessibilityElement*>(object->getWrapper()) : nullptr)
         return element->accessibilityHitTest(screenPoint);
     return inherited();
