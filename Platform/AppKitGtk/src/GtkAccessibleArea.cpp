@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -225,6 +226,8 @@ AtkStateSet* ElementStates(AtkObject* object)
         atk_state_set_add_state(states, ATK_STATE_EDITABLE);
     if ((role == ATK_ROLE_CHECK_BOX || role == ATK_ROLE_RADIO_BUTTON) && IsOn(element, "AXValue"))
         atk_state_set_add_state(states, ATK_STATE_CHECKED);
+    if (g_object_get_data(G_OBJECT(object), "tn-refused"))
+        atk_state_set_add_state(states, ATK_STATE_INVALID_ENTRY);
     return states;
 }
 
@@ -327,7 +330,65 @@ void ElementExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint
     *height = int(std::lround(h));
 }
 
-void tn_element_accessible_component_init(AtkComponentIface* iface) { iface->get_extents = ElementExtents; }
+// A point the bus gives (the screen's or the toplevel's, top down) as a
+// point of the window's screen, lower left up; false outside the area.
+bool ScreenPointOf(AtkObject* object, gint x, gint y, AtkCoordType type, CGPoint& out)
+{
+    GtkWidget* area = AreaWidgetOf(object);
+    const auto number = area ? static_cast<NSInteger>(GPOINTER_TO_SIZE(g_object_get_data(G_OBJECT(area), "tn-window")))
+                             : NSInteger(0);
+    NSWindow* window = area ? NSWindow::windowWithNumber(number) : nullptr;
+    NSView* content = window ? window->contentView() : nullptr;
+    GtkWidget* top = area ? gtk_widget_get_toplevel(area) : nullptr;
+    if (!content || !top)
+        return false;
+    if (type == ATK_XY_SCREEN && gtk_widget_get_window(top)) {
+        gint ox = 0, oy = 0;
+        gdk_window_get_origin(gtk_widget_get_window(top), &ox, &oy);
+        x -= ox;
+        y -= oy;
+    }
+    gint ax = x, ay = y;
+    if (top != area)
+        gtk_widget_translate_coordinates(top, area, x, y, &ax, &ay);
+    const CGPoint base = CGPointMake(ax, content->bounds().size.height - ay);
+    out = window->convertBaseToScreen(base);
+    return true;
+}
+
+// The object of the element the window's own hit test names, once the bus
+// has met it; else ATK's walk over the children's extents.
+AtkObject* HitObject(AtkObject* object, NSAccessibilityElement* element, gint x, gint y, AtkCoordType type)
+{
+    CGPoint point;
+    NSObject* hit = element && ScreenPointOf(object, x, y, type, point) ? element->accessibilityHitTest(point) : nullptr;
+    if (hit && hit != dynamic_cast<NSObject*>(element)) {
+        auto found = LiveElements().find(hit);
+        if (found != LiveElements().end())
+            return g_object_ref(found->second);
+    }
+    const gint count = atk_object_get_n_accessible_children(object);
+    for (gint i = count - 1; i >= 0; --i) {
+        AtkObject* child = atk_object_ref_accessible_child(object, i);
+        if (child && ATK_IS_COMPONENT(child) && atk_component_contains(ATK_COMPONENT(child), x, y, type))
+            return child;
+        if (child)
+            g_object_unref(child);
+    }
+    return nullptr;
+}
+
+AtkObject* ElementAtPoint(AtkComponent* component, gint x, gint y, AtkCoordType type)
+{
+    AtkObject* object = ATK_OBJECT(component);
+    return HitObject(object, ElementOf(object), x, y, type);
+}
+
+void tn_element_accessible_component_init(AtkComponentIface* iface)
+{
+    iface->get_extents = ElementExtents;
+    iface->ref_accessible_at_point = ElementAtPoint;
+}
 
 // The element's actions by ATK's names.
 struct ElementAction {
@@ -396,12 +457,58 @@ void tn_element_accessible_action_init(AtkActionIface* iface)
     iface->do_action = ElementDoAction;
 }
 
+// ---- An element that takes text: its value may be set over the bus.
+
+struct TnEditableElementAccessible {
+    TnElementAccessible parent;
+};
+
+struct TnEditableElementAccessibleClass {
+    TnElementAccessibleClass parentClass;
+};
+
+void tn_editable_element_accessible_editable_init(AtkEditableTextIface* iface);
+
+// clang-format off
+G_DEFINE_TYPE_WITH_CODE(TnEditableElementAccessible, tn_editable_element_accessible, tn_element_accessible_get_type(),
+    G_IMPLEMENT_INTERFACE(ATK_TYPE_EDITABLE_TEXT, tn_editable_element_accessible_editable_init))
+// clang-format on
+
+void tn_editable_element_accessible_init(TnEditableElementAccessible*) {}
+
+void tn_editable_element_accessible_class_init(TnEditableElementAccessibleClass*) {}
+
+// The bus hears no answer of a set: a refused one leaves the value as it
+// was and marks the object an invalid entry until a set is taken.
+void ElementSetTextContents(AtkEditableText* text, const gchar* contents)
+{
+    AtkObject* object = ATK_OBJECT(text);
+    NSAccessibilityElement* element = ElementOf(object);
+    const bool taken = element && contents && element->accessibilitySetValueForAttribute(contents, "AXValue");
+    const bool wasRefused = g_object_get_data(G_OBJECT(object), "tn-refused") != nullptr;
+    g_object_set_data(G_OBJECT(object), "tn-refused", taken ? nullptr : GINT_TO_POINTER(1));
+    if (taken == wasRefused)
+        atk_object_notify_state_change(object, ATK_STATE_INVALID_ENTRY, !taken);
+}
+
+void tn_editable_element_accessible_editable_init(AtkEditableTextIface* iface)
+{
+    iface->set_text_contents = ElementSetTextContents;
+}
+
+bool TakesText(NSObject* element)
+{
+    const std::string role = Attribute(dynamic_cast<NSAccessibilityElement*>(element), "AXRole");
+    return role == "AXTextField" || role == "AXTextArea" || role == "AXComboBox";
+}
+
 AtkObject* ChildAccessible(AtkObject* parent, ElementCache& cache, NSObject* child)
 {
     auto found = cache.find(child);
     if (found != cache.end())
         return found->second;
-    auto* accessible = static_cast<TnElementAccessible*>(g_object_new(tn_element_accessible_get_type(), nullptr));
+    const GType type = TakesText(child) ? tn_editable_element_accessible_get_type() : tn_element_accessible_get_type();
+    auto* accessible = static_cast<TnElementAccessible*>(g_object_new(type, nullptr));
     child->Retain();
     accessible->element = child;
     atk_object_initialize(ATK_OBJECT(accessible), nullptr);
@@ -425,7 +532,12 @@ struct TnAreaAccessibleClass {
     GtkWidgetAccessibleClass parentClass;
 };
 
-G_DEFINE_TYPE(TnAreaAccessible, tn_area_accessible, GTK_TYPE_WIDGET_ACCESSIBLE)
+void tn_area_accessible_component_init(AtkComponentIface* iface);
+
+// clang-format off
+G_DEFINE_TYPE_WITH_CODE(TnAreaAccessible, tn_area_accessible, GTK_TYPE_WIDGET_ACCESSIBLE,
+    G_IMPLEMENT_INTERFACE(ATK_TYPE_COMPONENT, tn_area_accessible_component_init))
+// clang-format on
 
 NSView* ContentOf(AtkObject* object)
 {
@@ -508,6 +620,38 @@ AtkObject* AreaChild(AtkObject* object, gint index)
         return nullptr;
     auto* self = reinterpret_cast<TnAreaAccessible*>(object);
     return g_object_ref(ChildAccessible(object, *self->cache, children[index]));
+}
+
+// The element under a point: the content view's own hit test when it is
+// an element, else the first of the elements under it that answers.
+AtkObject* AreaAtPoint(AtkComponent* component, gint x, gint y, AtkCoordType type)
+{
+    AtkObject* object = ATK_OBJECT(component);
+    NSView* content = ContentOf(object);
+    const std::vector<NSObject*> askers
+        = RootOf(object) ? std::vector<NSObject*> { content } : ElementsUnder(content);
+    CGPoint point;
+    if (ScreenPointOf(object, x, y, type, point))
+        for (NSObject* child : askers) {
+            auto* element = dynamic_cast<NSAccessibilityElement*>(child);
+            NSObject* hit = element ? element->accessibilityHitTest(point) : nullptr;
+            if (!hit || hit == child)
+                continue;
+            auto found = LiveElements().find(hit);
+            if (found != LiveElements().end())
+                return g_object_ref(found->second);
+        }
+    return HitObject(object, nullptr, x, y, type);
+}
+
+void tn_area_accessible_component_init(AtkComponentIface* iface)
+{
+    // The widget's own answers for the rest.
+    if (const auto* inherited = static_cast<const AtkComponentIface*>(g_type_interface_peek_parent(iface)))
+        std::memcpy(reinterpret_cast<char*>(iface) + sizeof(GTypeInterface),
+            reinterpret_cast<const char*>(inherited) + sizeof(GTypeInterface),
+            sizeof(AtkComponentIface) - sizeof(GTypeInterface));
+    iface->ref_accessible_at_point = AreaAtPoint;
 }
 
 void tn_area_accessible_class_init(TnAreaAccessibleClass* klass)

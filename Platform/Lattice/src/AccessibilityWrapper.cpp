@@ -118,6 +118,19 @@ bool AccessibilityWrapper::accessibilityPerformAction(const std::string& action)
     return accessible && accessible->Automation_PerformAction(action);
 }
 
+bool AccessibilityWrapper::accessibilityIsAttributeSettable(const std::string& attribute) const
+{
+    const auto* accessible = dynamic_cast<const IAccessibleView*>(IView::ViewByIDIfExists(m_id));
+    return attribute == "AXValue" && accessible && accessible->Automation_CanSetValue();
+}
+
+bool AccessibilityWrapper::accessibilitySetValueForAttribute(const std::string& value, const std::string& attribute)
+{
+    auto* accessible = dynamic_cast<IAccessibleView*>(IView::ViewByIDIfExists(m_id));
+    return attribute == "AXValue" && accessible && accessible->Automation_CanSetValue()
+        && accessible->Automation_SetValueFromUTF8String(value);
+}
+
 bool AccessibilityWrapper::screenFrame(CGRect& frame) const
 {
     const IView* view = IView::ViewByIDIfExists(m_id);

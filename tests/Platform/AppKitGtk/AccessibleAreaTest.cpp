@@ -51,6 +51,17 @@ public:
         auto found = m_attributes.find(attribute);
         return found == m_attributes.end() ? std::nullopt : std::optional<std::string>(found->second);
     }
+    // A value is taken unless it is the refused one; each one asked is kept.
+    bool accessibilitySetValueForAttribute(const std::string& value, const std::string& attribute) override
+    {
+        asked.push_back(attribute + "=" + value);
+        if (value == refuse)
+            return false;
+        m_attributes["AXValue"] = value;
+        return true;
+    }
+    std::string refuse;
+    std::vector<std::string> asked;
 
     std::vector<NSRef<NSObject>> children;
 
@@ -71,7 +82,14 @@ public:
             out.push_back(child.get());
         return out;
     }
-    NSObject* accessibilityHitTest(CGPoint) override { return this; }
+    // The element named for every point, and the points asked (screen, lower left up).
+    NSObject* accessibilityHitTest(CGPoint point) override
+    {
+        hitPoints.push_back(point);
+        return hit ? hit : this;
+    }
+    NSObject* hit = nullptr;
+    std::vector<CGPoint> hitPoints;
     std::optional<std::string> accessibilityAttributeValue(const std::string& attribute) const override
     {
         if (attribute == "AXRole")
@@ -442,6 +460,77 @@ TEST(AccessibleAreaBusTest, AnotherProcessReadsTheFieldsNamesAndValues)
     EXPECT_NE(tree.find("panel|Content Area||"), std::string::npos) << tree;
     EXPECT_NE(tree.find("entry|First Name|Ada|focused"), std::string::npos) << tree;
     EXPECT_NE(tree.find("entry|City|Zürich|\n"), std::string::npos) << tree;
+}
+
+// A text's value is set through its element; the bus hears no answer of a
+// set, so a refused one marks the object an invalid entry until one is taken.
+TEST_F(AccessibleAreaTest, ATextIsSetThroughItsElementAndARefusalMarksItAnInvalidEntry)
+{
+    auto field = element({ { "AXRole", "AXTextField" }, { "AXValue", "Becker" } });
+    field->refuse = "bad";
+    auto combo = element({ { "AXRole", "AXComboBox" }, { "AXValue", "3/14/1961" } });
+    auto label = element({ { "AXRole", "AXStaticText" }, { "AXTitle", "Last name" } });
+    m_root->children = { field, combo, label };
+    AtkObject* fieldObject = child(m_accessible, 0);
+    ASSERT_NE(fieldObject, nullptr);
+    EXPECT_TRUE(ATK_IS_EDITABLE_TEXT(fieldObject));
+    EXPECT_TRUE(ATK_IS_EDITABLE_TEXT(child(m_accessible, 1))) << "a combo box takes typing";
+    EXPECT_FALSE(ATK_IS_EDITABLE_TEXT(child(m_accessible, 2))) << "a label takes no text";
+
+    Heard heard;
+    heard.listen(fieldObject);
+    const struct {
+        const char* text;
+        const char* value; // read afterwards
+        bool invalid;
+        std::vector<std::string> signals; // heard by this set
+    } sets[] = {
+        { "Ott", "Ott", false, {} },
+        { "bad", "Ott", true, { "state:invalid-entry+" } },
+        { "bad", "Ott", true, {} }, // said once
+        { "Kraus", "Kraus", false, { "state:invalid-entry-" } },
+    };
+    for (const auto& c : sets) {
+        SCOPED_TRACE(c.text);
+        heard.signals.clear();
+        atk_editable_text_set_text_contents(ATK_EDITABLE_TEXT(fieldObject), c.text);
+        EXPECT_EQ(TextOf(fieldObject), c.value);
+        EXPECT_EQ(StatesOf(fieldObject).count(ATK_STATE_INVALID_ENTRY), c.invalid ? 1u : 0u);
+        std::vector<std::string> stateSignals;
+        for (const std::string& s : heard.signals)
+            if (s.rfind("state:invalid", 0) == 0)
+                stateSignals.push_back(s);
+        EXPECT_EQ(stateSignals, c.signals);
+    }
+    EXPECT_EQ(field->asked,
+        (std::vector<std::string> { "AXValue=Ott", "AXValue=bad", "AXValue=bad", "AXValue=Kraus" }));
+}
+
+// The object at a point is the one the content's own hit test names, asked
+// with the point of the window's screen; without a name, ATK's walk of the
+// children's boxes answers.
+TEST_F(AccessibleAreaTest, TheObjectAtAPointIsTheOneTheContentsHitTestNames)
+{
+    auto first = element({ { "AXRole", "AXTextField" }, { "AXIdentifier", "first" } });
+    auto second = element({ { "AXRole", "AXButton" }, { "AXIdentifier", "second" } });
+    m_root->children = { first, second };
+    AtkObject* secondObject = child(m_accessible, 1);
+    ASSERT_NE(secondObject, nullptr);
+    m_root->hit = second.get();
+    const CGPoint origin = m_window->convertBaseToScreen(CGPointMake(0, 0));
+    AtkObject* at = atk_component_ref_accessible_at_point(ATK_COMPONENT(m_accessible), 30, 40, ATK_XY_WINDOW);
+    EXPECT_EQ(at, secondObject);
+    if (at)
+        g_object_unref(at);
+    ASSERT_EQ(m_root->hitPoints.size(), 1u);
+    EXPECT_DOUBLE_EQ(m_root->hitPoints.front().x, origin.x + 30);
+    EXPECT_DOUBLE_EQ(m_root->hitPoints.front().y, origin.y + 300 - 40) << "the window's content, lower left up";
+
+    m_root->hit = nullptr;
+    at = atk_component_ref_accessible_at_point(ATK_COMPONENT(m_accessible), 30, 40, ATK_XY_WINDOW);
+    EXPECT_EQ(at, nullptr) << "no element names the point and none has a box";
+    if (at)
+        g_object_unref(at);
 }
 
 }

@@ -99,6 +99,21 @@ protected:
         return b;
     }
 
+    // What the reader answers when it sets the text of the object with the id.
+    std::string set(const std::string& id, const std::string& text)
+    {
+        std::string out;
+        RunToEnd({ "/usr/bin/python3", TN_ATSPI_READER, "--set", id, text, "TablinumNova" }, m_server.display(), &out);
+        return out.substr(0, out.find('\n'));
+    }
+
+    std::string sqlite(const std::string& sql)
+    {
+        std::string out;
+        RunToEnd({ "sqlite3", "-cmd", ".load " TN_SQLITE_EXTENSION, m_file.string(), sql }, m_server.display(), &out);
+        return out;
+    }
+
     bool xdotool(const std::vector<std::string>& args)
     {
         std::vector<std::string> argv { "xdotool" };
@@ -116,12 +131,25 @@ TEST_F(ProgramAccessibilityTest, AnotherProcessReadsTheFormsFieldsWithTheirRoles
 {
     const std::string fields = read();
     for (const char* line :
-        { "|label|Last name|Last name||", "Field: LastName|entry||Becker||", "Field: FirstName|entry||Anna||",
-            "Field: BirthDate|combo box||3/14/1961||", "Field: InsuranceCarrier|combo box||AOK||" })
+        { "|label|Last name|Last name||", "Field: LastName|entry|Last name|Becker||",
+            "Field: FirstName|entry|First name|Anna||", "Field: BirthDate|combo box|Date of birth|3/14/1961||",
+            "Field: InsuranceCarrier|combo box|Carrier|AOK||" })
         EXPECT_NE(fields.find(line), std::string::npos) << line << " in\n" << fields;
 
+    // The window's hit test at the middle of each box the reader reports names that object.
+    for (const char* prefix : { "Field: LastName|entry|Last name|", "Field: BirthDate|combo box|Date of birth|",
+             "Field: InsuranceCarrier|combo box|Carrier|" }) {
+        SCOPED_TRACE(prefix);
+        const Box box = boxOf(lineOf(prefix));
+        std::string out;
+        RunToEnd({ "/usr/bin/python3", TN_ATSPI_READER, "--at", box.centreX(), box.centreY(), "TablinumNova" },
+            m_server.display(), &out);
+        const std::string expected = std::string(prefix).substr(0, std::string(prefix).rfind('|'));
+        EXPECT_EQ(out.substr(0, out.find('\n')), expected);
+    }
+
     // A press where the reader says Last name lies enters it, and the reader hears it focused.
-    const Box last = boxOf(lineOf("Field: LastName|entry||Becker||"));
+    const Box last = boxOf(lineOf("Field: LastName|entry|Last name|Becker||"));
     EXPECT_GT(last.w, 100);
     EXPECT_GT(last.h, 10);
     ASSERT_TRUE(xdotool({ "mousemove", last.centreX(), last.centreY(), "click", "1" }));
@@ -129,10 +157,10 @@ TEST_F(ProgramAccessibilityTest, AnotherProcessReadsTheFormsFieldsWithTheirRoles
     WaitUntil(
         [&] {
             now = read();
-            return now.find("Field: LastName|entry||Becker|focused|") != std::string::npos || m_child->poll();
+            return now.find("Field: LastName|entry|Last name|Becker|focused|") != std::string::npos || m_child->poll();
         },
         60, 0.5);
-    EXPECT_NE(now.find("Field: LastName|entry||Becker|focused|"), std::string::npos) << now;
+    EXPECT_NE(now.find("Field: LastName|entry|Last name|Becker|focused|"), std::string::npos) << now;
 
     // What is typed reads as the field's text while it is edited.
     ASSERT_TRUE(xdotool({ "key", "End" }));
@@ -140,10 +168,48 @@ TEST_F(ProgramAccessibilityTest, AnotherProcessReadsTheFormsFieldsWithTheirRoles
     WaitUntil(
         [&] {
             now = read();
-            return now.find("Field: LastName|entry||BeckerOtt|focused|") != std::string::npos || m_child->poll();
+            return now.find("Field: LastName|entry|Last name|BeckerOtt|focused|") != std::string::npos
+                || m_child->poll();
         },
         60, 0.5);
-    EXPECT_NE(now.find("Field: LastName|entry||BeckerOtt|focused|"), std::string::npos) << now;
+    EXPECT_NE(now.find("Field: LastName|entry|Last name|BeckerOtt|focused|"), std::string::npos) << now;
+}
+
+// Another process sets fields as a reader sets them. Last name's new value
+// is kept in the record in the file; a date that is no date is refused, the
+// reader hears it refused, and the record stays as it was.
+TEST_F(ProgramAccessibilityTest, AValueSetOverTheBusIsKeptInTheFileOrRefusedLeavingTheRecord)
+{
+    const std::string query = "SELECT f1, f2, f3, f4 FROM r1 ORDER BY f1";
+    const std::string before = sqlite(query);
+    ASSERT_NE(before.find("|Becker|Anna|"), std::string::npos) << before;
+    std::string expected = before;
+    expected.replace(expected.find("|Becker|"), 8, "|Ott|");
+    const struct {
+        const char* id;
+        const char* text;
+        const char* answer;
+        const char* line; // as the reader then reads the field
+    } cases[] = {
+        { "Field: BirthDate", "31/31/1961", "refused", "Field: BirthDate|combo box|Date of birth|3/14/1961||" },
+        { "Field: LastName", "Ott", "taken", "Field: LastName|entry|Last name|Ott||" },
+        { "Field: BirthDate", "no date", "refused", "Field: BirthDate|combo box|Date of birth|3/14/1961||" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + " " + c.text);
+        EXPECT_EQ(set(c.id, c.text), c.answer);
+        std::string now;
+        WaitUntil(
+            [&] {
+                now = read();
+                return now.find(c.line) != std::string::npos || m_child->poll();
+            },
+            60, 0.5);
+        EXPECT_NE(now.find(c.line), std::string::npos) << now;
+    }
+    std::string after;
+    WaitUntil([&] { return (after = sqlite(query)) == expected || m_child->poll(); }, 60, 0.5);
+    EXPECT_EQ(after, expected);
 }
 
 }

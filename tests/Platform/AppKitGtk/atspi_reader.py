@@ -3,7 +3,11 @@
 sees it over the accessibility bus: one line per object, indented by depth,
 with its role, name, text and whether it is focused. With --ids, only the
 objects that have an accessible id, as "id|role|name|text|focused|x y w h"
-(on the screen), menus left out."""
+(on the screen), menus left out. With --set ID TEXT, the text is set
+into the object with that id as a reader sets it, and "taken" or "refused"
+(the object then reports an invalid entry) is printed.
+With --at X Y, the id and role of the deepest object at that point of the
+screen, as the application's own hit test gives it."""
 import sys
 
 import gi
@@ -44,13 +48,58 @@ def walk_ids(obj, out):
             walk_ids(child, out)
 
 
+def find_id(obj, ident):
+    if (obj.get_accessible_id() or "") == ident:
+        return obj
+    for i in range(obj.get_child_count()):
+        child = obj.get_child_at_index(i)
+        found = find_id(child, ident) if child is not None else None
+        if found is not None:
+            return found
+    return None
+
+
+def set_text(app, ident, text):
+    obj = find_id(app, ident)
+    if obj is None or "EditableText" not in obj.get_interfaces():
+        print("no such object")
+        return 1
+    Atspi.EditableText.set_text_contents(obj, text)
+    refused = obj.get_state_set().contains(Atspi.StateType.INVALID_ENTRY)
+    print("refused" if refused else "taken")
+    return 0
+
+
+def at_point(app, x, y):
+    # Each window's own hit test, then the object it names asks its own.
+    for i in range(app.get_child_count()):
+        obj = app.get_child_at_index(i)
+        while obj is not None and "Component" in obj.get_interfaces():
+            inner = Atspi.Component.get_accessible_at_point(obj, x, y, Atspi.CoordType.SCREEN)
+            if inner is None or inner == obj:
+                break
+            obj = inner
+        if obj is not None and obj != app.get_child_at_index(i):
+            print("%s|%s|%s" % (obj.get_accessible_id() or "", obj.get_role_name(), obj.get_name() or ""))
+            return 0
+    print("nothing")
+    return 0
+
+
 def main():
-    ids = "--ids" in sys.argv[1:]
-    name = [arg for arg in sys.argv[1:] if arg != "--ids"][0]
+    args = sys.argv[1:]
+    ids = "--ids" in args
+    setting = args.index("--set") if "--set" in args else -1
+    pointing = args.index("--at") if "--at" in args else -1
+    name = args[-1]
     desktop = Atspi.get_desktop(0)
     for i in range(desktop.get_child_count()):
         app = desktop.get_child_at_index(i)
         if app is not None and app.get_name() == name:
+            if setting >= 0:
+                return set_text(app, args[setting + 1], args[setting + 2])
+            if pointing >= 0:
+                return at_point(app, int(args[pointing + 1]), int(args[pointing + 2]))
             out = []
             if ids:
                 walk_ids(app, out)

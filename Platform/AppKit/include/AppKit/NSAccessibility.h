@@ -30,6 +30,10 @@ public:
     // false when it was not done.
     virtual std::vector<std::string> accessibilityActionNames() const { return {}; }
     virtual bool accessibilityPerformAction(const std::string&) { return false; }
+    // Whether an attribute ("AXValue") may be set now, and setting it:
+    // false when it was refused.
+    virtual bool accessibilityIsAttributeSettable(const std::string&) const { return false; }
+    virtual bool accessibilitySetValueForAttribute(const std::string&, const std::string&) { return false; }
 
 protected:
     ~NSAccessibilityElement() = default;

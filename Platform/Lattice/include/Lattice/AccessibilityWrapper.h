@@ -44,6 +44,10 @@ public:
     std::optional<std::string> accessibilityAttributeValue(const std::string& attribute) const override;
     std::vector<std::string> accessibilityActionNames() const override;
     bool accessibilityPerformAction(const std::string& action) override;
+    // "AXValue" of a view that takes a value now; the set goes through the
+    // view's own checks.
+    bool accessibilityIsAttributeSettable(const std::string& attribute) const override;
+    bool accessibilitySetValueForAttribute(const std::string& value, const std::string& attribute) override;
     // The view's rectangle in screen coordinates; false outside a window.
     bool screenFrame(CGRect& frame) const;
 

@@ -19,6 +19,15 @@ public:
     virtual bool Automation_IsReadOnly() const { return true; }
     virtual bool Automation_HasFocus() const { return false; }
     virtual bool Automation_IsSelected() const { return false; }
+    // Whether a value set now would be taken, and setting it as the user's
+    // typing would, with the same checks: false when it was refused and
+    // nothing changed.
+    virtual bool Automation_CanSetValue() const { return false; }
+    virtual bool Automation_SetValueFromUTF8String(const std::string& value)
+    {
+        (void)value;
+        return false;
+    }
     // What assistive applications may do with the view now ("AXPress",
     // "AXConfirm"), each as the user's own press or key does, with its
     // checks; false when it was not done.

@@ -22,6 +22,15 @@
 #include "layoutmode/PartLabel.h"
 #include "layoutmode/PartManager.h"
 #include "AppKit/NSAccessibility.h"
+#include "Stratum/DBCatalog.h"
+#include "Stratum/DBData.h"
+#include "Stratum/DBLockMgr.h"
+#include "Stratum/DBPrivileges.h"
+#include "Stratum/DBSchema.h"
+#include "Stratum/DBSession.h"
+#include "Stratum/DBTableProxy.h"
+#include "Trellis/ActiveObjectBase.h"
+#include "Trellis/TNFileUser.h"
 
 #include "Trellis/FieldLayoutObject.h"
 
@@ -590,5 +599,255 @@ TEST(RootViewAccessibilityTest, EnteringAFieldTellsTheBusOfTheFocusOnItsNewEleme
         EXPECT_NE(std::find(heard.begin(), heard.end(), focus), heard.end()) << heard.size() << " notices";
         NSAccessibilitySetListener({});
         window.GetDataEntryModel().ExitObject(false);
+    });
+}
+
+namespace {
+
+// The element assistive applications see for the field, made by walking the tree.
+AccessibilityWrapper* FieldElement(TNDocWindowTopLevelView& root, const char* id)
+{
+    std::map<std::string, ReadElement> fields = ReadFields(root);
+    AccessibilityObject* made = fields.count(id) ? AccessibilityObject::objectForView(fields[id].view) : nullptr;
+    return made ? dynamic_cast<AccessibilityWrapper*>(made->getWrapper()) : nullptr;
+}
+
+// The value the file holds for the window's current patient.
+std::string StoredPatient(TNDocWindow& window, const char16_t* field)
+{
+    Vireo::TNFileUser& user = window.GetFileUser();
+    Vireo::DBSchema& schema = user.GetSchema();
+    const uint64_t alias = schema.FindTableAlias(u"Patients");
+    Vireo::DBData value;
+    EXPECT_FALSE(Vireo::DBTableProxy(user, alias)
+                     .GetField(window.GetCurrentRecordID(), schema.FindField(schema.GetAliasTable(alias), field), 1,
+                         value));
+    return value.GetAsText().ToUTF8();
+}
+
+}
+
+// A value set through a field's element goes the way typing goes: it is
+// kept in the record, or refused where typing would be refused, and then
+// the record is as it was and nothing is left being edited.
+TEST(RootViewAccessibilityTest, AValueSetOverTheBusIsKeptOrRefusedAsTypingWouldBe)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& app, TNDocWindow& window) {
+        window.UpdateWindow();
+        window.OnIdle(false);
+        app.runFor(0.02);
+        TNDocWindowTopLevelView& root = Root(window);
+        Vireo::DataEntryModel& entry = window.GetDataEntryModel();
+        auto object = [&](const char* id) {
+            AccessibilityWrapper* element = FieldElement(root, id);
+            auto* view = element ? dynamic_cast<LayoutObjectView*>(IView::ViewByIDIfExists(element->viewID())) : nullptr;
+            return view ? dynamic_cast<Vireo::FieldLayoutObject*>(
+                       window.GetLayout()->GetObjectStore().GetObject(view->GetLayoutObject()->GetKey()))
+                        : nullptr;
+        };
+        auto settle = [&] {
+            window.UpdateWindow();
+            window.OnIdle(false);
+            app.runFor(0.02);
+        };
+
+        // Taken: the value is in the file and the field is left.
+        {
+            AccessibilityWrapper* last = FieldElement(root, "Field: LastName");
+            ASSERT_NE(last, nullptr);
+            EXPECT_TRUE(last->accessibilityIsAttributeSettable("AXValue"));
+            EXPECT_EQ(last->accessibilityAttributeValue("AXEditable"), "1");
+            EXPECT_TRUE(last->accessibilitySetValueForAttribute("Ott", "AXValue"));
+            EXPECT_EQ(StoredPatient(window, u"LastName"), "Ott");
+            EXPECT_EQ(entry.GetActiveObject(), nullptr);
+            EXPECT_FALSE(entry.IsRecordOpen());
+            settle();
+            EXPECT_EQ(FieldElement(root, "Field: LastName")->accessibilityAttributeValue("AXValue"), "Ott");
+        }
+
+        // A concealed field takes the value and reads only as its mask.
+        {
+            // Entering a field takes the layout afresh: the display is set again after the set.
+            object("Field: FirstName")->SetDisplayType(Vireo::FieldLayoutObject::kConcealed);
+            AccessibilityWrapper* first = FieldElement(root, "Field: FirstName");
+            ASSERT_NE(first, nullptr);
+            ASSERT_EQ(first->accessibilityAttributeValue("AXSubrole"), "AXSecureTextField");
+            EXPECT_TRUE(first->accessibilitySetValueForAttribute("Zoë", "AXValue"));
+            EXPECT_EQ(StoredPatient(window, u"FirstName"), "Zoë");
+            settle();
+            object("Field: FirstName")->SetDisplayType(Vireo::FieldLayoutObject::kConcealed);
+            EXPECT_EQ(FieldElement(root, "Field: FirstName")->accessibilityAttributeValue("AXValue"),
+                "\u2022\u2022\u2022");
+            object("Field: FirstName")->SetDisplayType(Vireo::FieldLayoutObject::kEditBox);
+            settle();
+        }
+
+        // While the field is edited, the set replaces what was typed and
+        // the field stays edited until it is confirmed.
+        {
+            auto* shown = dynamic_cast<LayoutObjectView*>(
+                IView::ViewByIDIfExists(FieldElement(root, "Field: LastName")->viewID()));
+            ASSERT_NE(shown, nullptr);
+            ClickInto(app, root, *shown);
+            ASSERT_NE(entry.GetActiveObject(), nullptr);
+            AccessibilityWrapper* edited = FieldElement(root, "Field: LastName");
+            EXPECT_TRUE(edited->accessibilitySetValueForAttribute("Kraus", "AXValue"));
+            ASSERT_NE(entry.GetActiveObject(), nullptr) << "still edited";
+            EXPECT_EQ(FieldElement(root, "Field: LastName")->accessibilityAttributeValue("AXValue"), "Kraus");
+            EXPECT_EQ(StoredPatient(window, u"LastName"), "Ott") << "not kept before it is confirmed";
+            EXPECT_TRUE(FieldElement(root, "Field: LastName")->accessibilityPerformAction("AXConfirm"));
+            ASSERT_FALSE(entry.CommitRecord());
+            EXPECT_EQ(StoredPatient(window, u"LastName"), "Kraus");
+        }
+
+        // In find mode the set is the field's criterion as typed, no value of its type.
+        {
+            ASSERT_FALSE(window.SetUserMode(View::kFindMode));
+            settle();
+            AccessibilityWrapper* date = FieldElement(root, "Field: BirthDate");
+            ASSERT_NE(date, nullptr);
+            EXPECT_TRUE(date->accessibilitySetValueForAttribute(">1/1/1960", "AXValue"));
+            const Vireo::DBFindRequest* request = entry.GetCurrentRequest();
+            ASSERT_NE(request, nullptr);
+            ASSERT_EQ(request->criteria.size(), 1u);
+            EXPECT_EQ(request->criteria.front().text.ToUTF8(), ">1/1/1960");
+            EXPECT_EQ(entry.GetActiveObject(), nullptr);
+            ASSERT_FALSE(window.SetUserMode(View::kBrowseMode));
+            settle();
+        }
+
+        // Refused: each leaves the record as it was.
+        Vireo::TNFileUser& user = window.GetFileUser();
+        Vireo::DBSession other;
+        Vireo::DBFileUserPtr second;
+        ASSERT_FALSE(other.OpenFileUser(second, { user.GetFile().GetPath() }));
+        Vireo::HBAbstractKey reception;
+        auto fieldAccess = [&](const char16_t* field, int32_t level) {
+            Vireo::DBSchema& schema = user.GetSchema();
+            const uint64_t table = schema.GetAliasTable(schema.FindTableAlias(u"Patients"));
+            Vireo::DBCatalog sets(user.GetFile(), Vireo::DBCatalogKeys::kPrivileges);
+            Vireo::DBPrivileges privileges(sets, reception);
+            ASSERT_FALSE(privileges.Open(true));
+            ASSERT_FALSE(privileges.SetFieldAccess(Vireo::HBAbstractKey::Serial(table),
+                Vireo::HBAbstractKey::Serial(schema.FindField(table, field)), level));
+            ASSERT_FALSE(privileges.Commit(true, nullptr));
+            user.SetLogin(u"Desk", reception, Vireo::DBAccess::kViewRecords | Vireo::DBAccess::kEditRecords);
+        };
+        const struct {
+            const char* why;
+            const char* id;
+            const char16_t* field;
+            // What the element says before: a set would be tried, and the
+            // text takes typing ("" for no text).
+            bool settable;
+            const char* editable;
+            std::function<void()> before, after;
+        } refusals[] = {
+            { "a date that is no date", "Field: BirthDate", u"BirthDate", true, "1", [] {}, [] {} },
+            { "a pop-up menu takes no typing", "Field: InsuranceCarrier", u"InsuranceCarrier", false, "", [] {},
+                [] {} },
+            { "no entry in browse mode", "Field: LastName", u"LastName", false, "0",
+                [&] { object("Field: LastName")->SetFieldFlags(32 | Vireo::FieldLayoutObject::kNoEntryInBrowse); },
+                [&] { object("Field: LastName")->SetFieldFlags(32); } },
+            { "another user edits the record", "Field: LastName", u"LastName", false, "0",
+                [&] {
+                    ASSERT_FALSE(Vireo::DBLockMgr::sLockMgr.Lock(*second, window.GetLayoutTable(),
+                        window.GetCurrentRecordID()));
+                },
+                [&] { Vireo::DBLockMgr::sLockMgr.Unlock(*second, window.GetLayoutTable(), window.GetCurrentRecordID()); } },
+            { "the account may only view the field", "Field: LastName", u"LastName", false, "0",
+                [&] {
+                    ASSERT_FALSE(Vireo::DBPrivileges::Create(user.GetFile(), u"Reception",
+                        Vireo::DBAccess::kViewRecords | Vireo::DBAccess::kEditRecords, reception));
+                    fieldAccess(u"LastName", 2);
+                },
+                [] {} },
+            { "the account may not see the field", "Field: FirstName", u"FirstName", false, "0",
+                [&] { fieldAccess(u"FirstName", 1); }, [] {} },
+        };
+        for (const auto& c : refusals) {
+            SCOPED_TRACE(c.why);
+            // Redrawing the window takes the layout afresh: the change comes after.
+            settle();
+            c.before();
+            const std::string stored = StoredPatient(window, c.field);
+            AccessibilityWrapper* element = FieldElement(root, c.id);
+            ASSERT_NE(element, nullptr);
+            const std::string shown = element->accessibilityAttributeValue("AXValue").value_or("");
+            EXPECT_EQ(element->accessibilityIsAttributeSettable("AXValue"), c.settable);
+            if (*c.editable)
+                EXPECT_EQ(element->accessibilityAttributeValue("AXEditable"), c.editable);
+            EXPECT_FALSE(element->accessibilitySetValueForAttribute("no date", "AXValue"));
+            EXPECT_EQ(StoredPatient(window, c.field), stored);
+            EXPECT_EQ(entry.GetActiveObject(), nullptr);
+            EXPECT_FALSE(entry.IsRecordOpen());
+            EXPECT_EQ(FieldElement(root, c.id)->accessibilityAttributeValue("AXValue"), shown);
+            c.after();
+        }
+    });
+}
+
+
+// Each element is named as a reader expects: a field by the label beside or
+// above it, a button, segment and tab by the text it shows. A hit test at
+// the middle of each, through the root, names that element.
+TEST(RootViewAccessibilityTest, ElementsAreNamedByTheirLabelsAndTextsAndAHitTestFindsEach)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& app, TNDocWindow& window) {
+        window.UpdateWindow();
+        window.OnIdle(false);
+        app.runFor(0.02);
+        TNDocWindowTopLevelView& root = Root(window);
+        std::vector<AccessibilityWrapper*> elements;
+        std::function<void(const std::vector<NSObject*>&)> walk = [&](const std::vector<NSObject*>& children) {
+            for (NSObject* child : children)
+                if (auto* element = dynamic_cast<AccessibilityWrapper*>(child)) {
+                    elements.push_back(element);
+                    walk(NSAccessibilityUnignoredChildren(element->accessibilityChildren()));
+                }
+        };
+        walk(root.accessibilityChildren());
+        auto find = [&](const std::string& role, const std::string& title) -> AccessibilityWrapper* {
+            for (AccessibilityWrapper* element : elements)
+                if (element->accessibilityAttributeValue("AXRole") == role
+                    && element->accessibilityAttributeValue("AXTitle") == title)
+                    return element;
+            return nullptr;
+        };
+        const struct {
+            const char* role;
+            const char* title;
+            const char* id; // when it says which field
+            bool hit = true; // a tab's element covers its panel: its middle is the panel's content
+        } named[] = {
+            { "AXTextField", "Last name", "Field: LastName" }, // beside it
+            { "AXTextField", "First name", "Field: FirstName" },
+            { "AXComboBox", "Date of birth", "Field: BirthDate" },
+            { "AXTextField", "Insurance number", "Field: SocialInsuranceNumber" },
+            { "AXPopUpButton", "Carrier", "Field: InsuranceCarrier" },
+            { "AXTextField", "Notes", "Field: Notes" }, // above it
+            { "AXButton", "Patient List", nullptr },
+            { "AXRadioButton", "List", nullptr }, // segments
+            { "AXRadioButton", "New Appointment", nullptr },
+            { "AXRadioButton", "Appointments", nullptr, false }, // tabs
+            { "AXRadioButton", "Invoices", nullptr, false },
+        };
+        for (const auto& c : named) {
+            SCOPED_TRACE(c.title);
+            AccessibilityWrapper* element = find(c.role, c.title);
+            ASSERT_NE(element, nullptr) << elements.size() << " elements read";
+            if (c.id)
+                EXPECT_EQ(element->accessibilityAttributeValue("AXIdentifier"), c.id);
+            if (!c.hit)
+                continue;
+            CGRect frame;
+            ASSERT_TRUE(element->screenFrame(frame));
+            const CGPoint middle = CGPointMake(frame.origin.x + frame.size.width / 2,
+                frame.origin.y + frame.size.height / 2);
+            auto* hit = dynamic_cast<AccessibilityWrapper*>(root.accessibilityHitTest(middle));
+            ASSERT_NE(hit, nullptr);
+            EXPECT_EQ(hit->accessibilityAttributeValue("AXTitle"), c.title);
+            EXPECT_EQ(hit->accessibilityAttributeValue("AXRole"), c.role);
+        }
     });
 }

@@ -2595,9 +2595,10 @@ TEST_F(ObjectViewTest, AssistiveTechnologiesReadTheObjectAndItsPlace)
         "Layout Object: " + std::to_string(view->GetViewID()));
     // A field view names its field.
     EXPECT_EQ(view->Automation_GetAutomationIdentificationAsUTF8String(), "Field: LastName");
-    // No title of its own: a repeating field reads as its name and repetition.
+    // No title of its own: a repeating field reads as its name and repetition,
+    // and is named by the label beside it.
     EXPECT_EQ(view->Automation_GetAutomationDescriptionAsUTF8String(), "LastName repetition 1 of 3");
-    EXPECT_EQ(view->Automation_GetMeaningfulTitleForUserAsUTF8String(), "");
+    EXPECT_EQ(view->Automation_GetMeaningfulTitleForUserAsUTF8String(), "Last name");
     EXPECT_EQ(view->Automation_GetLocalisedHelpTextAsUTF8String(), "The family name");
     EXPECT_EQ(view->Automation_GetObjectName(), Vireo::unistring(u"lastName"));
     EXPECT_EQ(view->Automation_GetDisplayingText(), view->GetProxy()->GetText(true));

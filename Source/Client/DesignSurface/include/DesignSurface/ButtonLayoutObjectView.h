@@ -50,6 +50,8 @@ public:
     // Accessibility.
     int32_t Automation_GetViewType() const override { return IsSegment() ? 12 : 2; }
     bool Automation_IsSelected() const override;
+    // Named by the label it shows.
+    std::string Automation_GetMeaningfulTitleForUserAsUTF8String() const override;
     std::string Automation_GetButtonIdentification() const;
     // As a click: performs the script or opens the popover.
     void Automation_Invoke();

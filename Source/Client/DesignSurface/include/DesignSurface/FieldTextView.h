@@ -104,7 +104,16 @@ public:
     std::string Automation_GetAutomationIdentificationAsUTF8String() const override;
     std::string Automation_GetValueAsUTF8String() const override;
     bool Automation_IsPassword() const override;
-    bool Automation_IsReadOnly() const override { return false; }
+    // Read-only to assistive applications when a value set now would be
+    // refused: setting one goes the keyboard's way (the field's privilege,
+    // the record's lock, the type's check, then the record is kept).
+    bool Automation_IsReadOnly() const override;
+    bool Automation_CanSetValue() const override;
+    bool Automation_SetValueFromUTF8String(const std::string& value) override;
+    // Named by its label (the text beside it on its left, else just above
+    // it), else by the field's name.
+    Vireo::unistring Automation_GetLabelText() const override;
+    std::string Automation_GetMeaningfulTitleForUserAsUTF8String() const override;
     // While the field is edited, "AXConfirm" leaves it as Enter does,
     // keeping what was typed when the field's checks let it.
     std::vector<std::string> Automation_GetActionNames() const override;

@@ -87,6 +87,8 @@ public:
     Vireo::CoordSize TabTopRightRadius() const override { return TabTopLeftRadius(); }
 
     int32_t Automation_GetViewType() const override { return 4; }
+    // Named by the label its tab shows.
+    std::string Automation_GetMeaningfulTitleForUserAsUTF8String() const override;
     std::string DebugStr() const override;
 
 protected:

@@ -227,6 +227,12 @@ PopoverLayoutObjectView* ButtonLayoutObjectView::GetPopoverView(bool create)
     return m_popover.get();
 }
 
+std::string ButtonLayoutObjectView::Automation_GetMeaningfulTitleForUserAsUTF8String() const
+{
+    const std::string shown = Automation_GetDisplayingText().ToUTF8();
+    return shown.empty() ? LayoutObjectView::Automation_GetMeaningfulTitleForUserAsUTF8String() : shown;
+}
+
 bool ButtonLayoutObjectView::Automation_IsSelected() const
 {
     const LayoutObjectBehavior* behavior = GetBehavior();

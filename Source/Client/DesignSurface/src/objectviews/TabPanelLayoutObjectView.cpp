@@ -45,6 +45,12 @@ Vireo::RefCountedObjPtr<CSSBlockView> TabPanelLayoutObjectView::CreateSelfBlock(
     return Vireo::MakeRefCounted<TabPanelBlockView>();
 }
 
+std::string TabPanelLayoutObjectView::Automation_GetMeaningfulTitleForUserAsUTF8String() const
+{
+    const std::string shown = Automation_GetDisplayingText().ToUTF8();
+    return shown.empty() ? LayoutObjectView::Automation_GetMeaningfulTitleForUserAsUTF8String() : shown;
+}
+
 bool TabPanelLayoutObjectView::IsPanelActive() const
 {
     return m_tab && m_tab->GetActivePanel() == this;

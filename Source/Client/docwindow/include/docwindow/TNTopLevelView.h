@@ -38,7 +38,7 @@ public:
     // process; none is settable.
     static const std::vector<std::string>& accessibilityAttributeNames();
     bool accessibilityIsIgnored() const override { return false; }
-    bool accessibilityIsAttributeSettable(const std::string&) const { return false; }
+    bool accessibilityIsAttributeSettable(const std::string&) const override { return false; }
     // Role, description and zoom level; nothing for the others and without a root view.
     std::optional<std::string> accessibilityAttributeValue(const std::string& attribute) const override;
     // The elements of the subviews, then those of the tree's root element,
