@@ -6,6 +6,7 @@
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSMenu.h"
+#include "AppKit/NSNotificationCenter.h"
 #include "AppKit/NSView.h"
 #include "CoreGraphics/CGContext.h"
 
@@ -46,6 +47,22 @@ GdkModifierType AccelModifiers(NSUInteger mask)
     if (mask & NSEventModifierFlagControl)
         mods |= GDK_SUPER_MASK;
     return GdkModifierType(mods);
+}
+
+// A menu of the bar that opens tells the program that its menus are
+// being tracked, as the system's menu bar does.
+void OnBarMenuShown(GtkWidget*, gpointer data)
+{
+    NSNotificationCenter::defaultCenter().postNotificationName(NSMenuDidBeginTrackingNotification,
+        static_cast<NSRef<NSMenu>*>(data)->get());
+}
+
+void ReleaseMenu(gpointer data, GClosure*) { delete static_cast<NSRef<NSMenu>*>(data); }
+
+void AnnounceTracking(GtkWidget* submenu, const NSMenu& menu)
+{
+    auto* held = new NSRef<NSMenu>(const_cast<NSMenu*>(&menu));
+    g_signal_connect_data(submenu, "show", G_CALLBACK(&OnBarMenuShown), held, &ReleaseMenu, GConnectFlags(0));
 }
 
 struct Activation {
@@ -259,6 +276,8 @@ void GTKMENU_Build(GtkWidget* shell, const NSMenu& menu, NSMenuItem** choice)
             GtkWidget* submenu = gtk_menu_new();
             gtk_menu_item_set_submenu(GTK_MENU_ITEM(entry), submenu);
             GTKMENU_Build(submenu, *sub, choice);
+            if (GTK_IS_MENU_BAR(shell))
+                AnnounceTracking(submenu, *sub);
             continue;
         }
         const std::string& key = item->keyEquivalent();
@@ -300,6 +319,7 @@ bool GTKMENU_Refill(GtkWidget* bar, const NSMenu& menu)
             g_object_ref(former);
         GtkWidget* submenu = gtk_menu_new();
         GTKMENU_Build(submenu, *item.submenu());
+        AnnounceTracking(submenu, *item.submenu());
         // A menu shows its items, not itself.
         gtk_widget_show_all(submenu);
         gtk_menu_item_set_submenu(entry, submenu);

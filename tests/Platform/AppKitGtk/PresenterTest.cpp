@@ -11,6 +11,7 @@
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSMenu.h"
 #include "AppKit/NSNib.h"
+#include "AppKit/NSNotificationCenter.h"
 #include "AppKit/NSPasteboard.h"
 #include "AppKit/NSPasteboardTypes.h"
 #include "AppKit/NSPopUpButton.h"
@@ -479,6 +480,60 @@ TEST_F(PresenterTest, TheMainMenuIsEachWindowsMenuBarAndItsItemsSendTheirActions
         GtkWidget* item = FindMenuItem(bar, "Not now");
         return item && GTK_IS_CHECK_MENU_ITEM(item) && gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(item));
     }, 10));
+}
+
+// A menu of the bar opened with a click tells the program that its menus
+// are tracked, with the menu as the notice's object; so does the menu of a
+// bar the program has since rebuilt.
+TEST_F(PresenterTest, AMenuOfTheBarOpeningPostsTheBeginTrackingNotice)
+{
+    auto menu = NSMake<NSMenu>("Main");
+    auto fileItem = NSMake<NSMenuItem>("File", SEL(), "");
+    auto file = NSMake<NSMenu>("File");
+    auto later = NSMake<NSMenuItem>("Later", SEL("greet:"), "");
+    later->setEnabled(false);
+    file->addItem(NSMake<NSMenuItem>("Greet", SEL("greet:"), ""));
+    file->addItem(later);
+    fileItem->setSubmenu(file);
+    menu->addItem(fileItem);
+    NSApp->setMainMenu(menu);
+    std::vector<NSObject*> tracked;
+    NSRef<NSObject> token = NSNotificationCenter::defaultCenter().addObserverForName(NSMenuDidBeginTrackingNotification,
+        nullptr, [&](NSNotification& note) { tracked.push_back(note.object()); });
+
+    auto window = NSMake<NSWindow>(CGRectMake(100, 400, 300, 150));
+    window->setTitle("Tracking");
+    window->makeKeyAndOrderFront(nullptr);
+    ASSERT_TRUE(waitForWindow(*window));
+    const std::string xid = Hex(presenter()->nativeWindowId(window->windowNumber()));
+    auto* shown = static_cast<GtkWidget*>(presenter()->gtkWindow(window->windowNumber()));
+    GtkWidget* bar = FindMenuBar(shown);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(xdotool({ "windowfocus", "--sync", xid }));
+    for (const char* pass : { "as first built", "rebuilt by the program" }) {
+        SCOPED_TRACE(pass);
+        EXPECT_TRUE(tracked.empty()) << "nothing before the click";
+        GtkWidget* title = FindMenuItem(bar, "File");
+        ASSERT_NE(title, nullptr);
+        GtkAllocation a;
+        gtk_widget_get_allocation(title, &a);
+        int x = 0, y = 0;
+        ASSERT_TRUE(gtk_widget_translate_coordinates(title, shown, a.width / 2, a.height / 2, &x, &y));
+        ASSERT_TRUE(xdotool({ "mousemove", "--window", xid, std::to_string(x), std::to_string(y), "click", "1" }));
+        EXPECT_TRUE(runUntil([&] { return !tracked.empty(); }, 20));
+        ASSERT_EQ(tracked.size(), 1u);
+        EXPECT_EQ(tracked.front(), file.get());
+        ASSERT_TRUE(xdotool({ "key", "Escape" }));
+        EXPECT_TRUE(runUntil([&] { return !gtk_menu_shell_get_selected_item(GTK_MENU_SHELL(bar)); }, 20));
+        tracked.clear();
+        // The program changes an item: the bar's menus are built anew.
+        later->setEnabled(true);
+        EXPECT_TRUE(runUntil([&] {
+            GtkWidget* item = FindMenuItem(bar, "Later");
+            return item && gtk_widget_get_sensitive(item);
+        }, 20));
+    }
+    NSNotificationCenter::defaultCenter().removeObserver(token.get());
 }
 
 std::string ReadFile(const std::string& path)

@@ -8,6 +8,7 @@
 #include "framework/XDialogPositionList.h"
 #include "framework/XRegistry.h"
 #include "framework/XResString.h"
+#include "layoutmode/InspectorUI.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -88,6 +89,7 @@ void CAppGeneralPrefPage::OnResetHit()
     if (!ConfirmReset())
         return;
     XDialogPositionList::RemoveAllDialogs();
+    InspectorUI::GetInstance().ClearDefaults();
     // Window frames, dividers and the column widths kept under "Dialogs\".
     if (XRegistry* registry = XGetAppRegistry()) {
         registry->DeleteKey(u"Dialogs");

@@ -2,13 +2,46 @@
 
 #include "layoutmode/TNInspectorWindowController.h"
 
+#include "AppKit/NSApplication.h"
+#include "AppKit/NSMenu.h"
+#include "AppKit/NSNotificationCenter.h"
 #include "AppKit/NSUserDefaults.h"
 #include "AppKit/NSWindow.h"
 #include "Trellis/DataEntryView.h"
 
+namespace {
+
+bool InMainMenu(const NSObject* object)
+{
+    NSMenu* main = NSApp ? NSApp->mainMenu() : nullptr;
+    for (auto* menu = NSDynamicCast<NSMenu>(const_cast<NSObject*>(object)); main && menu; menu = menu->supermenu())
+        if (menu == main)
+            return true;
+    return false;
+}
+
+}
+
 InspectorWindowUI::InspectorWindowUI() = default;
 
-InspectorWindowUI::~InspectorWindowUI() = default;
+InspectorWindowUI::~InspectorWindowUI()
+{
+    if (m_menuTracking)
+        NSNotificationCenter::defaultCenter().removeObserver(m_menuTracking.get());
+}
+
+void InspectorWindowUI::ObserveMenuTracking()
+{
+    NSNotificationCenter& center = NSNotificationCenter::defaultCenter();
+    if (m_menuTracking)
+        center.removeObserver(m_menuTracking.get());
+    // A menu of the menu bar opening ends the field being typed, so that
+    // the command chosen works on the value as typed.
+    m_menuTracking = center.addObserverForName(NSMenuDidBeginTrackingNotification, nullptr, [this](NSNotification& note) {
+        if (InMainMenu(note.object()))
+            CommitEditing();
+    });
+}
 
 void InspectorWindowUI::UpdateDefaults() const
 {
@@ -62,6 +95,8 @@ void InspectorWindowUI::SetEnabled(bool enabled)
         m_controllers.push_back(controller);
     }
     m_enabled = enabled;
+    if (enabled)
+        ObserveMenuTracking();
     if (!enabled) {
         // The further windows close; the first is kept for the next time.
         CommitEditing();

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-PropGroup::PropGroup(const PropGroupDefinition& definition, const TNDocWindow& window)
+PropGroup::PropGroup(const PropGroupDefinition& definition, const TNDocWindow& window) : m_window(window)
 {
     for (const auto& entry : definition.Entries()) {
         std::unique_ptr<Prop> prop

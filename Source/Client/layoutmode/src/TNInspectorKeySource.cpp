@@ -24,6 +24,8 @@ std::string KeyOf(const std::string& keyPath) { return keyPath.substr(0, keyPath
 // The model's key path of a key: the key less its "|<transformer>".
 std::string ModelPath(const std::string& key) { return key.substr(0, key.find('|')); }
 
+bool IsPlainKey(const std::string& key) { return ModelPath(key).find('.') == std::string::npos; }
+
 std::string AttributeOf(const std::string& key)
 {
     const std::string keyPath = ModelPath(key);
@@ -153,8 +155,12 @@ bool TNInspectorKeySource::validateValueForKey(NSRef<NSObject>& value, const std
         value = it->second->reverseTransformedValue(value.get());
     }
     const PropBase* prop = Property(keyPath);
-    if (!prop)
-        return false;
+    if (!prop) {
+        // A plain key of the model (a pop-up's index): a whole number.
+        auto* number = NSDynamicCast<NSNumber>(value.get());
+        return IsPlainKey(keyPath) && number && std::isfinite(number->doubleValue())
+            && number->doubleValue() == std::floor(number->doubleValue()) && std::fabs(number->doubleValue()) < 1e9;
+    }
     // Typed text becomes a number for a numeric property.
     if (auto* text = NSDynamicCast<NSString>(value.get()); text && prop->GetType() != 11 && prop->GetType() != kColorType) {
         const std::string& s = text->UTF8String();
@@ -174,6 +180,10 @@ bool TNInspectorKeySource::validateValueForKey(NSRef<NSObject>& value, const std
 bool TNInspectorKeySource::storeValueForKey(const NSRef<NSObject>& value, const std::string& keyPath)
 {
     PropBase* prop = Property(keyPath);
+    if (!prop && IsPlainKey(keyPath) && !m_locked) {
+        NSRef<NSObject> checked = value;
+        return validateValueForKey(checked, keyPath, nullptr) && m_model.setValueForKey(checked, ModelPath(keyPath));
+    }
     if (!prop || !Acceptable(*prop, keyPath, value.get()))
         return false;
     if (prop->GetType() == kColorType) {

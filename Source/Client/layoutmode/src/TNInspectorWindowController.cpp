@@ -19,15 +19,88 @@
 #include "framework/TNXNegateBooleanTransformer.h"
 #include "framework/TNXPointSizetoStringTransformer.h"
 
+#include "AppKit/NSArray.h"
 #include "AppKit/NSButton.h"
+#include "AppKit/NSDictionary.h"
+#include "AppKit/NSIndexSet.h"
+#include "AppKit/NSKeyValueBinding.h"
 #include "AppKit/NSNumber.h"
+#include "AppKit/NSPopUpButton.h"
+#include "AppKit/NSString.h"
 #include "AppKit/NSSlider.h"
 #include "AppKit/NSTabView.h"
 #include "AppKit/NSWindow.h"
 
-NS_DEFINE_CLASS(TNInspectorWindowController, NSObject, nullptr)
+namespace {
+
+void Actions(NSClass& cls)
+{
+    using C = TNInspectorWindowController;
+    cls.addMethod<C>("fontFamilyChosen:", &C::fontFamilyChosen);
+    cls.addMethod<C>("fontStyleChosen:", &C::fontStyleChosen);
+    cls.addMethod<C>("namedStyleChosen:", &C::namedStyleChosen);
+}
+
+}
+
+NS_DEFINE_CLASS(TNInspectorWindowController, NSObject, Actions)
 
 namespace {
+
+// The pop-ups of the text's family and style and of the named styles.
+constexpr int kFontFamily = 107, kFontStyle = 108, kNamedStyle = 109;
+// What a pop-up shows while the selection's values differ.
+constexpr char kMixedTitle[] = "-";
+
+bool BoolOf(NSObject* value)
+{
+    auto* number = NSDynamicCast<NSNumber>(value);
+    return number && number->boolValue();
+}
+
+std::string TextOf(NSObject* value)
+{
+    auto* text = NSDynamicCast<NSString>(value);
+    return text ? text->UTF8String() : std::string();
+}
+
+// The items and the selected one; a hidden last item shows the mixed
+// marker.
+void ShowItems(NSPopUpButton& popup, std::vector<NSPopUpButton::Item> items, NSObject* selected)
+{
+    const bool mixed = selected == NSMultipleValuesMarker();
+    NSPopUpButton::Item marker;
+    marker.title = kMixedTitle;
+    marker.hidden = true;
+    marker.enabled = false;
+    items.push_back(std::move(marker));
+    const NSInteger count = NSInteger(items.size());
+    popup.setItems(std::move(items));
+    auto* number = NSDynamicCast<NSNumber>(selected);
+    const NSInteger index = number ? NSInteger(number->doubleValue()) : -1;
+    if (mixed)
+        popup.selectItemAtIndex(count - 1);
+    else
+        popup.selectItemAtIndex(index >= 0 && index < count - 1 ? index : -1);
+}
+
+std::vector<NSPopUpButton::Item> ItemsOf(NSObject* titles)
+{
+    std::vector<NSPopUpButton::Item> items;
+    if (auto* list = NSDynamicCast<NSArray>(titles)) {
+        for (size_t i = 0; i < list->count(); ++i) {
+            NSPopUpButton::Item item;
+            item.title = TextOf(list->objectAtIndex(i));
+            // The font list's separators.
+            if (item.title == "-") {
+                item.separator = true;
+                item.enabled = false;
+            }
+            items.push_back(std::move(item));
+        }
+    }
+    return items;
+}
 
 // The number and time panels' controls.
 constexpr int kGradientAngle = 304;
@@ -117,6 +190,8 @@ TNInspectorWindowController::TNInspectorWindowController()
 
 TNInspectorWindowController::~TNInspectorWindowController()
 {
+    for (int token : m_popUpTokens)
+        m_source->removeObserver(token);
     // The controls let go of the key source before it goes.
     for (const Binding& b : Bindings()) {
         if (NSControl* control = controlWithTag(b.tag)) {
@@ -190,7 +265,8 @@ void TNInspectorWindowController::bindControls()
         m_source->track(std::string(kSystemFormats) + ".isEnabled");
         link->bind("enabled", *m_source, std::string(kSystemFormats) + ".isEnabled");
     }
-        auto field = [this](int tag) { return NSDynamicCast<NSTextField>(controlWithTag(tag)); };
+    bindPopUps();
+    auto field = [this](int tag) { return NSDynamicCast<NSTextField>(controlWithTag(tag)); };
     m_numberPanel->setNumDecimalField(field(kDecimals));
     m_numberPanel->setThousandSepField(field(kThousandsChar));
     m_timePanel->setTwentyFourField(field(kTwentyFourText));
@@ -252,4 +328,90 @@ void TNInspectorWindowController::selectTab(int index)
 {
     if (load() && m_tabs && index >= 0 && index < m_tabs->numberOfTabViewItems())
         m_tabs->selectTabViewItemAtIndex(index);
+}
+
+void TNInspectorWindowController::bindPopUps()
+{
+    static const char* const kKeys[] = { "fontList", "textFontIndex", "fontStyleList", "textStyleIndex",
+        "TextFont.isEnabled", "CustomStyleCommandMap.value", "CustomStyleCommandMap.isEnabled" };
+    for (const char* key : kKeys) {
+        m_source->track(key);
+        m_popUpTokens.push_back(m_source->addObserverForKeyPath(key, [this](const std::string&) { showPopUps(); }));
+    }
+    const struct {
+        int tag;
+        const char* action;
+    } popUps[] = { { kFontFamily, "fontFamilyChosen:" }, { kFontStyle, "fontStyleChosen:" },
+        { kNamedStyle, "namedStyleChosen:" } };
+    for (const auto& p : popUps) {
+        if (NSControl* control = controlWithTag(p.tag)) {
+            control->setTarget(this);
+            control->setAction(p.action);
+        }
+    }
+    showPopUps();
+}
+
+void TNInspectorWindowController::showPopUps()
+{
+    const bool fontEnabled = BoolOf(m_source->valueForKey("TextFont.isEnabled").get());
+    if (auto* family = NSDynamicCast<NSPopUpButton>(controlWithTag(kFontFamily))) {
+        ShowItems(*family, ItemsOf(m_source->valueForKey("fontList").get()), m_source->valueForKey("textFontIndex").get());
+        family->setEnabled(fontEnabled);
+    }
+    if (auto* style = NSDynamicCast<NSPopUpButton>(controlWithTag(kFontStyle))) {
+        std::vector<NSPopUpButton::Item> items = ItemsOf(m_source->valueForKey("fontStyleList").get());
+        // Only a weight of the upright face can be given to an object.
+        for (NSPopUpButton::Item& item : items)
+            item.enabled = TNPropertyModelMac::BoldOfStyle(item.title).has_value();
+        const bool any = !items.empty();
+        ShowItems(*style, std::move(items), m_source->valueForKey("textStyleIndex").get());
+        style->setEnabled(fontEnabled && any);
+    }
+    if (auto* named = NSDynamicCast<NSPopUpButton>(controlWithTag(kNamedStyle))) {
+        const NSRef<NSObject> rows = m_source->valueForKey("CustomStyleCommandMap.value");
+        std::vector<NSPopUpButton::Item> items;
+        NSRef<NSObject> selected = rows.get() == NSMultipleValuesMarker() ? rows : NSRef<NSObject>();
+        if (auto* list = NSDynamicCast<NSArray>(rows.get())) {
+            for (size_t i = 0; i < list->count(); ++i) {
+                auto* row = NSDynamicCast<NSDictionary>(list->objectAtIndex(i));
+                NSPopUpButton::Item item;
+                item.title = row ? TextOf(row->objectForKey("displayName")) : std::string();
+                // A group's title heads its styles and is no choice.
+                const bool group = row && BoolOf(row->objectForKey("isGroup"));
+                item.enabled = row && !group;
+                item.indentation = group ? 0 : 1;
+                if (row && BoolOf(row->objectForKey("isSelected")))
+                    selected = NSNumber::numberWithInt(int(i));
+                items.push_back(std::move(item));
+            }
+        }
+        const bool any = !items.empty();
+        ShowItems(*named, std::move(items), selected.get());
+        named->setEnabled(any && BoolOf(m_source->valueForKey("CustomStyleCommandMap.isEnabled").get()));
+    }
+}
+
+void TNInspectorWindowController::fontFamilyChosen(NSObject* sender)
+{
+    if (auto* popup = NSDynamicCast<NSPopUpButton>(sender); popup && popup->indexOfSelectedItem() >= 0)
+        m_source->setValueForKey(NSNumber::numberWithInt(int(popup->indexOfSelectedItem())), "textFontIndex");
+    showPopUps();
+}
+
+void TNInspectorWindowController::fontStyleChosen(NSObject* sender)
+{
+    if (auto* popup = NSDynamicCast<NSPopUpButton>(sender); popup && popup->indexOfSelectedItem() >= 0)
+        m_source->setValueForKey(NSNumber::numberWithInt(int(popup->indexOfSelectedItem())), "textStyleIndex");
+    showPopUps();
+}
+
+void TNInspectorWindowController::namedStyleChosen(NSObject* sender)
+{
+    auto* popup = NSDynamicCast<NSPopUpButton>(sender);
+    const NSInteger index = popup ? popup->indexOfSelectedItem() : -1;
+    const NSPopUpButton::Item* item = popup ? popup->itemAtIndex(index) : nullptr;
+    if (item && item->enabled)
+        m_source->setValueForKey(NSIndexSet::indexSetWithIndex(size_t(index)), "CustomStyleSelectedIndex.value");
+    showPopUps();
 }

@@ -4,6 +4,7 @@
 #include "cocoa/TNFontListBridge.h"
 #include "docwindow/DocWindowStatusController.h"
 #include "docwindow/TNDocWindow.h"
+#include "layoutmode/PropGroup.h"
 #include "layoutmode/PropGroupProxy.h"
 #include "layoutmode/PropParagraphFormatter.h"
 #include "layoutmode/PropUIAdp.h"
@@ -19,8 +20,11 @@
 #include "AppKit/NSValue.h"
 #include "AppKit/NSWindow.h"
 #include "Plinth/CommandIds.h"
+#include "Stratum/DBFontManager.h"
+#include "Trellis/TNFileUser.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -354,6 +358,11 @@ NSRef<NSObject> TNPropertyModelMac::valueForKey(const std::string& key)
         NSRef<NSObject> font = valueForKeyPath("TextFont.value");
         if (font.get() == NSMultipleValuesMarker())
             return font;
+        if (key == "textStyleIndex") {
+            NSRef<NSObject> bold = valueForKeyPath("TextStyleBold.value");
+            if (bold.get() == NSMultipleValuesMarker())
+                return bold;
+        }
         return Number(key == "textFontIndex" ? textFontIndex() : textStyleIndex());
     }
     if (key == "canAddNewTab")
@@ -370,8 +379,10 @@ std::vector<std::string> TNPropertyModelMac::keyPathsForValuesAffectingValueForK
     const size_t dot = key.find('.');
     if (dot != std::string::npos)
         return { key.substr(0, dot) };
-    if (key == "textFontIndex" || key == "textStyleIndex" || key == "fontStyleList")
+    if (key == "textFontIndex" || key == "fontStyleList")
         return { "TextFont.value" };
+    if (key == "textStyleIndex")
+        return { "TextFont.value", "TextStyleBold.value" };
     if (key == "tabInfos" || key == "canAddNewTab" || key == "nextNewTabValue")
         return { PropBase::kPgfTabStops };
     return {};
@@ -760,30 +771,74 @@ NSRef<NSArray> TNPropertyModelMac::fontList() const
     return names;
 }
 
-std::pair<long, long> TNPropertyModelMac::FontIndexes() const
+// The window whose file numbers the fonts of the selection.
+const TNDocWindow* TNPropertyModelMac::FontWindow() const
 {
-    const PropBase* font = Find(PropBase::kTextFont);
-    if (!font || font->GetMixed())
-        return { -1, -1 };
-    const std::optional<double> id = NumberIn(ValueOf(*font).get());
-    if (!id || *id < 0)
-        return { -1, -1 };
-    const auto& list = TNFontListBridge::sharedBridge().fontList();
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (list[i].IsSeparator())
-            continue;
-        for (size_t s = 0; s < list[i].styles.size(); ++s)
-            if (list[i].styles[s].fontID == *id)
-                return { long(i), long(s) };
-        if (list[i].fontID == *id)
-            return { long(i), 0 };
-    }
-    return { -1, -1 };
+    if (auto* doc = dynamic_cast<const TNDocWindow*>(m_window))
+        return doc;
+    const auto* group = dynamic_cast<const PropGroup*>(PropGroupProxy::GetSelectionPropsProxy().GetPropGroup());
+    return group ? &group->GetWindow() : nullptr;
 }
 
-long TNPropertyModelMac::textFontIndex() const { return FontIndexes().first; }
+// The property holds the number of a font in the file's catalogue; the
+// list holds the installed families by name.
+long TNPropertyModelMac::FamilyIndex() const
+{
+    const PropBase* font = Find(PropBase::kTextFont);
+    const TNDocWindow* window = FontWindow();
+    if (!font || font->GetMixed() || !window)
+        return -1;
+    const std::optional<double> id = NumberIn(ValueOf(*font).get());
+    if (!id || *id < 0)
+        return -1;
+    const std::string name
+        = Vireo::DBFontMapper(window->GetFileUser().GetFile()).GetFontName(int32_t(*id)).ToUTF8();
+    if (name.empty())
+        return -1;
+    const auto& list = TNFontListBridge::sharedBridge().fontList();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (!list[i].IsSeparator() && list[i].description == name)
+            return long(i);
+    return -1;
+}
 
-long TNPropertyModelMac::textStyleIndex() const { return FontIndexes().second; }
+std::optional<bool> TNPropertyModelMac::BoldOfStyle(const std::string& style)
+{
+    // An object keeps the weight of its text alone: styles that only
+    // name a weight of the family's upright face are the ones it can show.
+    std::string word;
+    std::optional<bool> bold = false;
+    for (size_t i = 0; i <= style.size(); ++i) {
+        const char c = i < style.size() ? char(std::tolower(static_cast<unsigned char>(style[i]))) : ' ';
+        if (c != ' ') {
+            word += c;
+            continue;
+        }
+        if (word == "bold")
+            bold = true;
+        else if (!word.empty() && word != "regular" && word != "book" && word != "roman" && word != "normal"
+            && word != "plain")
+            return std::nullopt;
+        word.clear();
+    }
+    return bold;
+}
+
+long TNPropertyModelMac::textFontIndex() const { return FamilyIndex(); }
+
+long TNPropertyModelMac::textStyleIndex() const
+{
+    const long family = FamilyIndex();
+    const PropBase* bold = Find(PropBase::kTextStyleBold);
+    const auto* styles = family < 0 ? nullptr : TNFontListBridge::sharedBridge().fontStyleListForIndex(size_t(family));
+    if (!styles || !bold || bold->GetMixed())
+        return -1;
+    const std::optional<double> on = NumberIn(ValueOf(*bold).get());
+    for (size_t s = 0; s < styles->size(); ++s)
+        if (BoldOfStyle((*styles)[s].description) == (on && *on != 0))
+            return long(s);
+    return -1;
+}
 
 NSRef<NSArray> TNPropertyModelMac::fontStyleList() const
 {
@@ -798,9 +853,14 @@ NSRef<NSArray> TNPropertyModelMac::fontStyleList() const
 void TNPropertyModelMac::setTextFontIndex(long index)
 {
     const auto& list = TNFontListBridge::sharedBridge().fontList();
-    if (index < 0 || size_t(index) >= list.size() || list[size_t(index)].IsSeparator())
+    const TNDocWindow* window = FontWindow();
+    if (!window || index < 0 || size_t(index) >= list.size() || list[size_t(index)].IsSeparator())
         return;
-    setValueForKeyPath(NSNumber::numberWithDouble(list[size_t(index)].fontID).get(), KeyPathOf(PropBase::kTextFont));
+    const int32_t id = Vireo::DBFontMapper(window->GetFileUser().GetFile())
+                           .GetFontID(Vireo::unistring::FromUTF8(list[size_t(index)].description));
+    if (id < 0 || id > std::numeric_limits<int16_t>::max())
+        return;
+    setValueForKeyPath(NSNumber::numberWithDouble(id).get(), KeyPathOf(PropBase::kTextFont));
 }
 
 void TNPropertyModelMac::setTextStyleIndex(long index)
@@ -809,7 +869,21 @@ void TNPropertyModelMac::setTextStyleIndex(long index)
     const auto* styles = family < 0 ? nullptr : TNFontListBridge::sharedBridge().fontStyleListForIndex(size_t(family));
     if (!styles || index < 0 || size_t(index) >= styles->size())
         return;
-    setValueForKeyPath(NSNumber::numberWithDouble((*styles)[size_t(index)].fontID).get(), KeyPathOf(PropBase::kTextFont));
+    const std::optional<bool> bold = BoldOfStyle((*styles)[size_t(index)].description);
+    const PropBase* now = Find(PropBase::kTextStyleBold);
+    if (!bold || !now)
+        return;
+    if (!now->GetMixed()) {
+        const std::optional<double> on = NumberIn(ValueOf(*now).get());
+        if ((on && *on != 0) == *bold)
+            return;
+    }
+    // The bold face turns on for every object; the plain one clears the
+    // weight of every object, mixed or not.
+    if (*bold)
+        setValueForKeyPath(NSNumber::numberWithInt(1).get(), KeyPathOf(PropBase::kTextStyleBold));
+    else
+        setValueForKeyPath(NSNumber::numberWithInt(1).get(), KeyPathOf(PropBase::kTextStylePlain));
 }
 
 // Value lists.

@@ -3,8 +3,10 @@
 // field being typed is kept when the layout is saved, and its controls
 // rest outside layout mode.
 #include "LayoutModeFixture.h"
+#include "SqliteCli.h"
 
 #include "app/AppCommand.h"
+#include "cocoa/TNFontListBridge.h"
 #include "app/AppUpdateCommand.h"
 #include "framework/CMacCmdUI.h"
 #include "framework/XResString.h"
@@ -21,15 +23,24 @@
 #include "layoutmode/TNXIViewColorWell.h"
 
 #include "AppKit/CGWindowCapture.h"
+#include "AppKit/NSApplication.h"
 #include "AppKit/NSButton.h"
+#include "AppKit/NSMenu.h"
+#include "AppKit/NSNotificationCenter.h"
 #include "AppKit/NSPopUpButton.h"
 #include "AppKit/NSSlider.h"
 #include "AppKit/NSTabView.h"
 #include "AppKit/NSWindow.h"
+#include "Trellis/TNLayout.h"
+#include "Trellis/ThemeDef.h"
+#include "Trellis/TNTheme.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -395,4 +406,231 @@ TEST_F(InspectorWindowTest, TheDataTabsLinkTurnsTheSystemsFormatsOnAsOneStep)
     const size_t steps = Steps();
     link->performClick(nullptr);
     EXPECT_EQ(Steps(), steps + 1) << "the switch reached the selection";
+}
+
+// Opening a menu of the menu bar ends the field being typed, so that the
+// command chosen sees the value; a context menu leaves it being typed.
+TEST_F(InspectorWindowTest, AMenuOfTheMenuBarOpeningCommitsTheFieldBeingTyped)
+{
+    Select({ kLastName });
+    TNInspectorWindowController& inspector = Open();
+    inspector.selectTab(1);
+    TNInspectorTextField& width = Field(inspector, 203);
+    auto main = NSMake<NSMenu>("Main");
+    auto viewItem = NSMake<NSMenuItem>("View", SEL(), "");
+    auto barMenu = NSMake<NSMenu>("View");
+    viewItem->setSubmenu(barMenu);
+    main->addItem(viewItem);
+    const NSRef<NSMenu> shownMenu = NSApp->mainMenu();
+    NSApp->setMainMenu(main);
+    auto context = NSMake<NSMenu>("Context");
+    const double before = Object(kLastName).GetBounds().Width();
+    const size_t steps = Steps();
+    Type(width, "160");
+
+    NSNotificationCenter::defaultCenter().postNotificationName(NSMenuDidBeginTrackingNotification, context.get());
+    EXPECT_TRUE(width.isEditing()) << "a context menu";
+    EXPECT_EQ(Object(kLastName).GetBounds().Width(), before);
+    NSNotificationCenter::defaultCenter().postNotificationName(NSMenuDidBeginTrackingNotification, barMenu.get());
+    EXPECT_FALSE(width.isEditing());
+    EXPECT_EQ(Object(kLastName).GetBounds().Width(), 160);
+    EXPECT_EQ(Steps(), steps + 1);
+    NSApp->setMainMenu(shownMenu);
+}
+
+namespace {
+
+using S = Vireo::TNStyle;
+
+// The inspector's pop-ups of the text's family and style and of the named
+// styles, over two labels.
+class InspectorFontChoicesTest : public InspectorWindowTest {
+protected:
+    void SetUp() override
+    {
+        InspectorWindowTest::SetUp();
+        TNFontListBridge::sharedBridge().rebuildFontList();
+        for (const LO* o : Store().GetAllObjects())
+            if (o->GetKind() == LO::kText && m_labels.size() < 2)
+                m_labels.push_back(o->GetKey());
+        ASSERT_EQ(m_labels.size(), 2u);
+    }
+    void TearDown() override
+    {
+        if (!m_copy.empty())
+            std::filesystem::remove(m_copy);
+        InspectorWindowTest::TearDown();
+    }
+    NSPopUpButton& PopUp(TNInspectorWindowController& c, int tag)
+    {
+        auto* popup = NSDynamicCast<NSPopUpButton>(c.controlWithTag(tag));
+        EXPECT_NE(popup, nullptr) << tag;
+        return *popup;
+    }
+    static NSInteger IndexOf(const NSPopUpButton& popup, const std::string& title)
+    {
+        for (NSInteger i = 0; i < popup.numberOfItems(); ++i)
+            if (popup.itemAtIndex(i)->title == title && !popup.itemAtIndex(i)->hidden)
+                return i;
+        return -1;
+    }
+    // Chooses the item as the user does from the pop-up's menu.
+    static void Choose(NSPopUpButton& popup, const std::string& title)
+    {
+        const NSInteger index = IndexOf(popup, title);
+        ASSERT_GE(index, 0) << title;
+        popup.selectItemAtIndex(index);
+        popup.performClick(nullptr);
+    }
+    std::string Family(LO::Key key)
+    {
+        const S::Value* v = Object(key).GetStyle().local.Get(S::kSelf, S::kNormal, S::kFontFamily);
+        return v && std::holds_alternative<std::string>(*v) ? std::get<std::string>(*v) : std::string();
+    }
+    std::string Weight(LO::Key key)
+    {
+        const S::Value* v = Object(key).GetStyle().local.Get(S::kSelf, S::kNormal, S::kFontWeight);
+        return v && std::holds_alternative<std::string>(*v) ? std::get<std::string>(*v) : std::string();
+    }
+    // The label's element of the saved layout as sqlite3 reads it from a
+    // copy of the file.
+    std::string StoredElement(LO::Key key)
+    {
+        EXPECT_FALSE(LAY_Commit(*m_w, false, true));
+        m_copy = std::filesystem::temp_directory_path() / ("fonts-" + std::to_string(getpid()) + ".tnp12");
+        std::filesystem::remove(m_copy);
+        EXPECT_EQ(tn::test::Cli(m_fu->GetHBFile().GetPath(), "VACUUM INTO '" + m_copy.string() + "'", true), "");
+        const std::string start = "<object key=\"" + std::to_string(key) + "\" ";
+        const std::string sql = "WITH l AS (SELECT CAST(v AS TEXT) AS x FROM store WHERE hex(substr(k, 1, 1)) <> '3E'"
+                                " AND instr(CAST(v AS TEXT), '<layout ') > 0"
+                                " AND instr(CAST(v AS TEXT), 'name=\"Patient Form\"') > 0),"
+                                " o AS (SELECT substr(x, instr(x, '"
+            + start + "')) AS y FROM l WHERE instr(x, '" + start
+            + "') > 0)"
+              " SELECT CASE instr(substr(y, 2), '<object ') WHEN 0 THEN y"
+              " ELSE substr(y, 1, instr(substr(y, 2), '<object ')) END FROM o";
+        return tn::test::Cli(m_copy, sql, true);
+    }
+    std::vector<LO::Key> m_labels;
+    std::filesystem::path m_copy;
+};
+
+}
+
+// A family chosen from the pop-up is one undo step on every selected
+// label and the saved file holds it; labels of two families show the
+// mixed marker.
+TEST_F(InspectorFontChoicesTest, AFamilyChosenIsOneStepOnEveryLabelAndIsSaved)
+{
+    TNInspectorWindowController& inspector = Open();
+    NSPopUpButton& family = PopUp(inspector, 107);
+    EXPECT_FALSE(family.isEnabled()) << "nothing selected";
+    const std::string familyBefore = Family(m_labels[0]);
+
+    Select(m_labels);
+    ASSERT_TRUE(family.isEnabled());
+    ASSERT_GE(IndexOf(family, "DejaVu Sans Mono"), 0) << "the installed families are listed";
+    const size_t steps = Steps();
+    Choose(family, "DejaVu Sans Mono");
+    EXPECT_EQ(Steps(), steps + 1) << "one step";
+    for (LO::Key key : m_labels)
+        EXPECT_EQ(Family(key), "DejaVu Sans Mono") << key;
+    Select(m_labels);
+    EXPECT_EQ(family.stringValue(), "DejaVu Sans Mono") << "the pop-up shows the choice";
+
+    m_w->GetCommandManager().Undo();
+    for (LO::Key key : m_labels)
+        EXPECT_EQ(Family(key), familyBefore) << key;
+    m_w->GetCommandManager().Redo();
+    EXPECT_NE(StoredElement(m_labels[1]).find("DejaVu Sans Mono"), std::string::npos) << "the saved layout holds it";
+
+    // One label in another family: the two show the marker.
+    Select({ m_labels[1] });
+    Choose(family, "DejaVu Serif");
+    Select(m_labels);
+    EXPECT_EQ(family.stringValue(), "-");
+    EXPECT_TRUE(family.itemAtIndex(family.indexOfSelectedItem())->hidden) << "the marker is no choice";
+}
+
+// A style of the family gives every label its weight in one step; the
+// styles an object cannot keep (slanted ones) are offered disabled.
+TEST_F(InspectorFontChoicesTest, AStyleChosenGivesEveryLabelItsWeightInOneStep)
+{
+    TNInspectorWindowController& inspector = Open();
+    Select(m_labels);
+    Choose(PopUp(inspector, 107), "DejaVu Sans");
+    Select(m_labels);
+    NSPopUpButton& style = PopUp(inspector, 108);
+    ASSERT_TRUE(style.isEnabled());
+    const NSInteger oblique = IndexOf(style, "Oblique");
+    ASSERT_GE(oblique, 0) << "the family's styles";
+    EXPECT_FALSE(style.itemAtIndex(oblique)->enabled);
+
+    const struct {
+        const char* style;
+        bool bold;
+        size_t steps;
+    } cases[] = {
+        { "Bold", true, 1 }, // from labels of two weights
+        { "Bold", true, 0 }, // already bold
+        { "Book", false, 1 },
+    };
+    PropProxy& bold = Proxy(PropBase::kTextStyleBold);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        const size_t steps = Steps();
+        Choose(style, c.style);
+        EXPECT_EQ(Steps(), steps + c.steps);
+        Select(m_labels);
+        EXPECT_FALSE(bold.GetMixed());
+        EXPECT_EQ(bold.GetValueBool(), c.bold);
+        EXPECT_EQ(style.stringValue(), c.style);
+    }
+    m_w->GetCommandManager().Undo();
+    Select(m_labels);
+    EXPECT_TRUE(bold.GetValueBool() && !bold.GetMixed()) << "undone: both bold";
+    // One label plain, one bold: the marker.
+    Select({ m_labels[0] });
+    Choose(style, "Book");
+    Select(m_labels);
+    EXPECT_EQ(style.stringValue(), "-");
+    const std::string stored = StoredElement(m_labels[1]);
+    EXPECT_NE(stored.find("bold"), std::string::npos) << stored;
+}
+
+// The named-style list offers the labels' type's styles under its group's
+// title; a style chosen is one step on both labels.
+TEST_F(InspectorFontChoicesTest, ANamedStyleChosenIsOneStepOnEveryLabel)
+{
+    ASSERT_FALSE(m_w->OpenLayout(true));
+    ASSERT_FALSE(m_w->GetLayout()->OnThemeChange(Vireo::TNTheme::kModernName));
+    Vireo::ThemeDef local;
+    S accent;
+    accent.Set(S::kSelf, S::kNormal, S::kBackgroundColor, S::Color { 0.5f, 0, 0, 1, false });
+    local.SetCustomStyle("Accent", LO::kText, accent);
+    m_w->GetLayout()->SetLocalStyles(local);
+    m_w->MarkLayoutViewForRebuild();
+    m_w->UpdateWindow();
+
+    TNInspectorWindowController& inspector = Open();
+    NSPopUpButton& named = PopUp(inspector, 109);
+    Select(m_labels);
+    ASSERT_TRUE(named.isEnabled());
+    const NSInteger accentIndex = IndexOf(named, "Accent");
+    ASSERT_GT(accentIndex, 0);
+    EXPECT_FALSE(named.itemAtIndex(0)->enabled) << "the group's title";
+    const size_t steps = Steps();
+    Choose(named, "Accent");
+    EXPECT_EQ(Steps(), steps + 1);
+    for (LO::Key key : m_labels)
+        EXPECT_EQ(Object(key).GetStyle().styleName, "Accent") << key;
+    Select(m_labels);
+    EXPECT_EQ(named.indexOfSelectedItem(), accentIndex) << "the list marks the style in use";
+    // A group's title chosen changes nothing.
+    named.selectItemAtIndex(0);
+    named.performClick(nullptr);
+    EXPECT_EQ(Steps(), steps + 1);
+    m_w->GetCommandManager().Undo();
+    for (LO::Key key : m_labels)
+        EXPECT_NE(Object(key).GetStyle().styleName, "Accent") << key;
 }

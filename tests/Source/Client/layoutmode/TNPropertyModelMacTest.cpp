@@ -10,6 +10,8 @@
 #include "layoutmode/PropTypes.h"
 #include "layoutmode/TNPropertyModelMac.h"
 #include "cocoa/TNFontListBridge.h"
+#include "Stratum/DBFontManager.h"
+#include "Trellis/TNFileUser.h"
 
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSColor.h"
@@ -507,43 +509,75 @@ TEST_F(TNPropertyModelMacLiveTest, ABoundSizeFieldStoresTheCheckedSizeInEverySel
     model->disconnectFromModel();
 }
 
-TEST_F(TNPropertyModelMacLiveTest, FontIndexesFollowTheFontListAndWriteTheFontNumber)
+// The font property holds the number of a font in the file's catalogue;
+// the pop-ups list the installed families by name, so the indexes go
+// through the family's name both ways.
+TEST_F(TNPropertyModelMacLiveTest, FontIndexesFollowTheFontListAndWriteTheFilesFontNumber)
 {
     Vireo::BaseFontMenuEntry recent { u"Recent Sans", u"Recent Sans", 40, Vireo::BaseFontMenuEntry::kRecent, {} };
     Vireo::BaseFontMenuEntry separator { u"", u"", 0, Vireo::BaseFontMenuEntry::kRecentSeparator, {} };
     Vireo::BaseFontMenuEntry family { u"Serif Two", u"Serif Two", 50, Vireo::BaseFontMenuEntry::kFamily,
-        { { u"Regular", 50 }, { u"Bold", 51 } } };
+        { { u"Regular", 50 }, { u"Bold", 51 }, { u"Italic", 52 } } };
     TNFontListBridge::sharedBridge().rebuildFontList({ recent, separator, family });
+    Vireo::DBFontMapper fonts(m_fu->GetFile());
+    const int16_t serifTwo = int16_t(fonts.GetFontID(u"Serif Two")), recentSans = int16_t(fonts.GetFontID(u"Recent Sans"));
+    const int16_t absent = int16_t(fonts.GetFontID(u"Not Installed"));
+    ASSERT_NE(serifTwo, 51) << "the file's numbers are not the list's";
     NSRef<TNPropertyModelMac> model = TNPropertyModelMac::initWithDocWindow(m_w);
     std::vector<std::string> heard;
     model->addObserverForKeyPath("textFontIndex", [&](const std::string& key) { heard.push_back(key); });
     model->addObserverForKeyPath("fontStyleList", [&](const std::string& key) { heard.push_back(key); });
 
-    Prop& font = *m_w->GetSelectionPropMgr().GetPropGroup().GetProp(PropBase::kTextFont);
-    m_w->GetSelectionPropMgr().GetPropGroup().StopObservingAllChanges(&m_w->GetSelectionPropMgr());
-    font.Read(51, true, false);
+    PropGroup& group = m_w->GetSelectionPropMgr().GetPropGroup();
+    Prop& font = *group.GetProp(PropBase::kTextFont);
+    Prop& bold = *group.GetProp(PropBase::kTextStyleBold);
+    Prop& plain = *group.GetProp(PropBase::kTextStylePlain);
+    group.StopObservingAllChanges(&m_w->GetSelectionPropMgr());
+    bold.Read(1, true, false);
+    font.Read(serifTwo, true, false);
     EXPECT_EQ(heard, (std::vector<std::string> { "textFontIndex", "fontStyleList" })) << "both follow the font";
     EXPECT_EQ(model->textFontIndex(), 2);
-    EXPECT_EQ(model->textStyleIndex(), 1);
+    EXPECT_EQ(model->textStyleIndex(), 1) << "the bold weight";
     const NSRef<NSObject> styles = model->valueForKeyPath("fontStyleList");
     auto* list = NSDynamicCast<NSArray>(styles.get());
-    ASSERT_TRUE(list && list->count() == 2);
+    ASSERT_TRUE(list && list->count() == 3);
     EXPECT_EQ(TextOf(NSRef<NSObject>(list->objectAtIndex(1))), "Bold");
     const NSRef<NSObject> families = model->valueForKeyPath("fontList");
     ASSERT_EQ(NSDynamicCast<NSArray>(families.get())->count(), 3u);
 
+    // A style stores the weight it names; one an object cannot keep, nothing.
+    model->setTextStyleIndex(2);
+    EXPECT_EQ(bold.GetValueBool(), true);
+    EXPECT_EQ(plain.GetValueBool(), false);
     model->setTextStyleIndex(0);
-    EXPECT_EQ(font.GetValueShort(), 50);
+    EXPECT_EQ(plain.GetValueBool(), true) << "the plain weight";
     model->setTextFontIndex(1);
-    EXPECT_EQ(font.GetValueShort(), 50) << "a separator is no font";
+    EXPECT_EQ(font.GetValueShort(), serifTwo) << "a separator is no font";
     EXPECT_TRUE(model->setValueForKeyPath(Num(0).get(), "textFontIndex"));
-    EXPECT_EQ(font.GetValueShort(), 40);
+    EXPECT_EQ(font.GetValueShort(), recentSans) << "the file's number of the family";
     font.Read(40, true, true);
     EXPECT_EQ(model->valueForKeyPath("textFontIndex").get(), NSMultipleValuesMarker());
-    font.Read(99, true, false);
+    font.Read(absent, true, false);
     EXPECT_EQ(model->textFontIndex(), -1) << "a font the list lacks";
-    m_w->GetSelectionPropMgr().GetPropGroup().ObserveAllChanges(&m_w->GetSelectionPropMgr());
+    bold.Read(0, true, true);
+    font.Read(serifTwo, true, false);
+    EXPECT_EQ(model->valueForKeyPath("textStyleIndex").get(), NSMultipleValuesMarker()) << "weights differ";
+    group.ObserveAllChanges(&m_w->GetSelectionPropMgr());
     model->disconnectFromModel();
+}
+
+TEST(FontStyleWeightTest, OnlyStylesNamingAWeightOfTheUprightFaceAreKept)
+{
+    const struct {
+        const char* style;
+        std::optional<bool> bold;
+    } cases[] = {
+        { "Regular", false }, { "Book", false }, { "Roman", false }, { "Bold", true }, { "bold", true },
+        { "Italic", std::nullopt }, { "Bold Oblique", std::nullopt }, { "Condensed Bold", std::nullopt },
+        { "ExtraLight", std::nullopt }, { "", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TNPropertyModelMac::BoldOfStyle(c.style), c.bold) << c.style;
 }
 
 }

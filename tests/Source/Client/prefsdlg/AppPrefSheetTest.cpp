@@ -16,6 +16,7 @@
 #include "AppKit/NSTabView.h"
 #include "AppKit/NSTableView.h"
 #include "AppKit/NSTextField.h"
+#include "AppKit/NSUserDefaults.h"
 #include "AppKit/NSWindow.h"
 #include "Carbon/AERemoteListener.h"
 #include "Stratum/DBPermittedListManager.h"
@@ -588,6 +589,8 @@ TEST_F(AppPrefsTest, ResettingDialogSettingsAsksAndForgetsOnlyDialogKeys)
     for (bool confirmed : { false, true }) {
         SCOPED_TRACE(confirmed);
         registry.Write(u"Dialogs\\Viewer", u"Column1", int32_t(120));
+        // The inspector's defaults key: an inspector open at the last quit.
+        NSUserDefaults::standardUserDefaults().setBoolForKey(true, "InspectorVisible");
         CAppPrefModel model(gGenPrefs, gGenPrefs2, CAppPrefSheet::kEditMask, nullptr);
         CAppPrefSheet sheet(u"Preferences", &model, CAppPrefSheet::kEditMask, 0);
         app.at(0.5, [&] {
@@ -600,6 +603,8 @@ TEST_F(AppPrefsTest, ResettingDialogSettingsAsksAndForgetsOnlyDialogKeys)
         int32_t width = 0;
         registry.Read(u"Dialogs\\Viewer", u"Column1", width, 0);
         EXPECT_EQ(width, confirmed ? 0 : 120);
+        EXPECT_EQ(NSUserDefaults::standardUserDefaults().objectForKey("InspectorVisible").has_value(),
+            !confirmed) << "the inspector's defaults go with the dialogs'";
         EXPECT_EQ(Stored().userName, u"Ann") << "other preferences stay";
     }
 }

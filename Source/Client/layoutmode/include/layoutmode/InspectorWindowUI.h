@@ -35,6 +35,7 @@ public:
 
 private:
     void Refresh();
+    void ObserveMenuTracking();
 
     std::vector<NSRef<TNInspectorWindowController>> m_controllers;
     bool m_enabled = false;
@@ -42,4 +43,5 @@ private:
     bool m_tabOrder = false;
     // Hidden while a layout is made, deleted or edited.
     bool m_suppressed = false;
+    NSRef<NSObject> m_menuTracking;
 };

@@ -57,9 +57,16 @@ public:
     void selectTab(int index);
     // The data tab's link: the number formats follow the system's.
     void DoButtonClick(TNXHyperLinkButton& button) override;
+    // The text's family and style pop-ups and the named-style list; each
+    // choice is one step on the whole selection.
+    void fontFamilyChosen(NSObject* sender);
+    void fontStyleChosen(NSObject* sender);
+    void namedStyleChosen(NSObject* sender);
 
 private:
     void bindControls();
+    void bindPopUps();
+    void showPopUps();
 
     NSNibContents m_contents;
     NSWindow* m_window = nullptr;
@@ -69,4 +76,5 @@ private:
     NSRef<TNDataFormattingNumberInspectorViewController> m_numberPanel;
     NSRef<TNDataFormattingTimeInspectorViewController> m_timePanel;
     std::string m_error;
+    std::vector<int> m_popUpTokens;
 };

@@ -8,10 +8,12 @@
 #include "Plinth/NotificationSubject.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 class DSDocWindow;
+class TNDocWindow;
 class NSIndexSet;
 class PropGroupBase;
 
@@ -95,6 +97,9 @@ public:
     void setTextFontIndex(long index);
     long textStyleIndex() const;
     void setTextStyleIndex(long index);
+    // Whether a style of a family names the bold or the plain weight; none
+    // for a style an object cannot show (slanted, narrowed, lighter).
+    static std::optional<bool> BoldOfStyle(const std::string& style);
 
     // Whether the key is among the value lists of the window's file.
     bool doesValueListExist(uint64_t serialKey) const;
@@ -113,8 +118,10 @@ private:
     NSRef<NSObject> ValueOf(const PropBase& prop) const;
     bool Store(PropBase& prop, NSObject* value);
     bool TextControlsEnabled() const;
-    // The family and style index of a font number; -1 when not listed.
-    std::pair<long, long> FontIndexes() const;
+    const TNDocWindow* FontWindow() const;
+    // The list's index of the file's font the selection has; -1 when
+    // mixed or not installed.
+    long FamilyIndex() const;
 
     DSDocWindow* m_window = nullptr;
     bool m_connected = true;
