@@ -586,6 +586,13 @@ public:
         m_ctx.locale = locale;
     }
 
+    // The next evaluation is on this record.
+    void SetRecord(uint64_t rid)
+    {
+        m_ctx.rid = rid;
+        m_depth = 0;
+    }
+
     DBError Eval(const Node& n, DBData& out, const std::vector<DBData>* params = nullptr)
     {
         if (++m_depth > 2000)
@@ -1044,6 +1051,35 @@ DBError DBCalcFormula::Evaluate(DBFileUser& user, uint64_t rid, DBData& out, con
     // The definitions and values an evaluation reads, in one read of the file.
     sql::ReadScope read(user.GetFile().Handle());
     return Evaluator(user, m_context, rid, m_locale, variables, cache).Eval(*m_root, out);
+}
+
+DBError DBCalcFormula::EvaluateRecords(DBFileUser& user, const std::vector<uint64_t>& rids, std::vector<DBData>& out,
+    std::vector<DBError>* errors, const VariableLookup* variables, Cache& cache) const
+{
+    out.assign(rids.size(), DBData());
+    if (errors)
+        errors->assign(rids.size(), DBError());
+    if (!m_root) {
+        const DBError e(DBErr::kSyntax);
+        if (errors)
+            errors->assign(rids.size(), e);
+        return rids.empty() ? DBError() : e;
+    }
+    DBError first;
+    sql::ReadScope read(user.GetFile().Handle());
+    Evaluator evaluator(user, m_context, 0, m_locale, variables, cache);
+    for (size_t i = 0; i < rids.size(); ++i) {
+        evaluator.SetRecord(rids[i]);
+        DBError e = evaluator.Eval(*m_root, out[i]);
+        if (!e)
+            continue;
+        out[i] = DBData();
+        if (errors)
+            (*errors)[i] = e;
+        if (!first)
+            first = e;
+    }
+    return first;
 }
 
 }
