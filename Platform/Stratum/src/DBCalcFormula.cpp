@@ -603,6 +603,27 @@ public:
     }
 
 private:
+    // A call's argument values, in a vector kept for the next call, so that
+    // evaluations over many records allocate none for their arguments.
+    struct Arguments {
+        explicit Arguments(Evaluator& owner) : owner(owner)
+        {
+            if (!owner.m_spare.empty()) {
+                values = std::move(owner.m_spare.back());
+                owner.m_spare.pop_back();
+            }
+        }
+        ~Arguments()
+        {
+            values.clear();
+            owner.m_spare.push_back(std::move(values));
+        }
+        Arguments(const Arguments&) = delete;
+        Arguments& operator=(const Arguments&) = delete;
+        Evaluator& owner;
+        std::vector<DBData> values;
+    };
+
     static bool Numeric(const DBData& d)
     {
         return d.GetKind() == DBData::Kind::kNumber || d.GetKind() == DBData::Kind::kDate
@@ -647,7 +668,9 @@ private:
         case Node::kBinary: return Binary(n, out, params);
         case Node::kCall: return Call(n, out, params);
         case Node::kCustom: {
-            std::vector<DBData> args(n.kids.size());
+            Arguments held(*this);
+            std::vector<DBData>& args = held.values;
+            args.resize(n.kids.size());
             for (size_t i = 0; i < n.kids.size(); ++i)
                 if (DBError e = Eval(*n.kids[i], args[i], params))
                     return e;
@@ -858,7 +881,8 @@ private:
         }
         const bool aggregate = f == special.sum || f == special.count || f == special.average || f == special.max
             || f == special.min;
-        std::vector<DBData> args;
+        Arguments held(*this);
+        std::vector<DBData>& args = held.values;
         for (const auto& kid : n.kids) {
             // An aggregate of a related field takes every related record.
             if (aggregate && kid->kind == Node::kField && kid->alias != m_ctx.alias) {
@@ -934,6 +958,7 @@ private:
     std::optional<int64_t> m_stamp;
     calc::EvalContext m_ctx;
     int m_depth = 0;
+    std::vector<std::vector<DBData>> m_spare;
 };
 
 }
