@@ -9,7 +9,15 @@
 
 namespace Vireo {
 
-DBMemberNames::DBMemberNames(const DBCatalog& catalog) : m_catalog(&catalog) {}
+DBMemberNames::DBMemberNames(const DBCatalog& catalog)
+    : m_catalog(&catalog), m_file(&catalog.GetFile()), m_key(catalog.GetCatalogKey().Bytes())
+{
+}
+
+bool DBMemberNames::IsOf(const DBCatalog& catalog) const
+{
+    return &catalog == m_catalog && &catalog.GetFile() == m_file && catalog.GetCatalogKey().Bytes() == m_key;
+}
 
 bool DBMemberNames::CanKeep(const DBCatalog& catalog)
 {

@@ -11,6 +11,7 @@
 namespace Vireo {
 
 class DBCatalog;
+class DBFile;
 
 // The names of a catalogue's members, read in one query and kept. Each
 // update reads again only the names made or changed since, and drops those
@@ -29,12 +30,16 @@ public:
     const unistring* Find(const HBAbstractKey& member) const;
     // True while nothing was written to the file since the last update.
     bool IsCurrent() const;
+    // True when catalog is the catalogue of the same file these names are of.
+    bool IsOf(const DBCatalog& catalog) const;
     size_t GetCount() const { return m_names.size(); }
 
 private:
     DBError Read(bool all);
 
     const DBCatalog* m_catalog;
+    const DBFile* m_file;
+    std::vector<uint8_t> m_key;
     std::unordered_map<uint64_t, unistring> m_names;
     // The highest change number read; a rename takes one above every other.
     int64_t m_modified = -1;

@@ -108,6 +108,9 @@ bool TNCatalogListData::UpdateNames() const
 {
     if (!m_catalog || !Vireo::DBMemberNames::CanKeep(*m_catalog))
         return false;
+    // A catalogue made anew in the place of the one the names are of.
+    if (m_names && !m_names->IsOf(*m_catalog))
+        m_names.reset();
     if (!m_names)
         m_names = std::make_unique<Vireo::DBMemberNames>(*m_catalog);
     else if (m_names->IsCurrent())
