@@ -1,6 +1,7 @@
 // A value-list catalogue of 10,000 members: the list model's rows read in
-// the custom order, and two members moved after a third, beside the same
-// ordered read straight from SQLite. Prints each ratio to the read.
+// the custom order, two members moved after a third, and a list made
+// afresh, beside the same ordered read straight from SQLite. Prints each
+// ratio to the read.
 
 #include "Quick.h"
 #include "RatioReporter.h"
@@ -72,6 +73,17 @@ void BM_ListCatalog(benchmark::State& state)
     }
 }
 
+// A list made afresh each time: nothing kept from a read before.
+void BM_FirstListCatalog(benchmark::State& state)
+{
+    for (auto _ : state) {
+        TNCatalogListData list(nullptr, nullptr);
+        list.SetCatalog(File().catalog);
+        list.Sort(Vireo::DBCatalog::kByCustomOrder, true, false);
+        benchmark::DoNotOptimize(ReadAll(list));
+    }
+}
+
 void BM_ReorderCatalog(benchmark::State& state)
 {
     TNCatalogListData list(nullptr, nullptr);
@@ -108,6 +120,7 @@ void BM_SqliteOrderedRead(benchmark::State& state)
 }
 
 BENCHMARK(BM_ListCatalog)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->Apply(tn::bench::Once);
+BENCHMARK(BM_FirstListCatalog)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->Apply(tn::bench::Once);
 BENCHMARK(BM_ReorderCatalog)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->Apply(tn::bench::Once);
 BENCHMARK(BM_SqliteOrderedRead)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->Apply(tn::bench::Once);
 
@@ -120,10 +133,11 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double list = reporter.Time("BM_ListCatalog"), reorder = reporter.Time("BM_ReorderCatalog"),
                  direct = reporter.Time("BM_SqliteOrderedRead");
+    const double first = reporter.Time("BM_FirstListCatalog");
     if (direct > 0)
-        std::printf("%d members: list %.2f ms, reorder and list %.2f ms, SQLite read %.2f ms; "
-                    "ratios %.1f and %.1f\n",
-            kMembers, list, reorder, direct, list / direct, reorder / direct);
+        std::printf("%d members: list %.2f ms, reorder and list %.2f ms, a new list %.2f ms, SQLite read %.2f ms; "
+                    "ratios %.1f, %.1f and %.1f\n",
+            kMembers, list, reorder, first, direct, list / direct, reorder / direct, first / direct);
     std::fflush(stdout);
     File().session.CloseFileUser(File().file);
     benchmark::Shutdown();

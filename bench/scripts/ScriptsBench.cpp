@@ -1,7 +1,8 @@
 // The engine's formulas and the script runtime's Set Field loop on the
 // primary file with many patients, beside the same work done directly on
 // SQLite: a formula of text, number and logical functions over two fields
-// for every record against one SELECT (with a Unicode upper()), and the
+// for every record (in one call, and in one call a record) against one
+// SELECT (with a Unicode upper()), and the
 // loop (Set Field, Go to Record next, exit after last) against one transaction of per-row UPDATEs
 // and against one UPDATE of every row. Prints records per second and
 // ratios; in quick mode checks that every side computed the same values.
@@ -128,9 +129,31 @@ struct Open {
 };
 
 // What each side computed, kept in quick mode for the comparison.
-std::vector<std::string> g_formulaEngine, g_formulaSQLite, g_loopNames, g_sqliteNames, g_updateNames;
+std::vector<std::string> g_formulaEngine, g_formulaEachRecord, g_formulaSQLite, g_loopNames, g_sqliteNames, g_updateNames;
 
+// Every record in one call, as a walk over a found set evaluates it.
 void BM_FormulaEngine(benchmark::State& state)
+{
+    Open o(kFormulaRecords);
+    const auto rids = o.RecordIDs();
+    DBCalcFormula f;
+    if (f.Parse(kFormula, o.alias, o.fu->GetSchema()))
+        tn::bench::Fail("the formula does not parse");
+    std::vector<DBData> out;
+    for (auto _ : state) {
+        DBCalcFormula::Cache cache;
+        if (f.EvaluateRecords(*o.fu, rids, out, nullptr, nullptr, cache))
+            tn::bench::Fail("the formula did not evaluate");
+        benchmark::DoNotOptimize(out);
+        if (tn::bench::Quick())
+            for (const DBData& value : out)
+                g_formulaEngine.push_back(value.GetAsText().ToUTF8());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(rids.size()));
+}
+
+// One call a record, as a caller with one record at a time evaluates it.
+void BM_FormulaEngineEachRecord(benchmark::State& state)
 {
     Open o(kFormulaRecords);
     const auto rids = o.RecordIDs();
@@ -145,7 +168,7 @@ void BM_FormulaEngine(benchmark::State& state)
                 tn::bench::Fail("the formula did not evaluate");
             benchmark::DoNotOptimize(out);
             if (tn::bench::Quick())
-                g_formulaEngine.push_back(out.GetAsText().ToUTF8());
+                g_formulaEachRecord.push_back(out.GetAsText().ToUTF8());
         }
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(rids.size()));
@@ -278,6 +301,7 @@ void BM_SetFieldOneUpdate(benchmark::State& state)
 }
 
 BENCHMARK(BM_FormulaEngine)->Unit(benchmark::kMillisecond)->Iterations(3)->Apply(tn::bench::Once);
+BENCHMARK(BM_FormulaEngineEachRecord)->Unit(benchmark::kMillisecond)->Iterations(3)->Apply(tn::bench::Once);
 BENCHMARK(BM_FormulaSQLite)->Unit(benchmark::kMillisecond)->Iterations(3)->Apply(tn::bench::Once);
 BENCHMARK(BM_SetFieldLoop)->Apply(tn::bench::Sizes<kSmall, kBig>)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SetFieldSQLite)->Apply(tn::bench::Sizes<kSmall, kBig>)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -299,6 +323,7 @@ int Agree()
         }
     };
     check("formula", g_formulaEngine, g_formulaSQLite);
+    check("formula a record at a time", g_formulaEachRecord, g_formulaSQLite);
     check("Set Field loop against per-row UPDATEs", g_loopNames, g_sqliteNames);
     check("Set Field loop against one UPDATE", g_loopNames, g_updateNames);
     return failures;
@@ -324,6 +349,8 @@ int main(int argc, char** argv)
     auto perRecord = [&](const std::string& name, double records) { return reporter.Time(name) / records; };
     Ratio("formula: engine / SQLite SELECT", reporter.Time("BM_FormulaEngine/iterations:3"),
         reporter.Time("BM_FormulaSQLite/iterations:3"), 3);
+    Ratio("formula a record a call / SQLite SELECT", reporter.Time("BM_FormulaEngineEachRecord/iterations:3"),
+        reporter.Time("BM_FormulaSQLite/iterations:3"), 0);
     Ratio("Set Field loop: runtime / per-row UPDATEs", reporter.Time("BM_SetFieldLoop/100000/iterations:1"),
         reporter.Time("BM_SetFieldSQLite/100000/iterations:1"), 5);
     Ratio("Set Field loop: runtime / one UPDATE", reporter.Time("BM_SetFieldLoop/100000/iterations:1"),

@@ -586,6 +586,13 @@ public:
         m_ctx.locale = locale;
     }
 
+    // The next evaluation is on this record.
+    void SetRecord(uint64_t rid)
+    {
+        m_ctx.rid = rid;
+        m_depth = 0;
+    }
+
     DBError Eval(const Node& n, DBData& out, const std::vector<DBData>* params = nullptr)
     {
         if (++m_depth > 2000)
@@ -596,6 +603,27 @@ public:
     }
 
 private:
+    // A call's argument values, in a vector kept for the next call, so that
+    // evaluations over many records allocate none for their arguments.
+    struct Arguments {
+        explicit Arguments(Evaluator& owner) : owner(owner)
+        {
+            if (!owner.m_spare.empty()) {
+                values = std::move(owner.m_spare.back());
+                owner.m_spare.pop_back();
+            }
+        }
+        ~Arguments()
+        {
+            values.clear();
+            owner.m_spare.push_back(std::move(values));
+        }
+        Arguments(const Arguments&) = delete;
+        Arguments& operator=(const Arguments&) = delete;
+        Evaluator& owner;
+        std::vector<DBData> values;
+    };
+
     static bool Numeric(const DBData& d)
     {
         return d.GetKind() == DBData::Kind::kNumber || d.GetKind() == DBData::Kind::kDate
@@ -640,7 +668,9 @@ private:
         case Node::kBinary: return Binary(n, out, params);
         case Node::kCall: return Call(n, out, params);
         case Node::kCustom: {
-            std::vector<DBData> args(n.kids.size());
+            Arguments held(*this);
+            std::vector<DBData>& args = held.values;
+            args.resize(n.kids.size());
             for (size_t i = 0; i < n.kids.size(); ++i)
                 if (DBError e = Eval(*n.kids[i], args[i], params))
                     return e;
@@ -851,7 +881,8 @@ private:
         }
         const bool aggregate = f == special.sum || f == special.count || f == special.average || f == special.max
             || f == special.min;
-        std::vector<DBData> args;
+        Arguments held(*this);
+        std::vector<DBData>& args = held.values;
         for (const auto& kid : n.kids) {
             // An aggregate of a related field takes every related record.
             if (aggregate && kid->kind == Node::kField && kid->alias != m_ctx.alias) {
@@ -927,6 +958,7 @@ private:
     std::optional<int64_t> m_stamp;
     calc::EvalContext m_ctx;
     int m_depth = 0;
+    std::vector<std::vector<DBData>> m_spare;
 };
 
 }
@@ -1044,6 +1076,35 @@ DBError DBCalcFormula::Evaluate(DBFileUser& user, uint64_t rid, DBData& out, con
     // The definitions and values an evaluation reads, in one read of the file.
     sql::ReadScope read(user.GetFile().Handle());
     return Evaluator(user, m_context, rid, m_locale, variables, cache).Eval(*m_root, out);
+}
+
+DBError DBCalcFormula::EvaluateRecords(DBFileUser& user, const std::vector<uint64_t>& rids, std::vector<DBData>& out,
+    std::vector<DBError>* errors, const VariableLookup* variables, Cache& cache) const
+{
+    out.assign(rids.size(), DBData());
+    if (errors)
+        errors->assign(rids.size(), DBError());
+    if (!m_root) {
+        const DBError e(DBErr::kSyntax);
+        if (errors)
+            errors->assign(rids.size(), e);
+        return rids.empty() ? DBError() : e;
+    }
+    DBError first;
+    sql::ReadScope read(user.GetFile().Handle());
+    Evaluator evaluator(user, m_context, 0, m_locale, variables, cache);
+    for (size_t i = 0; i < rids.size(); ++i) {
+        evaluator.SetRecord(rids[i]);
+        DBError e = evaluator.Eval(*m_root, out[i]);
+        if (!e)
+            continue;
+        out[i] = DBData();
+        if (errors)
+            (*errors)[i] = e;
+        if (!first)
+            first = e;
+    }
+    return first;
 }
 
 }

@@ -15,7 +15,6 @@
 #include "Trellis/TNTranslationData.h"
 
 #include <algorithm>
-#include <unordered_set>
 #include <cctype>
 
 namespace Vireo {
@@ -358,6 +357,31 @@ Error TNImportManager::ReorderByNameMatching()
     return {};
 }
 
+namespace {
+
+// Drops every repeat of a record, keeping the order of first places, with
+// a sorted copy and one bit a record rather than a set of nodes.
+void KeepFirstOfEach(std::vector<uint64_t>& rids)
+{
+    std::vector<uint64_t> sorted(rids);
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    if (sorted.size() == rids.size())
+        return;
+    std::vector<bool> seen(sorted.size());
+    size_t kept = 0;
+    for (uint64_t rid : rids) {
+        const size_t at = size_t(std::lower_bound(sorted.begin(), sorted.end(), rid) - sorted.begin());
+        if (seen[at])
+            continue;
+        seen[at] = true;
+        rids[kept++] = rid;
+    }
+    rids.resize(kept);
+}
+
+}
+
 Error TNImportManager::StoreRecords()
 {
     // Places beyond the source's columns receive nothing.
@@ -420,12 +444,11 @@ Error TNImportManager::StoreRecords()
         return Error(kCancelled);
     if (Error e = importer.Commit())
         return e;
-    // A record several source rows updated counts once.
-    std::unordered_set<uint64_t> seen;
-    m_stored.clear();
-    for (uint64_t rid : importer.StoredRecords())
-        if (seen.insert(rid).second)
-            m_stored.push_back(rid);
+    m_stored = importer.TakeStoredRecords();
+    // A record several source rows updated counts once, where it came first;
+    // added records are new, each once.
+    if (matching)
+        KeepFirstOfEach(m_stored);
     return {};
 }
 

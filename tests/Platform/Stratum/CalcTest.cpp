@@ -577,3 +577,98 @@ TEST_P(CalcTest, AWalkThroughManyRecordsSeesEachRecordAsItIs)
     EXPECT_EQ(text(rids[603]), u"1206y");
     other.CloseFileUser(u2);
 }
+
+// Many records evaluated in one read give, record by record, what each
+// evaluation alone gives: fields, related and unstored ones, a record that
+// is missing or none, and a write made between two reads.
+TEST_P(CalcTest, ManyRecordsInOneReadGiveWhatEachRecordGivesAlone)
+{
+    DBFieldDefinition calc;
+    calc.kind = DBFieldDefinition::kCalculation;
+    calc.options = DBFieldDefinition::kUnstored;
+    calc.dataType = DBDataType::kNumber;
+    uint64_t total = 0;
+    ASSERT_FALSE(schema().CreateField(invoices, u"Total", calc, total));
+    ASSERT_FALSE(schema().SetCalculation(invoices, total, 0, u"Sum ( ${Line Items}::Amount ) + Number", invoicesTO));
+    DBTableProxy inv(*user, invoicesTO);
+    DBTableProxy li(*user, linesTO);
+    std::vector<uint64_t> made { rid.Value() };
+    const char16_t* names[] = { u"Éva Lindqvist", u"", u"bo", u"Zoë Ångström-Oyelaran" };
+    for (int i = 0; i < 4; ++i) {
+        DBRowKey r, line;
+        ASSERT_FALSE(inv.NewRecord(r));
+        ASSERT_FALSE(inv.SetField(r.Value(), customer, 1, DBData::Text(names[i])));
+        if (i != 1)
+            ASSERT_FALSE(inv.SetField(r.Value(), number, 1, DBData::Number(20 + i)));
+        ASSERT_FALSE(li.NewRecord(line));
+        ASSERT_FALSE(li.SetField(line.Value(), lineInvoice, 1, DBData::Number(20 + i)));
+        ASSERT_FALSE(li.SetField(line.Value(), amount, 1, DBData::Number(i * 1.5)));
+        made.push_back(r.Value());
+    }
+    DBRowKey gone;
+    ASSERT_FALSE(inv.NewRecord(gone));
+    ASSERT_FALSE(inv.DeleteRecord(gone.Value()));
+    // Out of order, twice the same, a deleted record and no record at all.
+    const std::vector<uint64_t> rids { made[3], made[0], gone.Value(), made[1], made[1], 0, made[4], made[2] };
+
+    const char16_t* formulas[] = {
+        u"Upper ( Left ( Customer ; 3 ) ) & \"-\" & Length ( Customer ) & If ( Length ( Customer ) > 9 and "
+        u"not IsEmpty ( Number ) ; \"L\" ; \"S\" )",
+        u"Number * 2 + Length ( Customer )",
+        u"${Due Date} + 1",
+        u"${Line Items}::Amount & \"/\" & Total",
+        u"Case ( IsEmpty ( Number ) ; \"none\" ; Number > 21 ; \"big\" ; \"small\" ) & Get ( RecordID )",
+        u"Number / 0",
+    };
+    auto same = [&](const DBCalcFormula& f, const char* when) {
+        DBCalcFormula::Cache cache;
+        std::vector<DBData> many;
+        std::vector<DBError> errors;
+        const DBError firstError = f.EvaluateRecords(*user, rids, many, &errors, nullptr, cache);
+        ASSERT_EQ(many.size(), rids.size());
+        ASSERT_EQ(errors.size(), rids.size());
+        DBError expectedFirst;
+        for (size_t i = 0; i < rids.size(); ++i) {
+            DBData alone;
+            const DBError e = f.Evaluate(*user, rids[i], alone);
+            if (e && !expectedFirst)
+                expectedFirst = e;
+            EXPECT_EQ(errors[i].Code(), e.Code()) << when << " " << f.GetText().ToUTF8() << " at " << i;
+            EXPECT_EQ(many[i].GetKind(), alone.GetKind()) << when << " " << f.GetText().ToUTF8() << " at " << i;
+            EXPECT_EQ(many[i].GetAsText(), alone.GetAsText()) << when << " " << f.GetText().ToUTF8() << " at " << i;
+        }
+        EXPECT_EQ(firstError.Code(), expectedFirst.Code()) << when;
+        EXPECT_EQ(errors[2].Code(), DBErr::kRecordMissing) << when;
+        // Without a list of errors the values are the same.
+        std::vector<DBData> again;
+        EXPECT_EQ(f.EvaluateRecords(*user, rids, again, nullptr, nullptr, cache).Code(), firstError.Code());
+        for (size_t i = 0; i < rids.size(); ++i)
+            EXPECT_EQ(again[i].GetAsText(), many[i].GetAsText()) << when << " at " << i;
+    };
+    for (const char16_t* text : formulas) {
+        DBCalcFormula f;
+        ASSERT_FALSE(f.Parse(text, invoicesTO, schema())) << unistring(text).ToUTF8();
+        same(f, "first");
+    }
+    DBCalcFormula f;
+    ASSERT_FALSE(f.Parse(u"Customer & Number", invoicesTO, schema()));
+    DBCalcFormula::Cache cache;
+    std::vector<DBData> out;
+    ASSERT_FALSE(f.EvaluateRecords(*user, { made[1], made[2] }, out, nullptr, nullptr, cache));
+    EXPECT_EQ(out[0].GetAsText(), u"Éva Lindqvist20");
+    // A write between two reads through the same cache is seen.
+    ASSERT_FALSE(inv.SetField(made[2], customer, 1, DBData::Text(u"later")));
+    ASSERT_FALSE(f.EvaluateRecords(*user, { made[1], made[2] }, out, nullptr, nullptr, cache));
+    EXPECT_EQ(out[1].GetAsText(), u"later");
+    for (const char16_t* text : formulas) {
+        DBCalcFormula g;
+        ASSERT_FALSE(g.Parse(text, invoicesTO, schema()));
+        same(g, "after a write");
+    }
+    // An unparsed formula fails on every record, and on none when there are none.
+    DBCalcFormula unparsed;
+    std::vector<DBError> errors;
+    EXPECT_EQ(unparsed.EvaluateRecords(*user, rids, out, &errors, nullptr, cache).Code(), DBErr::kSyntax);
+    EXPECT_EQ(errors.back().Code(), DBErr::kSyntax);
+    EXPECT_FALSE(unparsed.EvaluateRecords(*user, {}, out, &errors, nullptr, cache));
+}

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <tuple>
 
@@ -356,6 +357,44 @@ TEST_F(ImportTest, UpdateMatchingOnIdChangesMatchesAndAddsTheRestOnlyWhenAsked)
     configure = [&](TNImportOptions& o) { o.mode = TNImportOptions::kUpdateMatching; };
     EXPECT_TRUE(Import("upd.csv", "3,x\n"));
     EXPECT_NE(manager->GetErrorDetail().ToUTF8().find("match"), std::string::npos);
+}
+
+// The records an import stored, for the found set it shows: each once, in
+// the order the source first stored it, by their ids as sqlite3 reads them.
+TEST_F(ImportTest, TheStoredRecordsAreEachRecordOnceInTheOrderFirstStored)
+{
+    ASSERT_EQ(Import("more.csv", "Id,Patient,Room\n2,Two,R2\n3,Three,R3\n"), Error());
+    struct Case {
+        const char* what;
+        bool matching;
+        std::string bytes;
+        std::vector<std::string> ids;
+    };
+    const Case cases[] = {
+        { "added", false, "20,a\n21,b\n22,c\n", { "20.0", "21.0", "22.0" } },
+        { "updated twice and added", true, "3,x\n1,y\n3,z\n9,w\n1,v\n2,u\n", { "3.0", "1.0", "9.0", "2.0" } },
+        { "added, then updated", true, "10,a\n10,b\n3,c\n", { "10.0", "3.0" } },
+        { "nothing repeated", true, "22,a\n21,b\n", { "22.0", "21.0" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        configure = [&](TNImportOptions& o) {
+            o.map = { { id, c.matching ? TNImportFieldMapEntry::kMatch : TNImportFieldMapEntry::kImport },
+                { room, TNImportFieldMapEntry::kImport } };
+            if (c.matching) {
+                o.mode = TNImportOptions::kUpdateMatching;
+                o.flags = uint32_t(TNImportOptions::kAddRemaining);
+            }
+        };
+        ASSERT_EQ(Import("stored.csv", c.bytes), Error()) << manager->GetErrorDetail().ToUTF8();
+        std::map<std::string, std::string> idOf;
+        for (const auto& row : Read("SELECT rid, " + DBSchema::ColumnName(id) + " FROM " + DBSchema::TableName(table)))
+            idOf[row[0]] = row[1];
+        std::vector<std::string> stored;
+        for (uint64_t rid : manager->GetStoredRecords())
+            stored.push_back(idOf.count(std::to_string(rid)) ? idOf[std::to_string(rid)] : "missing");
+        EXPECT_EQ(stored, c.ids);
+    }
 }
 
 TEST_F(ImportTest, ANewTableTakesTheSourcesColumnsAndAUniqueName)

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace Vireo {
 
@@ -81,6 +82,12 @@ public:
     };
     // The same through a cache (variables may be null).
     DBError Evaluate(DBFileUser& user, uint64_t rid, DBData& out, const VariableLookup* variables, Cache& cache) const;
+    // Evaluates on each of many records of the context occurrence in one
+    // read of the file: out[i] is the value on rids[i]. A record that fails
+    // gets an empty value and, when errors is given, its error there; the
+    // others are still evaluated. Returns the first record's error, if any.
+    DBError EvaluateRecords(DBFileUser& user, const std::vector<uint64_t>& rids, std::vector<DBData>& out,
+        std::vector<DBError>* errors, const VariableLookup* variables, Cache& cache) const;
 
 private:
     unistring m_text;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Vireo {
@@ -49,6 +50,8 @@ public:
     bool IsActive() const { return m_active; }
     // The records added or updated so far, in the order they were stored.
     const std::vector<uint64_t>& StoredRecords() const { return m_stored; }
+    // The same, given over (the importer keeps none).
+    std::vector<uint64_t> TakeStoredRecords() { return std::move(m_stored); }
 
 private:
     struct Target {

@@ -4,6 +4,7 @@
 #include "Plinth/Task.h"
 #include "framework/CMacListCtrl.h"
 #include "Stratum/DBCatalogMember.h"
+#include "Stratum/DBMemberNames.h"
 
 using Vireo::DBCatalog;
 using Vireo::DBError;
@@ -31,6 +32,7 @@ void TNCatalogListData::SetCatalog(Vireo::DBCatalog* catalog)
         SetSortAscending(ascending, false);
     }
     m_catalog = catalog;
+    m_names.reset();
     RebuildList();
 }
 
@@ -102,8 +104,37 @@ int TNCatalogListData::GetItemIndex(const Vireo::HBAbstractKey& key) const
     return index == 0 ? -1 : IndexToRow(index);
 }
 
+bool TNCatalogListData::UpdateNames() const
+{
+    if (!m_catalog || !Vireo::DBMemberNames::CanKeep(*m_catalog))
+        return false;
+    // A catalogue made anew in the place of the one the names are of.
+    if (m_names && !m_names->IsOf(*m_catalog))
+        m_names.reset();
+    if (!m_names)
+        m_names = std::make_unique<Vireo::DBMemberNames>(*m_catalog);
+    else if (m_names->IsCurrent())
+        return true;
+    // Every member of the catalogue, whatever the order shown.
+    Iterator* it = GrabIterator();
+    std::vector<HBAbstractKey> members;
+    if (it) {
+        members.reserve(size_t(it->GetCount()));
+        for (int32_t i = 1; i <= it->GetCount(); ++i)
+            members.push_back(it->GetIndexedMember(i));
+    }
+    if (!it || m_names->Update(members)) {
+        m_names.reset();
+        return false;
+    }
+    return true;
+}
+
 Vireo::unistring TNCatalogListData::GetNameText(const Vireo::HBAbstractKey& member) const
 {
+    if (UpdateNames())
+        if (const Vireo::unistring* name = m_names->Find(member))
+            return *name;
     return Vireo::DBCatalogMember(*m_catalog, member).GetName();
 }
 

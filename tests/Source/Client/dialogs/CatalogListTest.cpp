@@ -11,6 +11,7 @@
 #include "schema/CatalogChangeBroadcaster.h"
 
 #include "AppKit/NSPopUpButton.h"
+#include "Stratum/DBCatalogMember.h"
 #include "Stratum/DBSchema.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNSession.h"
@@ -19,6 +20,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -333,4 +335,65 @@ TEST_F(CatalogListTest, APopUpListsTheMembersInTheStoredOrderingAndMapsItemsToKe
     EXPECT_EQ(index, 1404) << "a new index alone changes nothing";
     EXPECT_FALSE(popup->IsDefineSelected());
     popups.DestroyWindow();
+}
+
+// The list keeps its members' names between rebuilds; every change of the
+// catalogue shows, made by this session, dropped again, or made by another
+// (once this session reads the file again, as its list of members does).
+TEST_F(CatalogListTest, TheNamesShownFollowEveryChangeOfTheCatalogue)
+{
+    TNCatalogListData list(&Catalog(), dialog.List());
+    list.SetCatalog(&Catalog());
+    ASSERT_EQ(Rows(list), "ABCDE");
+    Vireo::TNSession otherSession;
+    Vireo::DBFileUserPtr otherFile;
+    ASSERT_FALSE(otherSession.OpenFileUser(otherFile, { FilePath() }, nullptr, { u"Admin", u"pw" }));
+    DBCatalog& otherCatalog = otherFile->GetSchema().GetValueListCatalog();
+    HBAbstractKey made;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        const char* rows;
+    };
+    const Step steps[] = {
+        { "renamed", [&] { ASSERT_FALSE(Catalog().SetMemberName(keys[1], u"Bee")); }, "ABeeCDE" },
+        { "made after a rename", [&] { ASSERT_FALSE(Catalog().CreateMember(u"F", made)); }, "ABeeCDEF" },
+        { "deleted", [&] { ASSERT_FALSE(Catalog().DeleteMember(keys[2])); }, "ABeeDEF" },
+        { "renamed in a dropped change",
+            [&] {
+                ASSERT_FALSE(fu->GetFile().BeginSavepoint());
+                ASSERT_FALSE(Catalog().SetMemberName(keys[3], u"Dx"));
+                ASSERT_FALSE(Catalog().CreateMember(u"G", made));
+                ASSERT_EQ(Rows(list), "ABeeDxEFG");
+                ASSERT_FALSE(fu->GetFile().EndSavepoint(false));
+            },
+            "ABeeDEF" },
+        { "renamed by another session",
+            [&] {
+                ASSERT_FALSE(otherCatalog.SetMemberName(keys[4], u"Ex"));
+                Catalog().GetMemberCount();
+            },
+            "ABeeDExF" },
+        { "made by another session",
+            [&] {
+                ASSERT_FALSE(otherCatalog.CreateMember(u"H", made));
+                Catalog().GetMemberCount();
+            },
+            "ABeeDExFH" },
+        { "renamed back", [&] { ASSERT_FALSE(Catalog().SetMemberName(keys[1], u"B")); }, "ABDExFH" },
+    };
+    for (const Step& step : steps) {
+        step.change();
+        ASSERT_FALSE(HasFatalFailure()) << step.what;
+        EXPECT_EQ(Rows(list), step.rows) << step.what;
+        list.RebuildList();
+        EXPECT_EQ(Rows(list), step.rows) << step.what << ", rebuilt";
+        // A name asked by key is the stored one too.
+        for (int row = 0; row < list.GetItemCount(); ++row) {
+            HBAbstractKey key;
+            ASSERT_TRUE(list.GetItemKey(row, key));
+            EXPECT_EQ(list.GetNameText(key), Vireo::DBCatalogMember(Catalog(), key).GetName()) << step.what;
+        }
+    }
+    otherSession.CloseFileUser(otherFile);
 }

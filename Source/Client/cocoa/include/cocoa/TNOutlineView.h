@@ -1,11 +1,11 @@
 #pragma once
 
+#include "AppKit/NSMenu.h"
 #include "AppKit/NSTableView.h"
 #include "AppKit/NSTimer.h"
 
 #include <string>
 
-class NSMenu;
 class TNOutlineView;
 
 // What a TNOutlineView asks of its delegate besides the table's questions.

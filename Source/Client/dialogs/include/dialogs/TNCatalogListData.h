@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace Vireo {
+class DBMemberNames;
 class Task;
 }
 
@@ -70,7 +71,11 @@ private:
     // Commits in direct mode (drops the change on an error there) and
     // reports the error; true when there was none.
     bool FinishChange(Vireo::DBError e);
+    // Brings the kept names up to the catalogue; false when none are kept.
+    bool UpdateNames() const;
 
     std::optional<uint32_t> m_modStamp;
     mutable std::unique_ptr<Iterator> m_iterator;
+    // The members' names read in one query, of a local file's catalogue.
+    mutable std::unique_ptr<Vireo::DBMemberNames> m_names;
 };
