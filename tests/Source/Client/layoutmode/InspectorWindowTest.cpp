@@ -496,7 +496,7 @@ protected:
     // copy of the file.
     std::string StoredElement(LO::Key key)
     {
-        EXPECT_FALSE(LAY_Commit(*m_w, false, true));
+        EXPECT_FALSE(LAY_Commit(*m_w, Ask::No, StayInLayoutMode::Yes));
         m_copy = std::filesystem::temp_directory_path() / ("fonts-" + std::to_string(getpid()) + ".tnp12");
         std::filesystem::remove(m_copy);
         EXPECT_EQ(tn::test::Cli(m_fu->GetHBFile().GetPath(), "VACUUM INTO '" + m_copy.string() + "'", true), "");
