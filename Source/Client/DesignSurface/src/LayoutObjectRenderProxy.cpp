@@ -7,6 +7,11 @@
 #include "DesignSurface/DSResources.h"
 #include "DesignSurface/IRenderProxyView.h"
 #include "DesignSurface/LayoutObjectRenderProxyManager.h"
+#include "DesignSurface/LayoutObjectView.h"
+#include "DesignSurface/LayoutPartBlockViewController.h"
+#include "DesignSurface/LayoutView.h"
+#include "DesignSurface/PartsView.h"
+#include "DesignSurface/RenderStyle.h"
 #include "DesignSurface/PortalLayoutObjectView.h"
 #include "DesignSurface/RenderStyleManager.h"
 #include "DesignSurface/TextDataFetchRequest.h"
@@ -38,6 +43,50 @@
 uint64_t LayoutObjectRenderProxy::m_nextID = 0;
 
 namespace {
+
+std::string ColourCSS(const igColor& c)
+{
+    Vireo::TNStyle::Color colour;
+    colour.red = c.red;
+    colour.green = c.green;
+    colour.blue = c.blue;
+    colour.alpha = c.alpha;
+    return colour.GetCSS();
+}
+
+// What shows behind the object: its own fill where the view draws it,
+// else, outside portals and tab panels, the fill of the part that holds it
+// (a body row's alternate fill on even rows of a list or table).
+std::string ContainerPageBackground(const LayoutObjectView& view, Vireo::TNWindowModel& window)
+{
+    using S = Vireo::TNStyle;
+    const Vireo::LayoutObject* object = view.GetLayoutObject();
+    const Vireo::CoordRect bounds = view.GetBounds();
+    const S::State state = view.GetState();
+    const bool inPanel = object
+        && (object->GetOwningPortal()
+            || [&] {
+                   for (const Vireo::LayoutObject* c = object->GetContainerObject(); c; c = c->GetContainerObject())
+                       if (c->GetKind() == Vireo::LayoutObject::kTabPanel)
+                           return true;
+                   return false;
+               }());
+    if (view.DrawBordersAndBackground(S::kSelf) || inPanel) {
+        const RenderStyle* style = view.GetStyle(bounds, S::kSelf, state);
+        return style ? ColourCSS(style->Background().color) : ColourCSS({ 1, 1, 1, 0 });
+    }
+    igColor colour { 1, 1, 1, 0 };
+    const PartsView* parts = view.GetPartsView();
+    const auto& layout = window.GetLayout();
+    if (parts && layout && object) {
+        const Vireo::LayoutObject* root = object->GetRoot();
+        const int index = layout->GetPartList().PartAt((root ? root : object)->GetBounds().top);
+        if (const LayoutPartBlockViewController* part = index >= 0 ? parts->GetPartController(int16_t(index)) : nullptr)
+            if (const RenderStyle* style = part->GetStyle(part->GetHostBounds(), S::kSelf, part->GetState()))
+                colour = style->Background().color;
+    }
+    return ColourCSS(colour);
+}
 
 uint32_t ObjectKeyOf(IView& view)
 {
@@ -471,7 +520,7 @@ bool LayoutObjectRenderProxy::ShowsEditedContainer(const Vireo::ActiveObjectBase
 }
 
 WebContainerPage LayoutObjectRenderProxy::CreateWebContainerContents(const Vireo::CoordRect& rect,
-    const Vireo::unistring& title, const WebContainerPage& previous)
+    const Vireo::unistring& title, const WebContainerPage& previous, const LayoutObjectView* view)
 {
     bool browse = m_window.GetUserMode() == Vireo::DataEntryView::kBrowseMode;
     CursorAccessFlagGuard access(m_manager.MainCursorAccessFlags(), kContainerPageAccessFlag, browse);
@@ -484,10 +533,15 @@ WebContainerPage LayoutObjectRenderProxy::CreateWebContainerContents(const Vireo
     const auto* field = dynamic_cast<const Vireo::FieldLayoutObject*>(GetLayoutObject());
     if (field)
         look.pictFormat = field->GetPictFormat();
-    look.autoplay = browse && (look.pictFormat & Vireo::IPictFormat::kAutoPlay);
+    // A player starts by itself only on a page made by a rebuild for a new layout or mode.
+    const LayoutView* layoutView = view ? view->GetLayoutView() : nullptr;
+    look.autoplay = browse && (look.pictFormat & Vireo::IPictFormat::kAutoPlay)
+        && (!layoutView || layoutView->GetRebuiltAfterModeChange());
     // The object's own background colour shows behind the page.
     using S = Vireo::TNStyle;
-    if (const Vireo::LayoutObject* object = GetLayoutObject())
+    if (view)
+        look.background = ContainerPageBackground(*view, m_window);
+    else if (const Vireo::LayoutObject* object = GetLayoutObject())
         if (const S::Value* fill = object->GetStyle().local.Get(S::kSelf, S::kNormal, S::kBackgroundColor))
             if (const auto* colour = std::get_if<S::Color>(fill); colour && !colour->none && colour->alpha > 0)
                 look.background = colour->GetCSS();

@@ -12,6 +12,10 @@
 #include "DesignSurface/ExternalLayoutObjectView.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/NovaWebViewerView.h"
+#include "DesignSurface/PartsView.h"
+#include "docwindow/DocViewController.h"
+#include "Trellis/LayoutPart.h"
+#include "Trellis/LayoutPartList.h"
 #include "DesignSurface/WVStatusBar.h"
 #include "Stratum/DBResource.h"
 #include "Trellis/ExternalLayoutObject.h"
@@ -38,6 +42,8 @@
 #include <cstring>
 #include <functional>
 #include <fstream>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -143,6 +149,16 @@ protected:
             if (shown == widget)
                 return placement;
         return std::nullopt;
+    }
+
+    // Queued messages delivered and the window brought up to date.
+    void Settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            m_w->UpdateWindow();
+            m_app.runFor(0.05);
+        }
+        m_w->UpdateWindow();
     }
 
     PlatformWebViewerMac::ViewFactory m_savedFactory;
@@ -656,4 +672,146 @@ TEST_F(WebViewerWindowTest, AContainersPageFollowsItsViewsSize)
         << "the engine shows the new page";
 }
 
+}
+
+namespace {
+
+using S = Vireo::TNStyle;
+
+// The background colour a container page's style block gives its body.
+std::string PageBackground(const std::string& page)
+{
+    const std::string open = "<style>body {background-color:";
+    const size_t at = page.find(open);
+    if (at == std::string::npos)
+        return {};
+    const size_t end = page.find(";}</style>", at);
+    return end == std::string::npos ? std::string() : page.substr(at + open.size(), end - at - open.size());
+}
+
+// Every shown photo page with its row: (row offset, current row, view).
+std::vector<std::tuple<int64_t, bool, NovaWebViewerView*>> PhotoPages(IView& root)
+{
+    std::vector<std::tuple<int64_t, bool, NovaWebViewerView*>> pages;
+    IView::TraverseViewAndDescendants(&root, [&](IView* v) {
+        auto* owner = dynamic_cast<ExternalLayoutObjectView*>(v);
+        if (!owner || !owner->IsVisibleInHierarchy() || !owner->GetLayoutObject() || owner->GetLayoutObject()->GetKey() != kPhoto)
+            return;
+        auto* view = dynamic_cast<NovaWebViewerView*>(owner->GetContentView());
+        const PartsView* row = owner->GetPartsView();
+        if (view && row)
+            pages.emplace_back(row->GetRecOffset(), row->IsCurrentRow(), view);
+    });
+    return pages;
+}
+
+}
+
+// Behind a container's page is what the object shows there: its own fill
+// where it draws it (the form, the current row of a list), else the body's
+// fill, its alternate fill on the alternate rows.
+TEST_F(WebViewerWindowTest, AContainersPageTakesTheFillBehindIt)
+{
+    const S::Color own { 0, 0.5f, 0, 1 }, body { 0, 0, 1, 1 }, alternate { 1, 1, 0, 1 };
+    for (Vireo::TNLayout* layout : { m_w->GetLayout().get(), m_fu->GetLayoutCatalog().FindLayoutByName(u"Patient Form").get() }) {
+        ASSERT_NE(layout, nullptr);
+        layout->GetObjectStore().GetObject(kPhoto)->GetStyle().local.Set(S::kSelf, S::kNormal, S::kBackgroundColor, own);
+        auto& parts = layout->GetPartList();
+        for (size_t i = 0; i < parts.Count(); ++i) {
+            Vireo::LayoutPart& part = parts.GetPart(i);
+            if (part.GetType() != Vireo::LayoutPart::kBody)
+                continue;
+            part.GetStyle().local.Set(S::kSelf, S::kNormal, S::kBackgroundColor, body);
+            part.GetAlternateStyle().local.Set(S::kSelf, S::kNormal, S::kBackgroundColor, alternate);
+            part.SetUseAltStyling(true);
+        }
+    }
+    Native().setContentSize(CGSize { 900, 3000 });
+    FindFirstPatients(4);
+    ASSERT_FALSE(m_w->GotoLayout(LayoutKey(u"Patient Form")));
+    m_w->UpdateWindow();
+    std::vector<std::tuple<int64_t, bool, NovaWebViewerView*>> pages = PhotoPages(*TopLevel().backEnd());
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(PageBackground(std::get<2>(pages[0])->GetPage()), own.GetCSS()) << "a form shows the object's own fill";
+
+    ASSERT_FALSE(m_w->SetViewStyle(Vireo::DataEntryView::kListView));
+    Settle();
+    pages = PhotoPages(*TopLevel().backEnd());
+    ASSERT_GE(pages.size(), 3u);
+    auto expected = [&](int64_t offset, bool current) {
+        return (current ? own : offset % 2 == 0 ? alternate : body).GetCSS();
+    };
+    for (const auto& [offset, current, view] : pages) {
+        EXPECT_EQ(PageBackground(view->GetPage()), expected(offset, current)) << "row " << offset << (current ? ", current" : "");
+        auto* viewer = dynamic_cast<PlatformWebViewerMac*>(view->GetELOInstance());
+        ASSERT_NE(viewer, nullptr);
+        ASSERT_TRUE(viewer->DownloadWait());
+    }
+
+    // Another current row: the rows' pages take their new fills without loading again.
+    std::map<NovaWebViewerView*, int> loads;
+    for (const auto& [offset, current, view] : pages)
+        loads[view] = view->GetPageLoads();
+    ASSERT_FALSE(m_w->GotoRecord(2));
+    Settle();
+    pages = PhotoPages(*TopLevel().backEnd());
+    int renewed = 0;
+    for (const auto& [offset, current, view] : pages) {
+        EXPECT_EQ(PageBackground(view->GetPage()), expected(offset, current)) << "row " << offset << (current ? ", current" : "");
+        if (loads.count(view)) {
+            EXPECT_EQ(view->GetPageLoads(), loads[view]) << "row " << offset << " was loaded again";
+            renewed += view->GetStyleRenewals();
+        }
+        // The engine's document is the page the view holds.
+        auto* viewer = dynamic_cast<PlatformWebViewerMac*>(view->GetELOInstance());
+        ASSERT_NE(viewer, nullptr);
+        EXPECT_EQ(PageBackground(Fake(*viewer).DocumentSource().value_or("")), expected(offset, current)) << "row " << offset;
+    }
+    EXPECT_GE(renewed, 2) << "the rows that were and are current renew their style";
+}
+
+// A player set to start by itself does so on the page a rebuild for a new
+// layout or mode makes, not on one a rebuild of the same layout makes.
+TEST_F(WebViewerWindowTest, APlayerStartsItselfOnlyAfterANewLayoutOrMode)
+{
+    for (Vireo::TNLayout* layout : { m_w->GetLayout().get(), m_fu->GetLayoutCatalog().FindLayoutByName(u"Patient Form").get() }) {
+        auto* photo = dynamic_cast<Vireo::FieldLayoutObject*>(layout->GetObjectStore().GetObject(kPhoto));
+        ASSERT_NE(photo, nullptr);
+        photo->SetPictFormat(uint16_t(photo->GetPictFormat() | Vireo::IPictFormat::kAutoPlay));
+    }
+    Vireo::DBSchema& schema = m_fu->GetSchema();
+    const uint64_t alias = schema.FindTableAlias(u"Patients");
+    Vireo::DBBinaryData clip;
+    clip.SetStream(Vireo::DBBinaryData::Type(Vireo::QuadChar::kType_MP4), std::vector<uint8_t>(64, 7));
+    const std::string name = "clip.mp4";
+    clip.SetStream(Vireo::DBBinaryData::Type("FNAM"), { name.begin(), name.end() });
+    Vireo::DBTableProxy proxy(*m_fu, alias);
+    ASSERT_FALSE(proxy.SetField(m_w->GetCurrentRecordID(), schema.FindField(schema.GetAliasTable(alias), u"Photo"), 1,
+        Vireo::DBData::Container(clip)));
+    auto page = [&] {
+        auto* owner = dynamic_cast<ExternalLayoutObjectView*>(ViewOf(kPhoto));
+        auto* view = owner ? dynamic_cast<NovaWebViewerView*>(owner->GetContentView()) : nullptr;
+        return view ? view->GetPage() : std::string();
+    };
+    const struct {
+        const char* step;
+        std::function<void()> apply;
+        bool autoplay;
+    } steps[] = {
+        { "the value read in the layout the window opened with", [&] { m_w->RowDataChange(m_w->GetCurrentRecordID()); }, true },
+        { "the same layout rebuilt", [&] { m_w->GetDocViewController()->LayoutViewNeedsUpdate(true); }, false },
+        { "the value read again", [&] { m_w->RowDataChange(m_w->GetCurrentRecordID()); }, false },
+        { "back from layout mode", [&] {
+             ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kLayoutMode));
+             Settle();
+             ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kBrowseMode));
+         }, true },
+    };
+    for (const auto& s : steps) {
+        s.apply();
+        Settle();
+        const std::string shown = page();
+        ASSERT_NE(shown.find("<video id=\"tn-player\""), std::string::npos) << s.step << ": " << shown;
+        EXPECT_EQ(shown.find("autoplay=\"true\"") != std::string::npos, s.autoplay) << s.step;
+    }
 }

@@ -20,7 +20,8 @@ class TNWindowModel;
 // bar, and taken over from a former host. Otherwise nothing is fetched and
 // no script runs: a "data:" address of plain text shows that text, and any
 // other address is shown as it stands. A web container's page is made from
-// its value and loaded again only when it changed or a reload is asked for.
+// its value and loaded again only when it changed or a reload is asked for;
+// an update that is not forced renews only the style of the page shown.
 class NovaWebViewerView : public ExternalChildView {
 public:
     // Messages besides the status text (20000): the pressed and hover
@@ -33,6 +34,9 @@ public:
         std::function<std::optional<std::vector<uint8_t>>(Vireo::ELO_Instance&, int width, int height)> snapshot;
         // Brings the window's status area up to date.
         std::function<void(Vireo::TNWindowModel&)> invalidateStatusArea;
+        // Gives the shown container page the style block of the page without
+        // loading it; false when the page must be loaded.
+        std::function<bool(Vireo::ELO_Instance&, const std::string& page)> renewStyle;
     };
     static Hooks& GetHooks();
     // The side of the globe a web viewer shows in layout mode, centred.
@@ -67,6 +71,8 @@ public:
     // shows), and how often a page was loaded.
     const std::string& GetPage() const { return m_page; }
     int GetPageLoads() const { return m_pageLoads; }
+    // How often the page shown took a new style without being loaded.
+    int GetStyleRenewals() const { return m_styleRenewals; }
     std::string DebugStr() const override { return "NovaWebViewerView"; }
     // The part of the bounds the page shows in: all but the status bar.
     Vireo::CoordRect CalcWebViewerContentBounds() const;
@@ -96,6 +102,7 @@ private:
     WebContainerPage::Kind m_pageKind = WebContainerPage::Kind::kNone;
     Vireo::CoordSize m_pageSize {};
     int m_pageLoads = 0;
+    int m_styleRenewals = 0;
     Vireo::unistring m_statusText;
     std::vector<uint8_t> m_snapshot;
 };

@@ -67,6 +67,17 @@ std::optional<std::string> Base64Decoded(std::string_view s)
     return out;
 }
 
+// Whether the pages are the same but for the text of their first style block.
+bool DiffersOnlyInStyle(const std::string& a, const std::string& b)
+{
+    const size_t openA = a.find("<style>"), closeA = a.find("</style>");
+    const size_t openB = b.find("<style>"), closeB = b.find("</style>");
+    if (openA == std::string::npos || closeA == std::string::npos || closeA < openA || openA != openB
+        || closeB == std::string::npos || closeB < openB)
+        return false;
+    return a.compare(0, openA, b, 0, openB) == 0 && a.compare(closeA, std::string::npos, b, closeB, std::string::npos) == 0;
+}
+
 }
 
 NovaWebViewerView::Hooks& NovaWebViewerView::GetHooks()
@@ -120,11 +131,28 @@ void NovaWebViewerView::UpdateContent(bool reload)
         if (!proxy)
             return;
         m_pageSize = { GetBounds().width, GetBounds().height };
+        // An update that is not forced renews the shown page's style only.
+        WebContainerPage previous;
+        if (!reload) {
+            previous.kind = m_pageKind;
+            previous.text = m_page;
+        }
         // The object's tooltip, worked out for its record, is the page's title.
-        WebContainerPage page
-            = proxy->CreateWebContainerContents(GetBounds(), owner->CalcObjectText(LayoutObjectView::kObjectTextTooltip));
+        WebContainerPage page = proxy->CreateWebContainerContents(GetBounds(),
+            owner->CalcObjectText(LayoutObjectView::kObjectTextTooltip), previous, owner);
         if (!reload && page.kind == m_pageKind && page.text == m_page)
             return;
+        // A page that differs only in its style block keeps the shown page (and what its scripts hold).
+        if (page.kind == WebContainerPage::Kind::kDocument && m_pageKind == page.kind && page.text != m_page
+            && DiffersOnlyInStyle(page.text, m_page) && GetHooks().renewStyle) {
+            Vireo::ELO_Instance* instance = GetELOInstance();
+            if (instance && GetHooks().renewStyle(*instance, page.text)) {
+                m_page = page.text;
+                ++m_styleRenewals;
+                NeedsDisplay();
+                return;
+            }
+        }
         m_page = page.text;
         m_pageKind = page.kind;
         ++m_pageLoads;

@@ -37,6 +37,9 @@ public:
     void SetSource(const Vireo::DBData& source, bool load) override;
     using WebViewerCommon::SetSource;
     void LoadSource(const Vireo::unistring& url) override;
+    // A container page whose only change is its style block renews the
+    // shown page's style; false when the page must be loaded instead.
+    bool RenewContentStyle(const std::string& page);
     void LoadContent(const uint8_t* bytes, size_t length, const std::string& mimeType, const std::string& encoding,
         bool) override;
     void Refresh() override;

@@ -196,6 +196,13 @@ void PlatformWebViewerMac::SetSource(const Vireo::DBData& source, bool load)
         LoadContent(page->data(), page->size(), "text/html", "utf-8", false);
 }
 
+bool PlatformWebViewerMac::RenewContentStyle(const std::string& page)
+{
+    if (m_pendingLoad || GetSourceText() != u"about:content")
+        return false;
+    return m_webView->RenewContentStyle(page);
+}
+
 void PlatformWebViewerMac::LoadSource(const Vireo::unistring& url)
 {
     LoadURL(url.ToUTF8());
