@@ -10,6 +10,7 @@
 #include "DesignSurface/LayoutObjectView.h"
 #include "DesignSurface/LayoutPartBlockViewController.h"
 #include "DesignSurface/LayoutView.h"
+#include "DesignSurface/ObjectTextStyle.h"
 #include "DesignSurface/PartsView.h"
 #include "DesignSurface/RenderStyle.h"
 #include "DesignSurface/PortalLayoutObjectView.h"
@@ -39,6 +40,9 @@
 #include "Trellis/LayoutPartList.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
+#include "text/XGraphicsTextEmulation.h"
+#include "CoreText/SystemFontManager.h"
+#include "Lattice/IGraphicsTextStyle.h"
 
 uint64_t LayoutObjectRenderProxy::m_nextID = 0;
 
@@ -86,6 +90,24 @@ std::string ContainerPageBackground(const LayoutObjectView& view, Vireo::TNWindo
                 colour = style->Background().color;
     }
     return ColourCSS(colour);
+}
+
+// The object's text style as the layout draws it: the plain style with what
+// the object's style (in the state) and its conditional formats set.
+std::unique_ptr<IGraphicsTextStyle> DrawnTextStyle(const LayoutObjectView& view, Vireo::TNWindowModel& window,
+    Vireo::TNStyle::State state, const Vireo::BaseCharacterStyle& formats, Vireo::BaseCharacterStyle& style)
+{
+    const LayoutView* lv = view.GetLayoutView();
+    const IGraphicsTextStyle* plain = lv ? lv->GetPlainTextStyle() : nullptr;
+    const Vireo::LayoutObject* object = view.GetLayoutObject();
+    const auto& layout = window.GetLayout();
+    if (!plain || !object || !layout)
+        return nullptr;
+    style = ObjectTextStyle::CharacterStyleOf(*object, layout->GetTheme(), state);
+    const uint16_t mask = style.mask;
+    style.Merge(formats);
+    style.mask = uint16_t(mask | formats.mask);
+    return ObjectTextStyle::Apply(*plain, style);
 }
 
 uint32_t ObjectKeyOf(IView& view)
@@ -547,10 +569,27 @@ WebContainerPage LayoutObjectRenderProxy::CreateWebContainerContents(const Vireo
                 look.background = colour->GetCSS();
     const double scale = m_window.GetDataEntryScaleFactor();
     look.screenScale = scale > 0 ? scale : 1;
-    const Vireo::BaseCharacterStyle style = GetTextDefaultStyle();
-    Vireo::DBFontMapper fonts(m_window.GetFileUser().GetFile());
-    look.textStyle = WebContainerTextStyle(style.size, fonts.GetFontName(style.font).ToUTF8(), style.color, style.face);
-    look.fontHeight = std::ceil(style.size * 1.2);
+    Vireo::BaseCharacterStyle style;
+    const std::unique_ptr<IGraphicsTextStyle> drawn = view
+        ? DrawnTextStyle(*view, m_window, data.IsEmpty() ? S::kPlaceholder : view->GetState(), m_textStyle, style)
+        : nullptr;
+    if (drawn) {
+        // The family, size and line height the layout draws the object's text with.
+        const igColor c = drawn->GetColor();
+        auto byte = [](float f) { return uint32_t(std::lround(std::clamp(f, 0.f, 1.f) * 255)); };
+        const uint16_t face = (style.mask & Vireo::BaseCharacterStyle::kMaskFace) ? style.face : drawn->GetSelectedFace();
+        look.textStyle = WebContainerTextStyle(drawn->GetPointSize(), Vireo::SystemFontManager::GetDrawingFamily(drawn->GetFontID()),
+            byte(c.red) << 24 | byte(c.green) << 16 | byte(c.blue) << 8 | byte(c.alpha), face);
+        static XGraphicsTextEmulation measure;
+        float ascent = 0, descent = 0, leading = 0;
+        measure.GetFontMetrics_ig(*drawn, ascent, descent, leading);
+        look.fontHeight = std::max(1.0, std::ceil(double(ascent) + descent + leading));
+    } else {
+        style = GetTextDefaultStyle();
+        Vireo::DBFontMapper fonts(m_window.GetFileUser().GetFile());
+        look.textStyle = WebContainerTextStyle(style.size, fonts.GetFontName(style.font).ToUTF8(), style.color, style.face);
+        look.fontHeight = std::ceil(style.size * 1.2);
+    }
     if (field && data.IsEmpty() && Vireo::AllowPlaceholderText(m_window, *field)) {
         Vireo::Text text;
         TextDataFetchRequest::GetFormattedPlaceholderText(m_window, GetMainCursor(), *field, text);

@@ -815,3 +815,74 @@ TEST_F(WebViewerWindowTest, APlayerStartsItselfOnlyAfterANewLayoutOrMode)
         EXPECT_EQ(shown.find("autoplay=\"true\"") != std::string::npos, s.autoplay) << s.step;
     }
 }
+
+// A file's page lies inside the object's paddings, its name's line is as
+// high as a line of the object's font.
+TEST_F(WebViewerWindowTest, AFilesPageFillsTheObjectsInsideAndItsNameALineOfItsFont)
+{
+    double objectWidth = 0;
+    for (Vireo::TNLayout* layout : { m_w->GetLayout().get(), m_fu->GetLayoutCatalog().FindLayoutByName(u"Patient Form").get() }) {
+        Vireo::LayoutObject* photo = layout->GetObjectStore().GetObject(kPhoto);
+        ASSERT_NE(photo, nullptr);
+        S& style = photo->GetStyle().local;
+        for (S::Property p : { S::kBorderWidth, S::kBorderLeftWidth, S::kBorderRightWidth, S::kBorderTopWidth, S::kBorderBottomWidth })
+            style.Set(S::kSelf, S::kNormal, p, S::Length { 0 });
+        style.Set(S::kSelf, S::kNormal, S::kPaddingLeft, S::Length { 10 });
+        style.Set(S::kSelf, S::kNormal, S::kPaddingRight, S::Length { 4 });
+        style.Set(S::kSelf, S::kNormal, S::kFontSize, S::Length { 19 });
+        objectWidth = photo->GetBounds().Width();
+    }
+    Vireo::DBSchema& schema = m_fu->GetSchema();
+    const uint64_t alias = schema.FindTableAlias(u"Patients");
+    Vireo::DBBinaryData file;
+    file.SetStream(Vireo::DBBinaryData::Type("FILE"), { 1, 2, 3 });
+    const std::string name = "notes.dat";
+    file.SetStream(Vireo::DBBinaryData::Type("FNAM"), { name.begin(), name.end() });
+    Vireo::DBTableProxy proxy(*m_fu, alias);
+    ASSERT_FALSE(proxy.SetField(m_w->GetCurrentRecordID(), schema.FindField(schema.GetAliasTable(alias), u"Photo"), 1,
+        Vireo::DBData::Container(file)));
+    m_w->GetDocViewController()->LayoutViewNeedsUpdate(true);
+    Settle();
+    auto* owner = dynamic_cast<ExternalLayoutObjectView*>(ViewOf(kPhoto));
+    ASSERT_NE(owner, nullptr);
+    auto* view = dynamic_cast<NovaWebViewerView*>(owner->GetContentView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_GE(view->GetBounds().height, 64) << "a large file page";
+    const std::string page = view->GetPage();
+    tn::test::TempDir dir;
+    const auto html = dir / "page.html";
+    std::ofstream(html) << page;
+    auto xpath = [&](const std::string& path) {
+        std::string out = tn::test::CommandOutput("xmllint --html --xpath '" + path + "' '" + html.string() + "' 2>/dev/null");
+        while (!out.empty() && out.back() == '\n')
+            out.pop_back();
+        return out;
+    };
+    EXPECT_NE(xpath("string(//div/@style)").find("width:" + std::to_string(long(objectWidth - 14)) + "px;"), std::string::npos)
+        << page;
+
+    // The line a font of the family and size takes, by the font's own metrics.
+    const std::string declarations = xpath("string(//span/@style)");
+    const size_t sizeAt = declarations.find("font-size: "), familyAt = declarations.find("font-family: \"");
+    ASSERT_NE(sizeAt, std::string::npos) << declarations;
+    ASSERT_NE(familyAt, std::string::npos) << declarations;
+    const double points = std::stod(declarations.substr(sizeAt + 11));
+    EXPECT_EQ(points, 19) << declarations;
+    const std::string family = declarations.substr(familyAt + 14, declarations.find('"', familyAt + 14) - familyAt - 14);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* cr = cairo_create(surface);
+    cairo_select_font_face(cr, family.c_str(), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, points);
+    // The font's design metrics, unhinted.
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
+    cairo_font_extents_t extents;
+    cairo_font_extents(cr, &extents);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    const long line = long(std::ceil(std::round(extents.ascent) + std::round(extents.descent)
+        + std::round(std::max(0.0, extents.height - extents.ascent - extents.descent))));
+    EXPECT_EQ(xpath("string(//tr[2]/td/@height)"), std::to_string(line) + "px") << family << " at " << points;
+}
