@@ -569,6 +569,8 @@ WebContainerPage LayoutObjectRenderProxy::CreateWebContainerContents(const Vireo
                 look.background = colour->GetCSS();
     const double scale = m_window.GetDataEntryScaleFactor();
     look.screenScale = scale > 0 ? scale : 1;
+    // In a window a picture not made at its size yet is made on a later pass.
+    look.deferPictures = view != nullptr;
     Vireo::BaseCharacterStyle style;
     const std::unique_ptr<IGraphicsTextStyle> drawn = view
         ? DrawnTextStyle(*view, m_window, data.IsEmpty() ? S::kPlaceholder : view->GetState(), m_textStyle, style)

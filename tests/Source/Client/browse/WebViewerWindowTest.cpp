@@ -13,6 +13,8 @@
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/NovaWebViewerView.h"
 #include "DesignSurface/PartsView.h"
+#include "DesignSurface/WebContainerPictureCache.h"
+#include "Stratum/DiskCache.h"
 #include "docwindow/DocViewController.h"
 #include "Trellis/LayoutPart.h"
 #include "Trellis/LayoutPartList.h"
@@ -38,6 +40,7 @@
 
 #include <cairo.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -885,4 +888,54 @@ TEST_F(WebViewerWindowTest, AFilesPageFillsTheObjectsInsideAndItsNameALineOfItsF
     const long line = long(std::ceil(std::round(extents.ascent) + std::round(extents.descent)
         + std::round(std::max(0.0, extents.height - extents.ascent - extents.descent))));
     EXPECT_EQ(xpath("string(//tr[2]/td/@height)"), std::to_string(line) + "px") << family << " at " << points;
+}
+
+// A picture not made at its shown size yet: the page shows the deferred
+// picture at once, and the picture when a later pass made it.
+TEST_F(WebViewerWindowTest, APictureIsMadeAtItsSizeAfterThePageShowedThatItComes)
+{
+    tn::test::TempDir dir;
+    const auto jpeg = dir / "big.jpg";
+    ASSERT_EQ(std::system(("convert -size 1600x1200 xc:red '" + jpeg.string() + "'").c_str()), 0);
+    Vireo::DBBinaryData picture;
+    ASSERT_FALSE(picture.LoadFromFile(jpeg.string(), false));
+    Vireo::DBSchema& schema = m_fu->GetSchema();
+    const uint64_t alias = schema.FindTableAlias(u"Patients");
+    Vireo::DBTableProxy proxy(*m_fu, alias);
+    ASSERT_FALSE(proxy.SetField(m_w->GetCurrentRecordID(), schema.FindField(schema.GetAliasTable(alias), u"Photo"), 1,
+        Vireo::DBData::Container(picture)));
+    WebContainerPictureCache::Shared().Clear();
+    auto* owner = dynamic_cast<ExternalLayoutObjectView*>(ViewOf(kPhoto));
+    ASSERT_NE(owner, nullptr);
+    auto* view = dynamic_cast<NovaWebViewerView*>(owner->GetContentView());
+    ASSERT_NE(view, nullptr);
+    view->UpdateContent(true);
+    auto source = [&](const std::string& page) {
+        const size_t at = page.find("<img src=\"");
+        return at == std::string::npos ? std::string() : page.substr(at + 10, page.find('"', at + 10) - at - 10);
+    };
+    EXPECT_TRUE(source(view->GetPage()).ends_with("_deferred.png")) << view->GetPage();
+    EXPECT_EQ(WebContainerPictureCache::Shared().MadeCount(), 0) << "nothing made while the page was made";
+
+    Settle();
+    const std::string shown = source(view->GetPage());
+    ASSERT_TRUE(shown.ends_with("_picture.jpg")) << view->GetPage();
+    EXPECT_EQ(WebContainerPictureCache::Shared().MadeCount(), 1);
+    std::filesystem::path folder;
+    ASSERT_FALSE(Vireo::DiskCache::SharedFolder(folder));
+    const Vireo::CoordRect bounds = view->GetBounds();
+    const auto [w, h] = std::pair { long(std::lround(std::min(bounds.width, bounds.height * 4 / 3))),
+        long(std::lround(std::min(bounds.height, bounds.width * 3 / 4))) };
+    EXPECT_EQ(tn::test::CommandOutput("identify -format '%m %wx%h' '" + (folder / shown.substr(14)).string() + "'"),
+        "JPEG " + std::to_string(w) + "x" + std::to_string(h)) << "made to fit the view";
+    auto* viewer = dynamic_cast<PlatformWebViewerMac*>(view->GetELOInstance());
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(viewer->DownloadWait());
+    EXPECT_NE(Fake(*viewer).DocumentSource().value_or("").find(shown), std::string::npos) << "the engine shows it";
+
+    // Made again, the page finds it: nothing is made.
+    m_w->RowDataChange(m_w->GetCurrentRecordID());
+    Settle();
+    EXPECT_EQ(source(view->GetPage()), shown);
+    EXPECT_EQ(WebContainerPictureCache::Shared().MadeCount(), 1);
 }

@@ -28,6 +28,8 @@ public:
     // states (a 64-bit 1 sets them), a forced update, the status area.
     static constexpr int32_t kMessagePressed = 20001, kMessageHover = 20002, kMessageUpdate = 20003,
                              kMessageStatusArea = 20004;
+    // Makes the picture the container's page waits for, then the page again.
+    static constexpr int32_t kMessagePicture = 20005;
     // What the view asks of the layers above it; data entry installs them.
     struct Hooks {
         // A PNG picture of the instance's page at the pixel size; none when it has none.
@@ -103,6 +105,7 @@ private:
     Vireo::CoordSize m_pageSize {};
     int m_pageLoads = 0;
     int m_styleRenewals = 0;
+    std::optional<WebContainerPage::PendingPicture> m_pendingPicture;
     Vireo::unistring m_statusText;
     std::vector<uint8_t> m_snapshot;
 };

@@ -140,6 +140,11 @@ void NovaWebViewerView::UpdateContent(bool reload)
         // The object's tooltip, worked out for its record, is the page's title.
         WebContainerPage page = proxy->CreateWebContainerContents(GetBounds(),
             owner->CalcObjectText(LayoutObjectView::kObjectTextTooltip), previous, owner);
+        if (page.pendingPicture && (!m_pendingPicture || m_pendingPicture->key != page.pendingPicture->key)) {
+            // The picture is made on a later pass; the page shows the deferred picture until then.
+            m_pendingPicture = page.pendingPicture;
+            IView::PostMessage(GetViewID(), {}, kMessagePicture);
+        }
         if (!reload && page.kind == m_pageKind && page.text == m_page)
             return;
         // A page that differs only in its style block keeps the shown page (and what its scripts hold).
@@ -320,6 +325,14 @@ void NovaWebViewerView::OnMessage(int32_t message, const std::vector<uint8_t>& d
                 behavior->SetState(message == kMessagePressed ? Vireo::TNStyle::kPressed : Vireo::TNStyle::kHover, on == 1, owner);
         return;
     }
+    case kMessagePicture:
+        if (m_pendingPicture) {
+            const WebContainerPage::PendingPicture pending = *m_pendingPicture;
+            m_pendingPicture.reset();
+            MakeWebContainerPicture(pending);
+            UpdateContent(true);
+        }
+        return;
     case kMessageUpdate:
         UpdateContent(true);
         return;
