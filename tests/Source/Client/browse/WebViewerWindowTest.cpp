@@ -939,3 +939,34 @@ TEST_F(WebViewerWindowTest, APictureIsMadeAtItsSizeAfterThePageShowedThatItComes
     EXPECT_EQ(source(view->GetPage()), shown);
     EXPECT_EQ(WebContainerPictureCache::Shared().MadeCount(), 1);
 }
+
+// The entered container's own menu, shown by its page, is the click's menu:
+// its view reports it handled once, so the object shows no second menu.
+TEST_F(WebViewerWindowTest, TheContainersOwnMenuIsTheOnlyMenuOfTheClick)
+{
+    tn::test::TempDir dir;
+    const std::string jpeg = (dir / "photo.jpg").string();
+    ASSERT_EQ(std::system(("convert -size 30x20 xc:red '" + jpeg + "'").c_str()), 0);
+    PlatformWebViewerMac* viewer = PhotoViewer(*m_w, *m_fu, 0);
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_EQ(viewer->LoadContentIntoWebContainerData(Vireo::unistring::FromUTF8(jpeg)), 0);
+    m_w->RowDataChange(m_w->GetCurrentRecordID());
+    Settle();
+    auto* owner = dynamic_cast<ExternalLayoutObjectView*>(ViewOf(kPhoto));
+    ASSERT_NE(owner, nullptr);
+    Vireo::RefCountedObjPtr<NovaWebViewerView> view(dynamic_cast<NovaWebViewerView*>(owner->GetContentView()));
+    ASSERT_NE(view.get(), nullptr);
+    // No menu is put up: the fixture's window has no menu bar to take the titles from.
+    const TNWebDelegate::Hooks saved = TNWebDelegate::DefaultHooks();
+    TNWebDelegate::DefaultHooks().showMenu = [](TNWebDelegate&, const std::vector<TNWebDelegate::MenuItem>&) {
+        return std::optional<uint32_t>();
+    };
+    EXPECT_FALSE(viewer->GetDelegate().RunContextMenu()) << "not entered: the engine's menu";
+    EXPECT_FALSE(view->ContextMenuHandled());
+    ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(kPhoto));
+    EXPECT_TRUE(viewer->GetDelegate().RunContextMenu()) << "the container's menu";
+    EXPECT_TRUE(view->ContextMenuHandled());
+    EXPECT_FALSE(view->ContextMenuHandled()) << "told once";
+    ASSERT_FALSE(m_w->GetDataEntryModel().ExitObject(true));
+    TNWebDelegate::DefaultHooks() = saved;
+}

@@ -81,6 +81,15 @@ public:
     // Hosts the instance's widget when it has one that this view does not
     // host yet, taking it over from another view.
     void ReinstallWebViewerAsNeeded();
+    // Set when the page's engine showed the container's own menu; the
+    // object's right click then shows no second one. Reading clears it.
+    void MarkContextMenuHandled() { m_contextMenuHandled = true; }
+    bool ContextMenuHandled()
+    {
+        const bool handled = m_contextMenuHandled;
+        m_contextMenuHandled = false;
+        return handled;
+    }
     // The widget this view hosts, or null.
     void* GetHostedWidget() const { return m_hostedWidget; }
 
@@ -105,6 +114,7 @@ private:
     Vireo::CoordSize m_pageSize {};
     int m_pageLoads = 0;
     int m_styleRenewals = 0;
+    bool m_contextMenuHandled = false;
     std::optional<WebContainerPage::PendingPicture> m_pendingPicture;
     Vireo::unistring m_statusText;
     std::vector<uint8_t> m_snapshot;

@@ -145,6 +145,9 @@ void NovaWebViewerView::UpdateContent(bool reload)
             m_pendingPicture = page.pendingPicture;
             IView::PostMessage(GetViewID(), {}, kMessagePicture);
         }
+        // The instance's host view is this one (as an IView).
+        if (Vireo::ELO_Instance* instance = GetELOInstance())
+            instance->SetHostView(static_cast<IView*>(this));
         if (!reload && page.kind == m_pageKind && page.text == m_page)
             return;
         // A page that differs only in its style block keeps the shown page (and what its scripts hold).
@@ -191,6 +194,8 @@ void NovaWebViewerView::UpdateContent(bool reload)
     if (behavior && object) {
         Vireo::ELO_Instance* instance
             = Vireo::ELOManager::CreateInstance(behavior->GetWindow(), owner->GetMainRow(), object->GetKey());
+        if (instance)
+            instance->SetHostView(static_cast<IView*>(this));
         if (auto* bar = instance ? dynamic_cast<WVStatusBar*>(instance->GetWVStatusBar()) : nullptr)
             bar->SetHostViewID(GetViewID());
         if (instance && (reload || instance->GetSourceText() != m_address)) {
@@ -227,6 +232,7 @@ void NovaWebViewerView::ShowContainerPage(const WebContainerPage& page)
         = behavior && object ? Vireo::ELOManager::CreateInstance(behavior->GetWindow(), owner->GetMainRow(), object->GetKey()) : nullptr;
     if (!instance)
         return;
+    instance->SetHostView(static_cast<IView*>(this));
     instance->SetExtendedAttribute(kAttrInteractiveFile, page.interactiveFile ? 1 : 0);
     instance->SetExtendedAttribute(kAttrPDFFile, page.pdfFile ? 1 : 0);
     if (page.unresolved)
