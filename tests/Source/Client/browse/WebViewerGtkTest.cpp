@@ -404,3 +404,27 @@ TEST_F(WebViewerGtkTest, ANewBackgroundKeepsThePageShown)
     EXPECT_FALSE(m_viewer->RenewContentStyle(red.text));
     ASSERT_TRUE(Wait());
 }
+
+// Tab into the viewer reaches the page's first element, Shift-Tab its last.
+TEST_F(WebViewerGtkTest, TabIntoTheViewerReachesThePagesFirstOrLastElement)
+{
+    const std::string page = "<html><body><input id='first'><a href='#x' id='middle'>x</a><input id='last'></body></html>";
+    m_viewer->SetSourceText(u"about:content");
+    m_viewer->LoadContent(reinterpret_cast<const uint8_t*>(page.data()), page.size(), "text/html", "utf-8", false);
+    ASSERT_TRUE(Wait());
+    gtk_window_present(GTK_WINDOW(m_window));
+    int result = -1;
+    auto focused = [&] {
+        return Call({ Vireo::DBData::Text(u"eval"), Vireo::DBData::Text(u"String(document.activeElement && document.activeElement.id)") },
+            result);
+    };
+    for (const auto& [forward, id] : { std::pair { true, "first" }, std::pair { false, "last" }, std::pair { true, "first" } }) {
+        m_viewer->TabIntoWebViewer(forward);
+        const std::string expected = id;
+        // Each question runs the engine's events; a generous number of them.
+        bool reached = false;
+        for (int i = 0; i < 400 && !reached; ++i)
+            reached = focused() == expected;
+        EXPECT_TRUE(reached) << (forward ? "Tab" : "Shift-Tab") << ": " << focused();
+    }
+}

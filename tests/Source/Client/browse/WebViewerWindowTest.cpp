@@ -970,3 +970,20 @@ TEST_F(WebViewerWindowTest, TheContainersOwnMenuIsTheOnlyMenuOfTheClick)
     ASSERT_FALSE(m_w->GetDataEntryModel().ExitObject(true));
     TNWebDelegate::DefaultHooks() = saved;
 }
+
+// The entered viewer's page has the keyboard focus (a Tab into the page
+// is a desktop case: the engine's own document).
+TEST_F(WebViewerWindowTest, TheEnteredViewersPageHasTheKeyboardFocus)
+{
+    ASSERT_FALSE(m_w->GotoLayout(LayoutKey(u"Therapists")));
+    m_w->UpdateWindow();
+    PlatformWebViewerMac* viewer = Viewer();
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(viewer->DownloadWait());
+    Vireo::FakeWebView& fake = Fake(*viewer);
+    fake.focusMoves.clear();
+    ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(kWebViewer));
+    EXPECT_EQ(fake.focusMoves, std::vector<int> { 0 }) << "the page itself, not an element of it";
+    ASSERT_FALSE(m_w->GetDataEntryModel().ExitObject(true));
+    EXPECT_EQ(fake.focusMoves, std::vector<int> { 0 });
+}

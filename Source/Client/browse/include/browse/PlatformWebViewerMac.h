@@ -53,7 +53,10 @@ public:
     TNDocWindow* GetDocWindow() const override { return m_docWindow; }
     void SetDocWindow(TNDocWindow* window) { m_docWindow = window; }
 
+    // Taking the focus by a Tab key-down moves it into the page (TabIntoWebViewer).
     void SetFocus(bool focus) override;
+    // The keyboard focus goes to the page's first (forward) or last element.
+    void TabIntoWebViewer(bool forward);
     // Replays the press kept while the viewer was not active (event is the
     // entering one), with its release when the button is up by now.
     void SendEvent(const void* event) override;
