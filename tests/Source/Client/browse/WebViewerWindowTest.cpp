@@ -973,7 +973,7 @@ TEST_F(WebViewerWindowTest, TheContainersOwnMenuIsTheOnlyMenuOfTheClick)
 
 // The entered viewer's page has the keyboard focus (a Tab into the page
 // is a desktop case: the engine's own document).
-TEST_F(WebViewerWindowTest, TheEnteredViewersPageHasTheKeyboardFocus)
+TEST_F(WebViewerWindowTest, TheEnteredViewersPageHasTheKeyboardFocusUntilItResigns)
 {
     ASSERT_FALSE(m_w->GotoLayout(LayoutKey(u"Therapists")));
     m_w->UpdateWindow();
@@ -986,4 +986,13 @@ TEST_F(WebViewerWindowTest, TheEnteredViewersPageHasTheKeyboardFocus)
     EXPECT_EQ(fake.focusMoves, std::vector<int> { 0 }) << "the page itself, not an element of it";
     ASSERT_FALSE(m_w->GetDataEntryModel().ExitObject(true));
     EXPECT_EQ(fake.focusMoves, std::vector<int> { 0 });
+
+    // The object resigning (its active view torn down) takes the page's focus too.
+    ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(kWebViewer));
+    ASSERT_TRUE(viewer->HasFocus());
+    LayoutObjectView* object = ViewOf(kWebViewer);
+    ASSERT_NE(object, nullptr);
+    object->ResignActive(nullptr);
+    EXPECT_FALSE(viewer->HasFocus());
+    ASSERT_FALSE(m_w->GetDataEntryModel().ExitObject(true));
 }

@@ -45,6 +45,8 @@ public:
     static Vireo::CoordRect GlobeRect(const Vireo::CoordRect& bounds);
 
     void UpdateContent(bool reload) override;
+    // The page loses the focus with its object.
+    void OnResignActive() override;
     // A web container whose page was made for another size makes it again
     // (a forced update, posted): positions and sizes in the page follow the bounds.
     void SetFrame(const Vireo::CoordRect& frame) override;

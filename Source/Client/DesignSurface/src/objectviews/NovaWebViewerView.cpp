@@ -306,6 +306,12 @@ void NovaWebViewerView::ReinstallWebViewerAsNeeded()
     });
 }
 
+void NovaWebViewerView::OnResignActive()
+{
+    if (Vireo::ELO_Instance* instance = GetELOInstance())
+        instance->SetFocus(false);
+}
+
 Vireo::ELO_Instance* NovaWebViewerView::GetELOInstance() const
 {
     ExternalLayoutObjectView* owner = GetOwner();
