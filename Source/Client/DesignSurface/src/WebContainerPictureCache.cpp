@@ -15,11 +15,15 @@ constexpr uint32_t kNoPicture = 734, kStoreFailed = 10;
 
 bool PNGEncoding(const IImage& image, std::vector<uint8_t>& out)
 {
-    return cairo_surface_write_to_png_stream(image.GetSurface(), [](void* closure, const unsigned char* data, unsigned int length) {
-        auto* bytes = static_cast<std::vector<uint8_t>*>(closure);
-        bytes->insert(bytes->end(), data, data + length);
-        return CAIRO_STATUS_SUCCESS;
-    }, &out) == CAIRO_STATUS_SUCCESS;
+    return cairo_surface_write_to_png_stream(
+               image.GetSurface(),
+               [](void* closure, const unsigned char* data, unsigned int length) {
+                   auto* bytes = static_cast<std::vector<uint8_t>*>(closure);
+                   bytes->insert(bytes->end(), data, data + length);
+                   return CAIRO_STATUS_SUCCESS;
+               },
+               &out)
+        == CAIRO_STATUS_SUCCESS;
 }
 
 }
@@ -43,7 +47,8 @@ const WebContainerPictureCache::Picture* WebContainerPictureCache::Find(const st
     if (!it->second.error) {
         std::filesystem::path folder;
         std::error_code ec;
-        if (Vireo::DiskCache::SharedFolder(folder) || !std::filesystem::is_regular_file(folder / it->second.fileName, ec)) {
+        if (Vireo::DiskCache::SharedFolder(folder)
+            || !std::filesystem::is_regular_file(folder / it->second.fileName, ec)) {
             m_pictures.erase(it);
             return nullptr;
         }
