@@ -100,6 +100,17 @@ void FakeWebView::CallFunction(const std::string& name, const std::vector<std::s
     m_answers.push_back([done = std::move(done), result] { done(result); });
 }
 
+void FakeWebView::SetPageStyle(const std::string& css)
+{
+    pageStyles.push_back(css);
+    if (!m_document)
+        return;
+    const size_t open = m_document->find("<style>");
+    const size_t close = m_document->find("</style>");
+    if (open != std::string::npos && close != std::string::npos && close > open)
+        m_document->replace(open + 7, close - open - 7, css);
+}
+
 void FakeWebView::Snapshot(bool asPDF, int width, int height, std::function<void(std::optional<WebBytes>)> done)
 {
     std::optional<WebBytes> bytes;

@@ -491,6 +491,51 @@ void GtkWebView::CallFunction(const std::string& name, const std::vector<std::st
         }, ask);
 }
 
+void GtkWebView::SetPageStyle(const std::string& css)
+{
+    // The text is an argument, never part of the script.
+    GVariantBuilder dict;
+    g_variant_builder_init(&dict, G_VARIANT_TYPE("a{sv}"));
+    g_variant_builder_add(&dict, "{sv}", "css", g_variant_new_string(css.c_str()));
+    static const char kBody[] = "const s = document.getElementsByTagName('style')[0]; if (s) s.textContent = css; return !!s;";
+    webkit_web_view_call_async_javascript_function(m_impl->view, kBody, -1, g_variant_builder_end(&dict), nullptr,
+        nullptr, nullptr, [](GObject* source, GAsyncResult* result, gpointer) {
+            GError* error = nullptr;
+            if (JSCValue* value
+                = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error))
+                g_object_unref(value);
+            g_clear_error(&error);
+        }, nullptr);
+}
+
+void GtkWebView::FocusPage(int direction)
+{
+    GtkWidget* widget = GTK_WIDGET(m_impl->view);
+    gtk_widget_grab_focus(widget);
+    if (direction == 0)
+        return;
+    // The page's first or last element in its Tab order: positive tab indexes
+    // first, in their order, then the rest in the document's order.
+    GVariantBuilder dict;
+    g_variant_builder_init(&dict, G_VARIANT_TYPE("a{sv}"));
+    g_variant_builder_add(&dict, "{sv}", "direction", g_variant_new_string(direction > 0 ? "forward" : "backward"));
+    static const char kBody[]
+        = "const all = Array.from(document.querySelectorAll('a[href], area[href], button, input, select, textarea, "
+          "iframe, [tabindex], [contenteditable]')).filter(e => e.tabIndex >= 0 && !e.disabled && "
+          "e.getClientRects().length > 0);"
+          "const ordered = all.filter(e => e.tabIndex > 0).sort((a, b) => a.tabIndex - b.tabIndex)"
+          ".concat(all.filter(e => e.tabIndex === 0));"
+          "const e = direction === 'forward' ? ordered[0] : ordered[ordered.length - 1]; if (e) e.focus(); return !!e;";
+    webkit_web_view_call_async_javascript_function(m_impl->view, kBody, -1, g_variant_builder_end(&dict), nullptr,
+        nullptr, nullptr, [](GObject* source, GAsyncResult* result, gpointer) {
+            GError* error = nullptr;
+            if (JSCValue* value
+                = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error))
+                g_object_unref(value);
+            g_clear_error(&error);
+        }, nullptr);
+}
+
 WebEditState GtkWebView::GetEditState() const
 {
     WebKitEditorState* state = webkit_web_view_get_editor_state(m_impl->view);
@@ -622,6 +667,8 @@ void GtkWebView::ClearHistory() {}
 std::optional<std::string> GtkWebView::DocumentSource() const { return std::nullopt; }
 void GtkWebView::CallFunction(const std::string&, const std::vector<std::string>&,
     std::function<void(std::optional<WebScriptValue>)> done) { done(std::nullopt); }
+void GtkWebView::SetPageStyle(const std::string&) {}
+void GtkWebView::FocusPage(int) {}
 WebEditState GtkWebView::GetEditState() const { return {}; }
 void GtkWebView::ExecuteEdit(WebEditCommand) {}
 void GtkWebView::Snapshot(bool, int, int, std::function<void(std::optional<WebBytes>)> done) { done(std::nullopt); }

@@ -49,6 +49,8 @@ public:
     std::optional<std::string> DocumentSource() const override { return m_document; }
     void CallFunction(const std::string& name, const std::vector<std::string>& args,
         std::function<void(std::optional<WebScriptValue>)> done) override;
+    void SetPageStyle(const std::string& css) override;
+    void FocusPage(int direction) override { focusMoves.push_back(direction); }
 
     WebEditState GetEditState() const override { return editState; }
     void ExecuteEdit(WebEditCommand command) override { edits.push_back(command); }
@@ -76,6 +78,10 @@ public:
     std::vector<std::string> loads;
     std::vector<WebEditCommand> edits;
     std::vector<std::pair<std::string, std::vector<std::string>>> calls;
+    // Style texts given to the shown document.
+    std::vector<std::string> pageStyles;
+    // Directions the focus was given in.
+    std::vector<int> focusMoves;
     std::vector<std::string> downloads;
     std::vector<WebMouseEvent> mouse;
     int reloads = 0;

@@ -39,6 +39,8 @@ public:
     std::optional<std::string> DocumentSource() const override;
     void CallFunction(const std::string& name, const std::vector<std::string>& args,
         std::function<void(std::optional<WebScriptValue>)> done) override;
+    void SetPageStyle(const std::string& css) override;
+    void FocusPage(int direction) override;
     WebEditState GetEditState() const override;
     void ExecuteEdit(WebEditCommand command) override;
     void Snapshot(bool asPDF, int width, int height, std::function<void(std::optional<WebBytes>)> done) override;

@@ -51,6 +51,12 @@ public:
     // Calls a function of the page's window with string arguments.
     virtual void CallFunction(const std::string& name, const std::vector<std::string>& args,
         std::function<void(std::optional<WebScriptValue>)> done) = 0;
+    // Gives the document's first style element this text, without loading
+    // the page again; a document without one is left alone.
+    virtual void SetPageStyle(const std::string& css) = 0;
+    // Gives the view the keyboard focus: to the page's first (direction 1)
+    // or last (-1) element it reaches by Tab, or to the view itself (0).
+    virtual void FocusPage(int direction) = 0;
 
     virtual WebEditState GetEditState() const = 0;
     virtual void ExecuteEdit(WebEditCommand command) = 0;

@@ -7,6 +7,12 @@
 #include "DesignSurface/DSResources.h"
 #include "DesignSurface/IRenderProxyView.h"
 #include "DesignSurface/LayoutObjectRenderProxyManager.h"
+#include "DesignSurface/LayoutObjectView.h"
+#include "DesignSurface/LayoutPartBlockViewController.h"
+#include "DesignSurface/LayoutView.h"
+#include "DesignSurface/ObjectTextStyle.h"
+#include "DesignSurface/PartsView.h"
+#include "DesignSurface/RenderStyle.h"
 #include "DesignSurface/PortalLayoutObjectView.h"
 #include "DesignSurface/RenderStyleManager.h"
 #include "DesignSurface/TextDataFetchRequest.h"
@@ -35,10 +41,75 @@
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
 #include "Stratum/DBError.h"
+#include "text/XGraphicsTextEmulation.h"
+#include "CoreText/SystemFontManager.h"
+#include "Lattice/IGraphicsTextStyle.h"
 
 uint64_t LayoutObjectRenderProxy::m_nextID = 0;
 
 namespace {
+
+std::string ColourCSS(const igColor& c)
+{
+    Vireo::TNStyle::Color colour;
+    colour.red = c.red;
+    colour.green = c.green;
+    colour.blue = c.blue;
+    colour.alpha = c.alpha;
+    return colour.GetCSS();
+}
+
+// What shows behind the object: its own fill where the view draws it,
+// else, outside portals and tab panels, the fill of the part that holds it
+// (a body row's alternate fill on even rows of a list or table).
+std::string ContainerPageBackground(const LayoutObjectView& view, Vireo::TNWindowModel& window)
+{
+    using S = Vireo::TNStyle;
+    const Vireo::LayoutObject* object = view.GetLayoutObject();
+    const Vireo::CoordRect bounds = view.GetBounds();
+    const S::State state = view.GetState();
+    const bool inPanel = object
+        && (object->GetOwningPortal()
+            || [&] {
+                   for (const Vireo::LayoutObject* c = object->GetContainerObject(); c; c = c->GetContainerObject())
+                       if (c->GetKind() == Vireo::LayoutObject::kTabPanel)
+                           return true;
+                   return false;
+               }());
+    if (view.DrawBordersAndBackground(S::kSelf) || inPanel) {
+        const RenderStyle* style = view.GetStyle(bounds, S::kSelf, state);
+        return style ? ColourCSS(style->Background().color) : ColourCSS({ 1, 1, 1, 0 });
+    }
+    igColor colour { 1, 1, 1, 0 };
+    const PartsView* parts = view.GetPartsView();
+    const auto& layout = window.GetLayout();
+    if (parts && layout && object) {
+        const Vireo::LayoutObject* root = object->GetRoot();
+        const int index = layout->GetPartList().PartAt((root ? root : object)->GetBounds().top);
+        if (const LayoutPartBlockViewController* part = index >= 0 ? parts->GetPartController(int16_t(index)) : nullptr)
+            if (const RenderStyle* style = part->GetStyle(part->GetHostBounds(), S::kSelf, part->GetState()))
+                colour = style->Background().color;
+    }
+    return ColourCSS(colour);
+}
+
+// The object's text style as the layout draws it: the plain style with what
+// the object's style (in the state) and its conditional formats set.
+std::unique_ptr<IGraphicsTextStyle> DrawnTextStyle(const LayoutObjectView& view, Vireo::TNWindowModel& window,
+    Vireo::TNStyle::State state, const Vireo::BaseCharacterStyle& formats, Vireo::BaseCharacterStyle& style)
+{
+    const LayoutView* lv = view.GetLayoutView();
+    const IGraphicsTextStyle* plain = lv ? lv->GetPlainTextStyle() : nullptr;
+    const Vireo::LayoutObject* object = view.GetLayoutObject();
+    const auto& layout = window.GetLayout();
+    if (!plain || !object || !layout)
+        return nullptr;
+    style = ObjectTextStyle::CharacterStyleOf(*object, layout->GetTheme(), state);
+    const uint16_t mask = style.mask;
+    style.Merge(formats);
+    style.mask = uint16_t(mask | formats.mask);
+    return ObjectTextStyle::Apply(*plain, style);
+}
 
 uint32_t ObjectKeyOf(IView& view)
 {
@@ -472,7 +543,7 @@ bool LayoutObjectRenderProxy::ShowsEditedContainer(const Vireo::ActiveObjectBase
 }
 
 WebContainerPage LayoutObjectRenderProxy::CreateWebContainerContents(const Vireo::CoordRect& rect,
-    const Vireo::unistring& title, const WebContainerPage& previous)
+    const Vireo::unistring& title, const WebContainerPage& previous, const LayoutObjectView* view)
 {
     bool browse = m_window.GetUserMode() == Vireo::DataEntryView::kBrowseMode;
     CursorAccessFlagGuard access(m_manager.MainCursorAccessFlags(), kContainerPageAccessFlag, browse);
@@ -485,19 +556,43 @@ WebContainerPage LayoutObjectRenderProxy::CreateWebContainerContents(const Vireo
     const auto* field = dynamic_cast<const Vireo::FieldLayoutObject*>(GetLayoutObject());
     if (field)
         look.pictFormat = field->GetPictFormat();
-    look.autoplay = browse && (look.pictFormat & Vireo::IPictFormat::kAutoPlay);
+    // A player starts by itself only on a page made by a rebuild for a new layout or mode.
+    const LayoutView* layoutView = view ? view->GetLayoutView() : nullptr;
+    look.autoplay = browse && (look.pictFormat & Vireo::IPictFormat::kAutoPlay)
+        && (!layoutView || layoutView->GetRebuiltAfterModeChange());
     // The object's own background colour shows behind the page.
     using S = Vireo::TNStyle;
-    if (const Vireo::LayoutObject* object = GetLayoutObject())
+    if (view)
+        look.background = ContainerPageBackground(*view, m_window);
+    else if (const Vireo::LayoutObject* object = GetLayoutObject())
         if (const S::Value* fill = object->GetStyle().local.Get(S::kSelf, S::kNormal, S::kBackgroundColor))
             if (const auto* colour = std::get_if<S::Color>(fill); colour && !colour->none && colour->alpha > 0)
                 look.background = colour->GetCSS();
     const double scale = m_window.GetDataEntryScaleFactor();
     look.screenScale = scale > 0 ? scale : 1;
-    const Vireo::BaseCharacterStyle style = GetTextDefaultStyle();
-    Vireo::DBFontMapper fonts(m_window.GetFileUser().GetFile());
-    look.textStyle = WebContainerTextStyle(style.size, fonts.GetFontName(style.font).ToUTF8(), style.color, style.face);
-    look.fontHeight = std::ceil(style.size * 1.2);
+    // In a window a picture not made at its size yet is made on a later pass.
+    look.deferPictures = view != nullptr;
+    Vireo::BaseCharacterStyle style;
+    const std::unique_ptr<IGraphicsTextStyle> drawn = view
+        ? DrawnTextStyle(*view, m_window, data.IsEmpty() ? S::kPlaceholder : view->GetState(), m_textStyle, style)
+        : nullptr;
+    if (drawn) {
+        // The family, size and line height the layout draws the object's text with.
+        const igColor c = drawn->GetColor();
+        auto byte = [](float f) { return uint32_t(std::lround(std::clamp(f, 0.f, 1.f) * 255)); };
+        const uint16_t face = (style.mask & Vireo::BaseCharacterStyle::kMaskFace) ? style.face : drawn->GetSelectedFace();
+        look.textStyle = WebContainerTextStyle(drawn->GetPointSize(), Vireo::SystemFontManager::GetDrawingFamily(drawn->GetFontID()),
+            byte(c.red) << 24 | byte(c.green) << 16 | byte(c.blue) << 8 | byte(c.alpha), face);
+        static XGraphicsTextEmulation measure;
+        float ascent = 0, descent = 0, leading = 0;
+        measure.GetFontMetrics_ig(*drawn, ascent, descent, leading);
+        look.fontHeight = std::max(1.0, std::ceil(double(ascent) + descent + leading));
+    } else {
+        style = GetTextDefaultStyle();
+        Vireo::DBFontMapper fonts(m_window.GetFileUser().GetFile());
+        look.textStyle = WebContainerTextStyle(style.size, fonts.GetFontName(style.font).ToUTF8(), style.color, style.face);
+        look.fontHeight = std::ceil(style.size * 1.2);
+    }
     if (field && data.IsEmpty() && Vireo::AllowPlaceholderText(m_window, *field)) {
         Vireo::Text text;
         TextDataFetchRequest::GetFormattedPlaceholderText(m_window, GetMainCursor(), *field, text);

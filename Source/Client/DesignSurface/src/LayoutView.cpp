@@ -107,6 +107,12 @@ bool LayoutView::UpdateLayoutBackground()
 
 void LayoutView::Rebuild(LayoutViewBuilder& builder)
 {
+    if (m_window) {
+        const std::pair<uint32_t, int16_t> built { m_window->GetLayoutKey(), m_window->GetUserMode() };
+        if (m_built != built)
+            m_modeChanged = true;
+        m_built = built;
+    }
     builder.RebuildView();
 }
 

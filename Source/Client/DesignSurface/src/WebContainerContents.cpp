@@ -4,8 +4,10 @@
 #include "DesignSurface/ContainerRenderer.h"
 #include "DesignSurface/DSResources.h"
 #include "DesignSurface/NovaContainerRenderer.h"
+#include "DesignSurface/WebContainerPictureCache.h"
 #include "DesignSurface/WebPageText.h"
 #include "Plinth/CharacterStyle.h"
+#include "Lattice/IImage.h"
 #include "Stratum/DBBinaryData.h"
 #include "Stratum/DiskCache.h"
 #include "Trellis/IPictFormat.h"
@@ -25,7 +27,10 @@ using Vireo::QuadChar;
 
 // The type of a text page; no stream has it.
 constexpr QuadChar kTypeText { 'T', 'E', 'X', 'T' };
+// The type of a page that waits for its picture.
+constexpr QuadChar kTypeDeferred { 'D', 'E', 'F', 'R' };
 constexpr uint32_t kStoreFailed = 10;
+constexpr uint32_t kDeferred = 7100;
 constexpr uint32_t kNoIcon = 5;
 constexpr char kScheme[] = "tn-content:///";
 
@@ -97,18 +102,39 @@ uint32_t FileForResource(const std::string& base, const Vireo::CoordRect& bounds
     return StoreBytes(*bytes, base + ".png", url);
 }
 
-// A picture the engine decodes is shown from its own bytes; any other kind
-// as a JPEG at the size it is shown at.
-uint32_t FileForImage(const DBBinaryData& binary, QuadChar& type, const Vireo::CoordRect& shown, std::string& url)
+// A picture at the pixel size it is shown at: the stored one where it has
+// that size and is upright, or is a GIF (its animation plays); else one
+// made once at that size and kept, or left to a job when deferring.
+uint32_t FileForImage(const DBBinaryData& binary, QuadChar& type, const Vireo::CoordRect& shown,
+    const WebContainerLook& look, WebContainerPage& page, std::string& url)
 {
-    if (type == QuadChar::kType_JPEG || type == QuadChar::kType_PNG || type == QuadChar::kType_GIFf)
+    const int width = std::max(1, int(std::lround(shown.width))), height = std::max(1, int(std::lround(shown.height)));
+    const std::vector<uint8_t>* bytes = binary.GetStream(DBBinaryData::Type(binary.GetMasterType()));
+    if (!bytes)
+        return kStoreFailed;
+    if (type == QuadChar::kType_GIFf)
         return FileForStream(binary, type, type.GetFileExtension(), url);
-    DBBinaryData thumbnail;
-    if (const Vireo::Error error = binary.GetExactThumbnailData(thumbnail, std::max(1, int(std::lround(shown.width))),
-            std::max(1, int(std::lround(shown.height)))))
-        return uint32_t(error.Code());
-    type = QuadChar::kType_JPEG;
-    return FileForStream(thumbnail, QuadChar::kType_JPEG, "jpg", url);
+    if (type == QuadChar::kType_JPEG || type == QuadChar::kType_PNG) {
+        double w = 0, h = 0;
+        binary.GetImageDimensions(w, h, 1);
+        const bool upright = type != QuadChar::kType_JPEG || IImage::GetJPEGOrientation(bytes->data(), bytes->size()) <= 1;
+        if (upright && std::lround(w) == width && std::lround(h) == height)
+            return FileForStream(binary, type, type.GetFileExtension(), url);
+    }
+    WebContainerPictureCache& cache = WebContainerPictureCache::Shared();
+    const std::string key = WebContainerPictureCache::KeyOf(*bytes, width, height);
+    const WebContainerPictureCache::Picture* picture = cache.Find(key);
+    if (!picture && look.deferPictures) {
+        page.pendingPicture = WebContainerPage::PendingPicture { key, std::make_shared<DBBinaryData>(binary), width, height };
+        return kDeferred;
+    }
+    if (!picture)
+        picture = &cache.Make(key, binary, width, height);
+    if (picture->error)
+        return picture->error;
+    url = kScheme + picture->fileName;
+    type = picture->type;
+    return 0;
 }
 
 std::string StyleTag(const WebContainerLook& look)
@@ -229,6 +255,13 @@ std::string FilePage(const WebContainerLook& look, QuadChar type, const std::str
 
 std::string FileNameOf(const DBBinaryData& binary) { return binary.GetFileName().GetFileName(); }
 
+}
+
+void MakeWebContainerPicture(const WebContainerPage::PendingPicture& pending)
+{
+    WebContainerPictureCache& cache = WebContainerPictureCache::Shared();
+    if (pending.binary && !cache.Find(pending.key))
+        cache.Make(pending.key, *pending.binary, pending.width, pending.height);
 }
 
 std::string GenerateEmptyWebContainerContents(const WebContainerLook& look)
@@ -359,7 +392,7 @@ WebContainerPage GenerateWebContainerContents(const Vireo::DBData& value, const 
                 Vireo::CoordRect shown = picture;
                 shown.width *= look.screenScale;
                 shown.height *= look.screenScale;
-                error = FileForImage(*binary, type, shown, source);
+                error = FileForImage(*binary, type, shown, look, page, source);
             } else if (type == QuadChar::kType_snd) {
                 error = FileForResource("sound", bounds, source);
             } else if (type == QuadChar::kType_PDF) {
@@ -375,7 +408,13 @@ WebContainerPage GenerateWebContainerContents(const Vireo::DBData& value, const 
             } else {
                 error = FileForIcon(name, ContainerHelper::GetIconDimension(bounds.height), look.screenScale, source);
             }
-            if (error) {
+            if (error == kDeferred) {
+                // The deferred picture stands in until the picture is made.
+                type = kTypeDeferred;
+                width = height = 0;
+                if (FileForResource("deferred", bounds, source))
+                    source.clear();
+            } else if (error) {
                 // The file page names what could not be shown.
                 if (error == kStoreFailed && !name.empty())
                     name = "<" + look.unavailableText.ToUTF8() + name + ">";
@@ -406,7 +445,7 @@ WebContainerPage GenerateWebContainerContents(const Vireo::DBData& value, const 
         page.text = source;
     } else if (type == QuadChar::kType_XMLO2) {
         page.kind = WebContainerPage::Kind::kNone;
-    } else if ((QuadChar::IsImageType(type) || type == QuadChar::kType_snd))
+    } else if (QuadChar::IsImageType(type) || type == QuadChar::kType_snd || type == kTypeDeferred)
         page.text = PicturePage(look, type, picture, safe);
     else if (type == kTypeText)
         page.text = TextPage(look, safe);

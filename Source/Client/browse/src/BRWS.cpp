@@ -378,6 +378,10 @@ void BRWS_Install(bool lockDialog)
         auto* viewer = dynamic_cast<PlatformWebViewerMac*>(&instance);
         return viewer ? viewer->DrawToImage(width, height) : std::nullopt;
     };
+    NovaWebViewerView::GetHooks().renewStyle = [](Vireo::ELO_Instance& instance, const std::string& page) {
+        auto* viewer = dynamic_cast<PlatformWebViewerMac*>(&instance);
+        return viewer && viewer->RenewContentStyle(page);
+    };
     NovaWebViewerView::GetHooks().invalidateStatusArea = [](Vireo::TNWindowModel& window) {
         if (auto* doc = dynamic_cast<TNDocWindow*>(&window))
             doc->InvalStatusArea();

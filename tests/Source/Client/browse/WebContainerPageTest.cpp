@@ -6,6 +6,7 @@
 
 #include "DesignSurface/NovaContainerRenderer.h"
 #include "DesignSurface/WebContainerContents.h"
+#include "DesignSurface/WebContainerPictureCache.h"
 #include "Stratum/DBBinaryData.h"
 #include "Stratum/DiskCache.h"
 #include "Trellis/IPictFormat.h"
@@ -308,4 +309,70 @@ TEST_F(WebContainerPageTest, ARefreshRenewsOnlyTheBackground)
     EXPECT_EQ(CachedFiles(), files);
 }
 
+}
+
+namespace {
+
+// The stored picture of a file ImageMagick makes.
+DBData PictureFrom(const fs::path& file, const std::string& command)
+{
+    EXPECT_EQ(std::system((command + " '" + file.string() + "'").c_str()), 0) << command;
+    DBBinaryData binary;
+    EXPECT_FALSE(binary.LoadFromFile(file.string(), false));
+    return DBData::Container(binary);
+}
+
+}
+
+// A picture is shown from a file of the pixel size it is shown at: the
+// stored one where it has that size (or is a GIF, whose animation plays),
+// else one made once per size and kept, transparent where the stored one may be.
+TEST_F(WebContainerPageTest, PicturesAreShownFromFilesOfTheirShownSizeMadeOnce)
+{
+    WebContainerPictureCache& cache = WebContainerPictureCache::Shared();
+    m_look.bounds = { 0, 0, 200, 150 };
+    fs::path folder;
+    ASSERT_FALSE(Vireo::DiskCache::SharedFolder(folder));
+    const struct {
+        const char* what;
+        std::string command, extension;
+        double scale;
+        // The stored file itself, or the format and pixel size of the file made.
+        bool stored;
+        std::string made;
+    } cases[] = {
+        { "a PNG at its own size", "convert -size 200x150 xc:red", "png", 1, true, "" },
+        { "a JPEG larger than shown", "convert -size 400x300 xc:red", "jpg", 1, false, "JPEG 200x150" },
+        { "the same JPEG on a finer screen", "convert -size 400x300 xc:red", "jpg", 1.5, false, "JPEG 300x225" },
+        { "a transparent PNG larger than shown", "convert -size 400x300 xc:none -fill red -draw 'rectangle 0,0 199,299'",
+            "png", 1, false, "PNG 200x150" },
+        { "a GIF larger than shown", "convert -size 400x300 xc:red", "gif", 1, true, "" },
+    };
+    for (const auto& c : cases) {
+        const DBData value = PictureFrom(m_home / ("picture." + c.extension), c.command);
+        m_look.screenScale = c.scale;
+        const int made = cache.MadeCount();
+        const WebContainerPage page = GenerateWebContainerContents(value, m_look);
+        const std::string src = XPath(page.text, "string(//img/@src)");
+        ASSERT_TRUE(src.starts_with("tn-content:///")) << c.what << ": " << page.text;
+        const fs::path file = folder / src.substr(14, src.size() - 15);
+        EXPECT_EQ(XPath(page.text, "string(//img/@width)"), "200\n") << c.what << ": shown in points";
+        if (c.stored) {
+            EXPECT_EQ(Bytes(file), *value.GetBinary().GetStream(DBBinaryData::Type(value.GetBinary().GetMasterType())))
+                << c.what;
+            EXPECT_EQ(cache.MadeCount(), made) << c.what;
+            continue;
+        }
+        EXPECT_EQ(tn::test::CommandOutput("identify -format '%m %wx%h' '" + file.string() + "'"), c.made) << c.what;
+        EXPECT_EQ(cache.MadeCount(), made + 1) << c.what;
+        if (c.made.starts_with("PNG")) {
+            EXPECT_EQ(tn::test::CommandOutput("convert '" + file.string() + "' -format '%[fx:p{50,75}.a] %[fx:p{150,75}.a]' info:"),
+                "1 0") << c.what << ": the transparent half stays transparent";
+        }
+        // Shown again at the same size: the same file, nothing made.
+        const WebContainerPage again = GenerateWebContainerContents(value, m_look);
+        EXPECT_EQ(XPath(again.text, "string(//img/@src)"), src) << c.what;
+        EXPECT_EQ(cache.MadeCount(), made + 1) << c.what << ": made once";
+    }
+    m_look.screenScale = 1;
 }

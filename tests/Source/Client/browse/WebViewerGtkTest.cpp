@@ -355,3 +355,76 @@ TEST_F(WebViewerGtkTest, AContainersPagesShowThePictureInPlaceAndTheNameWhole)
 }
 
 }
+
+namespace {
+
+// A container page of the text over the background, loaded as its window loads it.
+void ShowContainerPage(PlatformWebViewerMac& viewer, const std::string& page)
+{
+    Vireo::DBBinaryData source;
+    source.SetStream(Vireo::DBBinaryData::Type(WebContainerPage::kDocumentStream), { page.begin(), page.end() });
+    viewer.SetSource(Vireo::DBData::Container(source), true);
+}
+
+}
+
+// A page that takes only a new background keeps its document: what its
+// scripts hold stays, and the new colour shows.
+TEST_F(WebViewerGtkTest, ANewBackgroundKeepsThePageShown)
+{
+    WebContainerLook look;
+    look.bounds = { 0, 0, 400, 300 };
+    look.contentWidth = 400;
+    look.background = "rgba(0,0,255,1)";
+    const WebContainerPage blue = GenerateWebContainerContents(Vireo::DBData::Text(u"words"), look);
+    ShowContainerPage(*m_viewer, blue.text);
+    ASSERT_TRUE(Wait());
+    ASSERT_TRUE(WaitFor([&] { return PixelsAt({ { 5, 5 } }).at(0) == 0xFF0000FFu; })) << "the blue page shows";
+    int result = -1;
+    auto dom = [&](const char16_t* expression) {
+        return Call({ Vireo::DBData::Text(u"eval"), Vireo::DBData::Text(expression) }, result);
+    };
+    ASSERT_EQ(dom(u"String(window.kept = 'still here')"), "still here");
+
+    look.background = "rgba(255,0,0,1)";
+    const WebContainerPage red = GenerateWebContainerContents(Vireo::DBData::Text(u"words"), look, blue);
+    ASSERT_TRUE(m_viewer->RenewContentStyle(red.text));
+    EXPECT_TRUE(WaitFor([&] { return PixelsAt({ { 5, 5 } }).at(0) == 0xFFFF0000u; })) << "the new background shows";
+    EXPECT_EQ(dom(u"String(window.kept)"), "still here") << "the page was not loaded again";
+    EXPECT_EQ(dom(u"String(document.querySelectorAll('style').length)"), "1");
+
+    // Shown again on a reload: the page as it is now.
+    m_viewer->Reload();
+    ASSERT_TRUE(Wait());
+    EXPECT_TRUE(WaitFor([&] { return PixelsAt({ { 5, 5 } }).at(0) == 0xFFFF0000u; })) << "reloaded with its new background";
+    EXPECT_EQ(dom(u"String(window.kept)"), "undefined");
+
+    // Not while a page is on its way.
+    ShowContainerPage(*m_viewer, blue.text);
+    EXPECT_FALSE(m_viewer->RenewContentStyle(red.text));
+    ASSERT_TRUE(Wait());
+}
+
+// Tab into the viewer reaches the page's first element, Shift-Tab its last.
+TEST_F(WebViewerGtkTest, TabIntoTheViewerReachesThePagesFirstOrLastElement)
+{
+    const std::string page = "<html><body><input id='first'><a href='#x' id='middle'>x</a><input id='last'></body></html>";
+    m_viewer->SetSourceText(u"about:content");
+    m_viewer->LoadContent(reinterpret_cast<const uint8_t*>(page.data()), page.size(), "text/html", "utf-8", false);
+    ASSERT_TRUE(Wait());
+    gtk_window_present(GTK_WINDOW(m_window));
+    int result = -1;
+    auto focused = [&] {
+        return Call({ Vireo::DBData::Text(u"eval"), Vireo::DBData::Text(u"String(document.activeElement && document.activeElement.id)") },
+            result);
+    };
+    for (const auto& [forward, id] : { std::pair { true, "first" }, std::pair { false, "last" }, std::pair { true, "first" } }) {
+        m_viewer->TabIntoWebViewer(forward);
+        const std::string expected = id;
+        // Each question runs the engine's events; a generous number of them.
+        bool reached = false;
+        for (int i = 0; i < 400 && !reached; ++i)
+            reached = focused() == expected;
+        EXPECT_TRUE(reached) << (forward ? "Tab" : "Shift-Tab") << ": " << focused();
+    }
+}

@@ -12,6 +12,12 @@
 #include "DesignSurface/ExternalLayoutObjectView.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/NovaWebViewerView.h"
+#include "DesignSurface/PartsView.h"
+#include "DesignSurface/WebContainerPictureCache.h"
+#include "Stratum/DiskCache.h"
+#include "docwindow/DocViewController.h"
+#include "Trellis/LayoutPart.h"
+#include "Trellis/LayoutPartList.h"
 #include "DesignSurface/WVStatusBar.h"
 #include "Stratum/DBResource.h"
 #include "Trellis/ExternalLayoutObject.h"
@@ -34,10 +40,13 @@
 
 #include <cairo.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <fstream>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -143,6 +152,16 @@ protected:
             if (shown == widget)
                 return placement;
         return std::nullopt;
+    }
+
+    // Queued messages delivered and the window brought up to date.
+    void Settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            m_w->UpdateWindow();
+            m_app.runFor(0.05);
+        }
+        m_w->UpdateWindow();
     }
 
     PlatformWebViewerMac::ViewFactory m_savedFactory;
@@ -656,4 +675,324 @@ TEST_F(WebViewerWindowTest, AContainersPageFollowsItsViewsSize)
         << "the engine shows the new page";
 }
 
+}
+
+namespace {
+
+using S = Vireo::TNStyle;
+
+// The background colour a container page's style block gives its body.
+std::string PageBackground(const std::string& page)
+{
+    const std::string open = "<style>body {background-color:";
+    const size_t at = page.find(open);
+    if (at == std::string::npos)
+        return {};
+    const size_t end = page.find(";}</style>", at);
+    return end == std::string::npos ? std::string() : page.substr(at + open.size(), end - at - open.size());
+}
+
+// Every shown photo page with its row: (row offset, current row, view).
+std::vector<std::tuple<int64_t, bool, NovaWebViewerView*>> PhotoPages(IView& root)
+{
+    std::vector<std::tuple<int64_t, bool, NovaWebViewerView*>> pages;
+    IView::TraverseViewAndDescendants(&root, [&](IView* v) {
+        auto* owner = dynamic_cast<ExternalLayoutObjectView*>(v);
+        if (!owner || !owner->IsVisibleInHierarchy() || !owner->GetLayoutObject() || owner->GetLayoutObject()->GetKey() != kPhoto)
+            return;
+        auto* view = dynamic_cast<NovaWebViewerView*>(owner->GetContentView());
+        const PartsView* row = owner->GetPartsView();
+        if (view && row)
+            pages.emplace_back(row->GetRecOffset(), row->IsCurrentRow(), view);
+    });
+    return pages;
+}
+
+}
+
+// Behind a container's page is what the object shows there: its own fill
+// where it draws it (the form, the current row of a list), else the body's
+// fill, its alternate fill on the alternate rows.
+TEST_F(WebViewerWindowTest, AContainersPageTakesTheFillBehindIt)
+{
+    const S::Color own { 0, 0.5f, 0, 1 }, body { 0, 0, 1, 1 }, alternate { 1, 1, 0, 1 };
+    for (Vireo::TNLayout* layout : { m_w->GetLayout().get(), m_fu->GetLayoutCatalog().FindLayoutByName(u"Patient Form").get() }) {
+        ASSERT_NE(layout, nullptr);
+        layout->GetObjectStore().GetObject(kPhoto)->GetStyle().local.Set(S::kSelf, S::kNormal, S::kBackgroundColor, own);
+        auto& parts = layout->GetPartList();
+        for (size_t i = 0; i < parts.Count(); ++i) {
+            Vireo::LayoutPart& part = parts.GetPart(i);
+            if (part.GetType() != Vireo::LayoutPart::kBody)
+                continue;
+            part.GetStyle().local.Set(S::kSelf, S::kNormal, S::kBackgroundColor, body);
+            part.GetAlternateStyle().local.Set(S::kSelf, S::kNormal, S::kBackgroundColor, alternate);
+            part.SetUseAltStyling(true);
+        }
+    }
+    Native().setContentSize(CGSize { 900, 3000 });
+    FindFirstPatients(4);
+    ASSERT_FALSE(m_w->GotoLayout(LayoutKey(u"Patient Form")));
+    m_w->UpdateWindow();
+    std::vector<std::tuple<int64_t, bool, NovaWebViewerView*>> pages = PhotoPages(*TopLevel().backEnd());
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(PageBackground(std::get<2>(pages[0])->GetPage()), own.GetCSS()) << "a form shows the object's own fill";
+
+    ASSERT_FALSE(m_w->SetViewStyle(Vireo::DataEntryView::kListView));
+    Settle();
+    pages = PhotoPages(*TopLevel().backEnd());
+    ASSERT_GE(pages.size(), 3u);
+    auto expected = [&](int64_t offset, bool current) {
+        return (current ? own : offset % 2 == 0 ? alternate : body).GetCSS();
+    };
+    for (const auto& [offset, current, view] : pages) {
+        EXPECT_EQ(PageBackground(view->GetPage()), expected(offset, current)) << "row " << offset << (current ? ", current" : "");
+        auto* viewer = dynamic_cast<PlatformWebViewerMac*>(view->GetELOInstance());
+        ASSERT_NE(viewer, nullptr);
+        ASSERT_TRUE(viewer->DownloadWait());
+    }
+
+    // Another current row: the rows' pages take their new fills without loading again.
+    std::map<NovaWebViewerView*, int> loads;
+    for (const auto& [offset, current, view] : pages)
+        loads[view] = view->GetPageLoads();
+    ASSERT_FALSE(m_w->GotoRecord(2));
+    Settle();
+    pages = PhotoPages(*TopLevel().backEnd());
+    int renewed = 0;
+    for (const auto& [offset, current, view] : pages) {
+        EXPECT_EQ(PageBackground(view->GetPage()), expected(offset, current)) << "row " << offset << (current ? ", current" : "");
+        if (loads.count(view)) {
+            EXPECT_EQ(view->GetPageLoads(), loads[view]) << "row " << offset << " was loaded again";
+            renewed += view->GetStyleRenewals();
+        }
+        // The engine's document is the page the view holds.
+        auto* viewer = dynamic_cast<PlatformWebViewerMac*>(view->GetELOInstance());
+        ASSERT_NE(viewer, nullptr);
+        EXPECT_EQ(PageBackground(Fake(*viewer).DocumentSource().value_or("")), expected(offset, current)) << "row " << offset;
+    }
+    EXPECT_GE(renewed, 2) << "the rows that were and are current renew their style";
+}
+
+// A player set to start by itself does so on the page a rebuild for a new
+// layout or mode makes, not on one a rebuild of the same layout makes.
+TEST_F(WebViewerWindowTest, APlayerStartsItselfOnlyAfterANewLayoutOrMode)
+{
+    for (Vireo::TNLayout* layout : { m_w->GetLayout().get(), m_fu->GetLayoutCatalog().FindLayoutByName(u"Patient Form").get() }) {
+        auto* photo = dynamic_cast<Vireo::FieldLayoutObject*>(layout->GetObjectStore().GetObject(kPhoto));
+        ASSERT_NE(photo, nullptr);
+        photo->SetPictFormat(uint16_t(photo->GetPictFormat() | Vireo::IPictFormat::kAutoPlay));
+    }
+    Vireo::DBSchema& schema = m_fu->GetSchema();
+    const uint64_t alias = schema.FindTableAlias(u"Patients");
+    Vireo::DBBinaryData clip;
+    clip.SetStream(Vireo::DBBinaryData::Type(Vireo::QuadChar::kType_MP4), std::vector<uint8_t>(64, 7));
+    const std::string name = "clip.mp4";
+    clip.SetStream(Vireo::DBBinaryData::Type("FNAM"), { name.begin(), name.end() });
+    Vireo::DBTableProxy proxy(*m_fu, alias);
+    ASSERT_FALSE(proxy.SetField(m_w->GetCurrentRecordID(), schema.FindField(schema.GetAliasTable(alias), u"Photo"), 1,
+        Vireo::DBData::Container(clip)));
+    auto page = [&] {
+        auto* owner = dynamic_cast<ExternalLayoutObjectView*>(ViewOf(kPhoto));
+        auto* view = owner ? dynamic_cast<NovaWebViewerView*>(owner->GetContentView()) : nullptr;
+        return view ? view->GetPage() : std::string();
+    };
+    const struct {
+        const char* step;
+        std::function<void()> apply;
+        bool autoplay;
+    } steps[] = {
+        { "the value read in the layout the window opened with", [&] { m_w->RowDataChange(m_w->GetCurrentRecordID()); }, true },
+        { "the same layout rebuilt", [&] { m_w->GetDocViewController()->LayoutViewNeedsUpdate(true); }, false },
+        { "the value read again", [&] { m_w->RowDataChange(m_w->GetCurrentRecordID()); }, false },
+        { "back from layout mode", [&] {
+             ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kLayoutMode));
+             Settle();
+             ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kBrowseMode));
+         }, true },
+    };
+    for (const auto& s : steps) {
+        s.apply();
+        Settle();
+        const std::string shown = page();
+        ASSERT_NE(shown.find("<video id=\"tn-player\""), std::string::npos) << s.step << ": " << shown;
+        EXPECT_EQ(shown.find("autoplay=\"true\"") != std::string::npos, s.autoplay) << s.step;
+    }
+}
+
+// A file's page lies inside the object's paddings, its name's line is as
+// high as a line of the object's font.
+TEST_F(WebViewerWindowTest, AFilesPageFillsTheObjectsInsideAndItsNameALineOfItsFont)
+{
+    double objectWidth = 0;
+    for (Vireo::TNLayout* layout : { m_w->GetLayout().get(), m_fu->GetLayoutCatalog().FindLayoutByName(u"Patient Form").get() }) {
+        Vireo::LayoutObject* photo = layout->GetObjectStore().GetObject(kPhoto);
+        ASSERT_NE(photo, nullptr);
+        S& style = photo->GetStyle().local;
+        for (S::Property p : { S::kBorderWidth, S::kBorderLeftWidth, S::kBorderRightWidth, S::kBorderTopWidth, S::kBorderBottomWidth })
+            style.Set(S::kSelf, S::kNormal, p, S::Length { 0 });
+        style.Set(S::kSelf, S::kNormal, S::kPaddingLeft, S::Length { 10 });
+        style.Set(S::kSelf, S::kNormal, S::kPaddingRight, S::Length { 4 });
+        style.Set(S::kSelf, S::kNormal, S::kFontSize, S::Length { 19 });
+        objectWidth = photo->GetBounds().Width();
+    }
+    Vireo::DBSchema& schema = m_fu->GetSchema();
+    const uint64_t alias = schema.FindTableAlias(u"Patients");
+    Vireo::DBBinaryData file;
+    file.SetStream(Vireo::DBBinaryData::Type("FILE"), { 1, 2, 3 });
+    const std::string name = "notes.dat";
+    file.SetStream(Vireo::DBBinaryData::Type("FNAM"), { name.begin(), name.end() });
+    Vireo::DBTableProxy proxy(*m_fu, alias);
+    ASSERT_FALSE(proxy.SetField(m_w->GetCurrentRecordID(), schema.FindField(schema.GetAliasTable(alias), u"Photo"), 1,
+        Vireo::DBData::Container(file)));
+    m_w->GetDocViewController()->LayoutViewNeedsUpdate(true);
+    Settle();
+    auto* owner = dynamic_cast<ExternalLayoutObjectView*>(ViewOf(kPhoto));
+    ASSERT_NE(owner, nullptr);
+    auto* view = dynamic_cast<NovaWebViewerView*>(owner->GetContentView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_GE(view->GetBounds().height, 64) << "a large file page";
+    const std::string page = view->GetPage();
+    tn::test::TempDir dir;
+    const auto html = dir / "page.html";
+    std::ofstream(html) << page;
+    auto xpath = [&](const std::string& path) {
+        std::string out = tn::test::CommandOutput("xmllint --html --xpath '" + path + "' '" + html.string() + "' 2>/dev/null");
+        while (!out.empty() && out.back() == '\n')
+            out.pop_back();
+        return out;
+    };
+    EXPECT_NE(xpath("string(//div/@style)").find("width:" + std::to_string(long(objectWidth - 14)) + "px;"), std::string::npos)
+        << page;
+
+    // The line a font of the family and size takes, by the font's own metrics.
+    const std::string declarations = xpath("string(//span/@style)");
+    const size_t sizeAt = declarations.find("font-size: "), familyAt = declarations.find("font-family: \"");
+    ASSERT_NE(sizeAt, std::string::npos) << declarations;
+    ASSERT_NE(familyAt, std::string::npos) << declarations;
+    const double points = std::stod(declarations.substr(sizeAt + 11));
+    EXPECT_EQ(points, 19) << declarations;
+    const std::string family = declarations.substr(familyAt + 14, declarations.find('"', familyAt + 14) - familyAt - 14);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* cr = cairo_create(surface);
+    cairo_select_font_face(cr, family.c_str(), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, points);
+    // The font's design metrics, unhinted.
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
+    cairo_font_extents_t extents;
+    cairo_font_extents(cr, &extents);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    const long line = long(std::ceil(std::round(extents.ascent) + std::round(extents.descent)
+        + std::round(std::max(0.0, extents.height - extents.ascent - extents.descent))));
+    EXPECT_EQ(xpath("string(//tr[2]/td/@height)"), std::to_string(line) + "px") << family << " at " << points;
+}
+
+// A picture not made at its shown size yet: the page shows the deferred
+// picture at once, and the picture when a later pass made it.
+TEST_F(WebViewerWindowTest, APictureIsMadeAtItsSizeAfterThePageShowedThatItComes)
+{
+    tn::test::TempDir dir;
+    const auto jpeg = dir / "big.jpg";
+    ASSERT_EQ(std::system(("convert -size 1600x1200 xc:red '" + jpeg.string() + "'").c_str()), 0);
+    Vireo::DBBinaryData picture;
+    ASSERT_FALSE(picture.LoadFromFile(jpeg.string(), false));
+    Vireo::DBSchema& schema = m_fu->GetSchema();
+    const uint64_t alias = schema.FindTableAlias(u"Patients");
+    Vireo::DBTableProxy proxy(*m_fu, alias);
+    ASSERT_FALSE(proxy.SetField(m_w->GetCurrentRecordID(), schema.FindField(schema.GetAliasTable(alias), u"Photo"), 1,
+        Vireo::DBData::Container(picture)));
+    WebContainerPictureCache::Shared().Clear();
+    auto* owner = dynamic_cast<ExternalLayoutObjectView*>(ViewOf(kPhoto));
+    ASSERT_NE(owner, nullptr);
+    auto* view = dynamic_cast<NovaWebViewerView*>(owner->GetContentView());
+    ASSERT_NE(view, nullptr);
+    view->UpdateContent(true);
+    auto source = [&](const std::string& page) {
+        const size_t at = page.find("<img src=\"");
+        return at == std::string::npos ? std::string() : page.substr(at + 10, page.find('"', at + 10) - at - 10);
+    };
+    EXPECT_TRUE(source(view->GetPage()).ends_with("_deferred.png")) << view->GetPage();
+    EXPECT_EQ(WebContainerPictureCache::Shared().MadeCount(), 0) << "nothing made while the page was made";
+
+    Settle();
+    const std::string shown = source(view->GetPage());
+    ASSERT_TRUE(shown.ends_with("_picture.jpg")) << view->GetPage();
+    EXPECT_EQ(WebContainerPictureCache::Shared().MadeCount(), 1);
+    std::filesystem::path folder;
+    ASSERT_FALSE(Vireo::DiskCache::SharedFolder(folder));
+    const Vireo::CoordRect bounds = view->GetBounds();
+    const auto [w, h] = std::pair { long(std::lround(std::min(bounds.width, bounds.height * 4 / 3))),
+        long(std::lround(std::min(bounds.height, bounds.width * 3 / 4))) };
+    EXPECT_EQ(tn::test::CommandOutput("identify -format '%m %wx%h' '" + (folder / shown.substr(14)).string() + "'"),
+        "JPEG " + std::to_string(w) + "x" + std::to_string(h)) << "made to fit the view";
+    auto* viewer = dynamic_cast<PlatformWebViewerMac*>(view->GetELOInstance());
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(viewer->DownloadWait());
+    EXPECT_NE(Fake(*viewer).DocumentSource().value_or("").find(shown), std::string::npos) << "the engine shows it";
+
+    // Made again, the page finds it: nothing is made.
+    m_w->RowDataChange(m_w->GetCurrentRecordID());
+    Settle();
+    EXPECT_EQ(source(view->GetPage()), shown);
+    EXPECT_EQ(WebContainerPictureCache::Shared().MadeCount(), 1);
+}
+
+// The entered container's own menu, shown by its page, is the click's menu:
+// its view reports it handled once, so the object shows no second menu.
+TEST_F(WebViewerWindowTest, TheContainersOwnMenuIsTheOnlyMenuOfTheClick)
+{
+    tn::test::TempDir dir;
+    const std::string jpeg = (dir / "photo.jpg").string();
+    ASSERT_EQ(std::system(("convert -size 30x20 xc:red '" + jpeg + "'").c_str()), 0);
+    PlatformWebViewerMac* viewer = PhotoViewer(*m_w, *m_fu, 0);
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_EQ(viewer->LoadContentIntoWebContainerData(Vireo::unistring::FromUTF8(jpeg)), 0);
+    m_w->RowDataChange(m_w->GetCurrentRecordID());
+    Settle();
+    auto* owner = dynamic_cast<ExternalLayoutObjectView*>(ViewOf(kPhoto));
+    ASSERT_NE(owner, nullptr);
+    Vireo::RefCountedObjPtr<NovaWebViewerView> view(dynamic_cast<NovaWebViewerView*>(owner->GetContentView()));
+    ASSERT_NE(view.get(), nullptr);
+    // No menu is put up: the fixture's window has no menu bar to take the titles from.
+    const TNWebDelegate::Hooks saved = TNWebDelegate::DefaultHooks();
+    TNWebDelegate::DefaultHooks().showMenu = [](TNWebDelegate&, const std::vector<TNWebDelegate::MenuItem>&) {
+        return std::optional<uint32_t>();
+    };
+    EXPECT_FALSE(viewer->GetDelegate().RunContextMenu()) << "not entered: the engine's menu";
+    EXPECT_FALSE(view->ContextMenuHandled());
+    ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(kPhoto));
+    EXPECT_TRUE(viewer->GetDelegate().RunContextMenu()) << "the container's menu";
+    EXPECT_TRUE(view->ContextMenuHandled());
+    EXPECT_FALSE(view->ContextMenuHandled()) << "told once";
+    ASSERT_FALSE(m_w->GetDataEntryModel().ExitObject(true));
+    TNWebDelegate::DefaultHooks() = saved;
+}
+
+// The entered viewer's page has the keyboard focus (a Tab into the page
+// is a desktop case: the engine's own document).
+TEST_F(WebViewerWindowTest, TheEnteredViewersPageHasTheKeyboardFocusUntilItResigns)
+{
+    ASSERT_FALSE(m_w->GotoLayout(LayoutKey(u"Therapists")));
+    m_w->UpdateWindow();
+    PlatformWebViewerMac* viewer = Viewer();
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(viewer->DownloadWait());
+    Vireo::FakeWebView& fake = Fake(*viewer);
+    fake.focusMoves.clear();
+    ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(kWebViewer));
+    EXPECT_EQ(fake.focusMoves, std::vector<int> { 0 }) << "the page itself, not an element of it";
+    ASSERT_FALSE(m_w->GetDataEntryModel().ExitObject(true));
+    EXPECT_EQ(fake.focusMoves, std::vector<int> { 0 });
+
+    // The object resigning (its active view torn down) takes the page's focus too.
+    ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(kWebViewer));
+    ASSERT_TRUE(viewer->HasFocus());
+    LayoutObjectView* object = ViewOf(kWebViewer);
+    ASSERT_NE(object, nullptr);
+    object->ResignActive(nullptr);
+    EXPECT_FALSE(viewer->HasFocus());
+    ASSERT_FALSE(m_w->GetDataEntryModel().ExitObject(true));
 }

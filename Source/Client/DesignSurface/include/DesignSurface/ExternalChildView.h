@@ -22,6 +22,8 @@ public:
     // The record changed: reload says the content must be fetched again.
     virtual void UpdateContent(bool reload) { (void)reload; }
     virtual void UpdateText() {}
+    // The object is no longer the window's active one.
+    virtual void OnResignActive() {}
     bool HitTest(const Vireo::CoordPoint&) const override { return false; }
     std::string DebugStr() const override { return "ExternalChildView"; }
 

@@ -48,6 +48,8 @@ public:
     void AdjustContentViewsBasedOnSelfComponent() override;
     void HandleMessage(int32_t message) override;
     bool HasEventPriority(const IEvent* event, const Vireo::CoordPoint& point) const override;
+    // The content view resigns with the object.
+    void OnResignActive() override;
     void InformSlideMgrOfShrinkability(DSDocSlideMgr& manager) override;
     void ApplySlideMgrAdjustments(DSDocSlideMgr& manager) override;
     void OnViewOrphanedFromTopLevelHierarchy() override;

@@ -23,6 +23,7 @@ class TNWindowModel;
 }
 class IRenderProxyView;
 class LayoutObjectRenderProxyManager;
+class LayoutObjectView;
 
 // What one layout object view needs to draw its object in one repetition
 // and row: resolved styles, the display text and the container data. The
@@ -110,9 +111,10 @@ public:
     const Vireo::DBData& GetContainerData();
     bool IsContainerDataEmpty() { return GetContainerData().IsEmpty(); }
     // The page of an interactive container at the bounds; browse mode holds
-    // the cursor's access flag while the data is read.
+    // the cursor's access flag while the data is read. The object's view
+    // gives what shows behind the page and whether a player starts itself.
     WebContainerPage CreateWebContainerContents(const Vireo::CoordRect& rect, const Vireo::unistring& title,
-        const WebContainerPage& previous = {});
+        const WebContainerPage& previous = {}, const LayoutObjectView* view = nullptr);
 
     // Portal views set this when they dropped their related set.
     bool NeedsRelatedSet() const { return m_needsRelatedSet; }

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <memory>
 #include <utility>
 
@@ -99,7 +100,7 @@ public:
     void Rebuild(LayoutViewBuilder& builder);
     uint32_t GetLayoutKey() const { return m_layoutKey; }
     void SetLayoutKey(uint32_t key) { m_layoutKey = key; }
-    // The document window sets it on every mode change; each rebuild takes it.
+    // Set on every change of layout or mode (a rebuild sees it too); each rebuild takes it.
     void SetModeChanged(bool changed) { m_modeChanged = changed; }
     void TakeModeChangedFlag();
     bool GetRebuiltAfterModeChange() const { return m_rebuiltAfterModeChange; }
@@ -205,6 +206,8 @@ private:
     uint32_t m_layoutKey = 0;
     bool m_modeChanged = true;
     bool m_rebuiltAfterModeChange = true;
+    // The layout and mode of the last rebuild.
+    std::optional<std::pair<uint32_t, int16_t>> m_built;
     std::map<RegistryKey, IView*> m_objectViews;
     std::map<RegistryKey, LayoutObjectViewCache> m_componentViews;
     PartsView* m_partsView = nullptr;

@@ -20,25 +20,33 @@ class TNWindowModel;
 // bar, and taken over from a former host. Otherwise nothing is fetched and
 // no script runs: a "data:" address of plain text shows that text, and any
 // other address is shown as it stands. A web container's page is made from
-// its value and loaded again only when it changed or a reload is asked for.
+// its value and loaded again only when it changed or a reload is asked for;
+// an update that is not forced renews only the style of the page shown.
 class NovaWebViewerView : public ExternalChildView {
 public:
     // Messages besides the status text (20000): the pressed and hover
     // states (a 64-bit 1 sets them), a forced update, the status area.
     static constexpr int32_t kMessagePressed = 20001, kMessageHover = 20002, kMessageUpdate = 20003,
                              kMessageStatusArea = 20004;
+    // Makes the picture the container's page waits for, then the page again.
+    static constexpr int32_t kMessagePicture = 20005;
     // What the view asks of the layers above it; data entry installs them.
     struct Hooks {
         // A PNG picture of the instance's page at the pixel size; none when it has none.
         std::function<std::optional<std::vector<uint8_t>>(Vireo::ELO_Instance&, int width, int height)> snapshot;
         // Brings the window's status area up to date.
         std::function<void(Vireo::TNWindowModel&)> invalidateStatusArea;
+        // Gives the shown container page the style block of the page without
+        // loading it; false when the page must be loaded.
+        std::function<bool(Vireo::ELO_Instance&, const std::string& page)> renewStyle;
     };
     static Hooks& GetHooks();
     // The side of the globe a web viewer shows in layout mode, centred.
     static Vireo::CoordRect GlobeRect(const Vireo::CoordRect& bounds);
 
     void UpdateContent(bool reload) override;
+    // The page loses the focus with its object.
+    void OnResignActive() override;
     // A web container whose page was made for another size makes it again
     // (a forced update, posted): positions and sizes in the page follow the bounds.
     void SetFrame(const Vireo::CoordRect& frame) override;
@@ -67,12 +75,23 @@ public:
     // shows), and how often a page was loaded.
     const std::string& GetPage() const { return m_page; }
     int GetPageLoads() const { return m_pageLoads; }
+    // How often the page shown took a new style without being loaded.
+    int GetStyleRenewals() const { return m_styleRenewals; }
     std::string DebugStr() const override { return "NovaWebViewerView"; }
     // The part of the bounds the page shows in: all but the status bar.
     Vireo::CoordRect CalcWebViewerContentBounds() const;
     // Hosts the instance's widget when it has one that this view does not
     // host yet, taking it over from another view.
     void ReinstallWebViewerAsNeeded();
+    // Set when the page's engine showed the container's own menu; the
+    // object's right click then shows no second one. Reading clears it.
+    void MarkContextMenuHandled() { m_contextMenuHandled = true; }
+    bool ContextMenuHandled()
+    {
+        const bool handled = m_contextMenuHandled;
+        m_contextMenuHandled = false;
+        return handled;
+    }
     // The widget this view hosts, or null.
     void* GetHostedWidget() const { return m_hostedWidget; }
 
@@ -96,6 +115,9 @@ private:
     WebContainerPage::Kind m_pageKind = WebContainerPage::Kind::kNone;
     Vireo::CoordSize m_pageSize {};
     int m_pageLoads = 0;
+    int m_styleRenewals = 0;
+    bool m_contextMenuHandled = false;
+    std::optional<WebContainerPage::PendingPicture> m_pendingPicture;
     Vireo::unistring m_statusText;
     std::vector<uint8_t> m_snapshot;
 };

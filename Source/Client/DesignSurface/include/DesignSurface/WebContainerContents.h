@@ -6,6 +6,7 @@
 #include "Stratum/DBData.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -30,6 +31,9 @@ struct WebContainerLook {
     bool pdfReader = false;
     // Device pixels per point.
     double screenScale = 1;
+    // A picture not made yet at its size is left to a later job (the page
+    // shows the deferred picture meanwhile) instead of being made now.
+    bool deferPictures = false;
     // A text value that is a file reference: the file found, or the one
     // named first when none is there (resolved false).
     struct Reference {
@@ -57,7 +61,17 @@ struct WebContainerPage {
     std::optional<bool> unresolved;
     // A stored media file, or a stored PDF, is shown.
     bool interactiveFile = false, pdfFile = false;
+    // The picture a deferred page waits for (WebContainerPictureCache).
+    struct PendingPicture {
+        std::string key;
+        std::shared_ptr<const Vireo::DBBinaryData> binary;
+        int width = 0, height = 0;
+    };
+    std::optional<PendingPicture> pendingPicture;
 };
+
+// Makes the picture a deferred page waits for; a later page finds it made.
+void MakeWebContainerPicture(const WebContainerPage::PendingPicture& pending);
 
 // The page of an interactive container. Files it shows go into the user's
 // cache and are named by the program's own scheme (tn-content:///name);

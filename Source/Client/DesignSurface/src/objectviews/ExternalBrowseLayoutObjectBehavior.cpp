@@ -1,4 +1,5 @@
 #include "DesignSurface/ExternalBrowseLayoutObjectBehavior.h"
+#include "DesignSurface/NovaWebViewerView.h"
 
 #include "DesignSurface/ChartFocusRingView.h"
 #include "DesignSurface/CSSBlockView.h"
@@ -139,6 +140,9 @@ void ExternalBrowseLayoutObjectBehavior::OnMouseDown(const IMouseButtonDownEvent
     }
     const Vireo::FieldLayoutObject* field = GetFieldLayoutObject();
     if (field && (field->GetFieldFlags() & Vireo::FieldLayoutObject::kNoEntryInBrowse))
+        return;
+    // A page that showed the container's own menu for this click has had its menu.
+    if (auto* web = view ? dynamic_cast<NovaWebViewerView*>(view->GetContentView()) : nullptr; web && web->ContextMenuHandled())
         return;
     const LayoutView* layoutView = GetLayoutView();
     const Vireo::CoordPoint at = layoutView ? keep->ConvertPointToView(event->location, layoutView) : event->location;

@@ -223,6 +223,13 @@ void ExternalLayoutObjectView::InternalClone(ExternalLayoutObjectView& clone) co
     clone.SetFlag(kLayoutModeText, GetFlags() & kLayoutModeText);
 }
 
+void ExternalLayoutObjectView::OnResignActive()
+{
+    LayoutObjectView::OnResignActive();
+    if (m_child)
+        m_child->OnResignActive();
+}
+
 bool ExternalLayoutObjectView::HasEventPriority(const IEvent*, const Vireo::CoordPoint&) const
 {
     const Vireo::LayoutObject* object = GetLayoutObject();

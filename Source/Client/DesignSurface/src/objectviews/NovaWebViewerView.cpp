@@ -67,6 +67,17 @@ std::optional<std::string> Base64Decoded(std::string_view s)
     return out;
 }
 
+// Whether the pages are the same but for the text of their first style block.
+bool DiffersOnlyInStyle(const std::string& a, const std::string& b)
+{
+    const size_t openA = a.find("<style>"), closeA = a.find("</style>");
+    const size_t openB = b.find("<style>"), closeB = b.find("</style>");
+    if (openA == std::string::npos || closeA == std::string::npos || closeA < openA || openA != openB
+        || closeB == std::string::npos || closeB < openB)
+        return false;
+    return a.compare(0, openA, b, 0, openB) == 0 && a.compare(closeA, std::string::npos, b, closeB, std::string::npos) == 0;
+}
+
 }
 
 NovaWebViewerView::Hooks& NovaWebViewerView::GetHooks()
@@ -120,11 +131,36 @@ void NovaWebViewerView::UpdateContent(bool reload)
         if (!proxy)
             return;
         m_pageSize = { GetBounds().width, GetBounds().height };
+        // An update that is not forced renews the shown page's style only.
+        WebContainerPage previous;
+        if (!reload) {
+            previous.kind = m_pageKind;
+            previous.text = m_page;
+        }
         // The object's tooltip, worked out for its record, is the page's title.
-        WebContainerPage page
-            = proxy->CreateWebContainerContents(GetBounds(), owner->CalcObjectText(LayoutObjectView::kObjectTextTooltip));
+        WebContainerPage page = proxy->CreateWebContainerContents(GetBounds(),
+            owner->CalcObjectText(LayoutObjectView::kObjectTextTooltip), previous, owner);
+        if (page.pendingPicture && (!m_pendingPicture || m_pendingPicture->key != page.pendingPicture->key)) {
+            // The picture is made on a later pass; the page shows the deferred picture until then.
+            m_pendingPicture = page.pendingPicture;
+            IView::PostMessage(GetViewID(), {}, kMessagePicture);
+        }
+        // The instance's host view is this one (as an IView).
+        if (Vireo::ELO_Instance* instance = GetELOInstance())
+            instance->SetHostView(static_cast<IView*>(this));
         if (!reload && page.kind == m_pageKind && page.text == m_page)
             return;
+        // A page that differs only in its style block keeps the shown page (and what its scripts hold).
+        if (page.kind == WebContainerPage::Kind::kDocument && m_pageKind == page.kind && page.text != m_page
+            && DiffersOnlyInStyle(page.text, m_page) && GetHooks().renewStyle) {
+            Vireo::ELO_Instance* instance = GetELOInstance();
+            if (instance && GetHooks().renewStyle(*instance, page.text)) {
+                m_page = page.text;
+                ++m_styleRenewals;
+                NeedsDisplay();
+                return;
+            }
+        }
         m_page = page.text;
         m_pageKind = page.kind;
         ++m_pageLoads;
@@ -158,6 +194,8 @@ void NovaWebViewerView::UpdateContent(bool reload)
     if (behavior && object) {
         Vireo::ELO_Instance* instance
             = Vireo::ELOManager::CreateInstance(behavior->GetWindow(), owner->GetMainRow(), object->GetKey());
+        if (instance)
+            instance->SetHostView(static_cast<IView*>(this));
         if (auto* bar = instance ? dynamic_cast<WVStatusBar*>(instance->GetWVStatusBar()) : nullptr)
             bar->SetHostViewID(GetViewID());
         if (instance && (reload || instance->GetSourceText() != m_address)) {
@@ -194,6 +232,7 @@ void NovaWebViewerView::ShowContainerPage(const WebContainerPage& page)
         = behavior && object ? Vireo::ELOManager::CreateInstance(behavior->GetWindow(), owner->GetMainRow(), object->GetKey()) : nullptr;
     if (!instance)
         return;
+    instance->SetHostView(static_cast<IView*>(this));
     instance->SetExtendedAttribute(kAttrInteractiveFile, page.interactiveFile ? 1 : 0);
     instance->SetExtendedAttribute(kAttrPDFFile, page.pdfFile ? 1 : 0);
     if (page.unresolved)
@@ -267,6 +306,12 @@ void NovaWebViewerView::ReinstallWebViewerAsNeeded()
     });
 }
 
+void NovaWebViewerView::OnResignActive()
+{
+    if (Vireo::ELO_Instance* instance = GetELOInstance())
+        instance->SetFocus(false);
+}
+
 Vireo::ELO_Instance* NovaWebViewerView::GetELOInstance() const
 {
     ExternalLayoutObjectView* owner = GetOwner();
@@ -292,6 +337,14 @@ void NovaWebViewerView::OnMessage(int32_t message, const std::vector<uint8_t>& d
                 behavior->SetState(message == kMessagePressed ? Vireo::TNStyle::kPressed : Vireo::TNStyle::kHover, on == 1, owner);
         return;
     }
+    case kMessagePicture:
+        if (m_pendingPicture) {
+            const WebContainerPage::PendingPicture pending = *m_pendingPicture;
+            m_pendingPicture.reset();
+            MakeWebContainerPicture(pending);
+            UpdateContent(true);
+        }
+        return;
     case kMessageUpdate:
         UpdateContent(true);
         return;

@@ -37,6 +37,9 @@ public:
     void SetSource(const Vireo::DBData& source, bool load) override;
     using WebViewerCommon::SetSource;
     void LoadSource(const Vireo::unistring& url) override;
+    // A container page whose only change is its style block renews the
+    // shown page's style; false when the page must be loaded instead.
+    bool RenewContentStyle(const std::string& page);
     void LoadContent(const uint8_t* bytes, size_t length, const std::string& mimeType, const std::string& encoding,
         bool) override;
     void Refresh() override;
@@ -50,7 +53,10 @@ public:
     TNDocWindow* GetDocWindow() const override { return m_docWindow; }
     void SetDocWindow(TNDocWindow* window) { m_docWindow = window; }
 
+    // Taking the focus by a Tab key-down moves it into the page (TabIntoWebViewer).
     void SetFocus(bool focus) override;
+    // The keyboard focus goes to the page's first (forward) or last element.
+    void TabIntoWebViewer(bool forward);
     // Replays the press kept while the viewer was not active (event is the
     // entering one), with its release when the button is up by now.
     void SendEvent(const void* event) override;

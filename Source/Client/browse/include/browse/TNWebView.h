@@ -30,6 +30,11 @@ public:
     bool IsDataUrl() const;
     std::string CurrentContentForDataUrl() const;
     void ReloadCurrentDataUrl();
+    // Takes a page that differs from the shown content page only in its
+    // first style block without loading it: the shown document gets the
+    // block's text. False (nothing done) while a load is on its way, when
+    // no content page is shown or when the page has no style block.
+    bool RenewContentStyle(const std::string& page);
     void Reload();
     const LoadDescriptor* GetCurrentlyLoaded() const { return m_currentlyLoaded.get(); }
 

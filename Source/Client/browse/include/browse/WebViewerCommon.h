@@ -54,6 +54,9 @@ public:
     // interface set, else null.
     Vireo::DBContainerContextMenuBuilderInterface* PrepareContextMenu();
     virtual void InternalSetVisible(bool visible);
+    // The view that shows the viewer (an IView), kept by its id; none: null.
+    void SetHostView(void* view) override;
+    uint64_t GetHostViewID() const { return m_hostViewID; }
 
     void LoadSource(const Vireo::unistring& url) override = 0;
     virtual void LoadContent(const uint8_t* bytes, size_t length, const std::string& mimeType,
@@ -89,4 +92,5 @@ private:
     TNContainerContextMenuBuilder* m_containerMenu = nullptr;
     std::function<Vireo::DBData()> m_containerValue;
     std::unique_ptr<Vireo::WVStatusBarBase> m_ownedStatusBar;
+    uint64_t m_hostViewID = 0;
 };

@@ -6,11 +6,16 @@
 #include "browse/TNWebView.h"
 
 #include "dialogs/TNTaskHandler.h"
+#include "docwindow/TNDocWindow.h"
+#include "AppKit/NSApplication.h"
 #include "AppKit/NSClock.h"
+#include "AppKit/NSEvent.h"
 #include "AppKit/NSRunLoop.h"
 #include "AppKit/NSTimer.h"
 #include "Lattice/IView.h"
 #include "Plinth/Task.h"
+#include "Trellis/ActiveObjectBase.h"
+#include "Trellis/DataEntryModel.h"
 #include "Stratum/DBResource.h"
 #include "WebKit/FakeWebView.h"
 
@@ -89,6 +94,21 @@ void PlatformWebViewerMac::SetFocus(bool focus)
     if (HasFocus() || IsInactive())
         return;
     ELO_Instance::SetFocus(true);
+    if (m_webView->IsLoading())
+        return;
+    // Entered by Tab the focus goes on into the page, else to the page itself.
+    const NSEvent* event = NSApplication::sharedApplication().currentEvent();
+    const bool tab = event && event->type() == NSEventTypeKeyDown && (event->keyCode() == 48 || event->characters() == "\t");
+    const Vireo::ActiveObjectBase* active = m_docWindow ? m_docWindow->GetDataEntryModel().GetActiveObject() : nullptr;
+    if (tab && m_docWindow && !(active && active->GetActiveKind() == Vireo::ActiveObjectBase::kActiveWebContainer))
+        TabIntoWebViewer(!(event->modifierFlags() & NSEventModifierFlagShift));
+    else if (!tab)
+        m_webView->Platform().FocusPage(0);
+}
+
+void PlatformWebViewerMac::TabIntoWebViewer(bool forward)
+{
+    m_webView->Platform().FocusPage(forward ? 1 : -1);
 }
 
 bool PlatformWebViewerMac::HasPostponedMouseEvent() const
@@ -194,6 +214,13 @@ void PlatformWebViewerMac::SetSource(const Vireo::DBData& source, bool load)
     SetSourceText(u"about:content");
     if (load)
         LoadContent(page->data(), page->size(), "text/html", "utf-8", false);
+}
+
+bool PlatformWebViewerMac::RenewContentStyle(const std::string& page)
+{
+    if (m_pendingLoad || GetSourceText() != u"about:content")
+        return false;
+    return m_webView->RenewContentStyle(page);
 }
 
 void PlatformWebViewerMac::LoadSource(const Vireo::unistring& url)

@@ -1,5 +1,7 @@
 #include "browse/TNWebDelegate.h"
 
+#include "DesignSurface/NovaWebViewerView.h"
+
 #include "browse/PlatformWebViewerMac.h"
 #include "browse/TNWebPromptDlog.h"
 #include "browse/TNWebView.h"
@@ -263,6 +265,9 @@ TNWebDelegate::ContextMenu TNWebDelegate::ChooseContextMenu(std::vector<MenuItem
         return ContextMenu::kEngine;
     if (builder)
         builder->GetMenuItems(true, items);
+    // The host view's object shows no menu of its own for this click.
+    if (auto* host = dynamic_cast<NovaWebViewerView*>(IView::ViewByIDIfExists(viewer->GetHostViewID())))
+        host->MarkContextMenuHandled();
     return ContextMenu::kContainer;
 }
 

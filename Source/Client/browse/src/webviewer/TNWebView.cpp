@@ -97,6 +97,22 @@ void TNWebView::ReloadCurrentDataUrl()
         LoadThisNext(m_currentlyLoaded);
 }
 
+bool TNWebView::RenewContentStyle(const std::string& page)
+{
+    if (m_view->IsLoading() || m_loadThisNext || !IsDataUrl() || m_currentlyLoaded->GetMimeType() != "text/html"
+        || !m_view->DocumentSource())
+        return false;
+    const size_t open = page.find("<style>");
+    const size_t close = page.find("</style>");
+    if (open == std::string::npos || close == std::string::npos || close < open)
+        return false;
+    m_view->SetPageStyle(page.substr(open + 7, close - open - 7));
+    // A reload shows the page as it is now.
+    m_currentlyLoaded = LoadDescriptor::ForData(Vireo::WebBytes(page.begin(), page.end()),
+        m_currentlyLoaded->GetMimeType(), m_currentlyLoaded->GetEncoding());
+    return true;
+}
+
 void TNWebView::Reload()
 {
     if (IsDataUrl()) {

@@ -134,6 +134,11 @@ void WebViewerCommon::SetContainerMenu(TNContainerContextMenuBuilder* builder, s
     m_containerValue = builder ? std::move(value) : nullptr;
 }
 
+void WebViewerCommon::SetHostView(void* view)
+{
+    m_hostViewID = view ? static_cast<IView*>(view)->GetViewID() : 0;
+}
+
 Vireo::DBContainerContextMenuBuilderInterface* WebViewerCommon::PrepareContextMenu()
 {
     TNDocWindow* window = GetDocWindow();
