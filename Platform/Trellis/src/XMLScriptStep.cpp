@@ -52,20 +52,23 @@ std::string Setting(uint16_t number, const ScriptStepSetting& s)
 
 }
 
+std::string XMLScriptStep::GenerateStep(const TNScriptStep& step)
+{
+    std::string out = "<step" + Attribute("id", std::to_string(std::abs(int(step.id))))
+        + Attribute("enabled", step.enabled ? "yes" : "no") + Attribute("option", std::to_string(step.option))
+        + Attribute("bits", std::to_string(step.optionBits)) + Attribute("state", std::to_string(step.stateFlags)) + ">";
+    for (const auto& [number, setting] : step.settings)
+        out += Setting(number, setting);
+    return out + "</step>";
+}
+
 std::string XMLScriptStep::GenerateScriptSteps(const std::vector<TNScriptStep>& steps)
 {
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<";
     out += kRootElement;
     out += ">";
-    for (const TNScriptStep& step : steps) {
-        out += "<step" + Attribute("id", std::to_string(std::abs(int(step.id))))
-            + Attribute("enabled", step.enabled ? "yes" : "no") + Attribute("option", std::to_string(step.option))
-            + Attribute("bits", std::to_string(step.optionBits)) + Attribute("state", std::to_string(step.stateFlags))
-            + ">";
-        for (const auto& [number, setting] : step.settings)
-            out += Setting(number, setting);
-        out += "</step>";
-    }
+    for (const TNScriptStep& step : steps)
+        out += GenerateStep(step);
     out += "</";
     out += kRootElement;
     out += ">\n";

@@ -67,10 +67,11 @@ Vireo::Error LMU_ButtonActionCommand::ExecuteCommand()
         return Vireo::Error(1);
     }
     if (m_id == cmd::kButtonNoAction) {
-        if (button->GetScriptName().empty())
+        if (button->GetScriptName().empty() && !button->HasButtonStep())
             return Vireo::Error(1);
         button->SetScriptName({});
         button->SetScriptParameter({});
+        button->SetScriptStep({});
         return {};
     }
     if (m_id != cmd::kButtonPerformScript || !m_picker)
@@ -85,5 +86,7 @@ Vireo::Error LMU_ButtonActionCommand::ExecuteCommand()
         return Vireo::Error(1);
     button->SetScriptName(std::move(script));
     button->SetScriptParameter(std::move(parameter));
+    // A performed script takes the place of the button's own step.
+    button->SetScriptStep({});
     return {};
 }
