@@ -44,6 +44,8 @@ public:
     // the layouts it changed (change answers true). Error 805 when a
     // layout cannot be read.
     static Error ChangeLayoutObjects(HBFile& file, const std::function<bool(LayoutObject&)>& change);
+    // The same for the own steps of the custom menu items that have one.
+    static Error ChangeMenuItemSteps(HBFile& file, const std::function<bool(TNScriptStep&)>& change);
     // The triggers of the file's windows, under KLocalToFile + KScriptDefs
     // (none stored reads as none); error 805 when what is stored is damaged.
     static Error LoadWindowTriggers(const HBFile& file, ScriptTriggerList& out);
@@ -55,6 +57,10 @@ public:
     // The record of a trigger list, and back (false for a damaged one).
     static std::vector<uint8_t> EncodeTriggers(const ScriptTriggerList& triggers);
     static bool DecodeTriggers(const std::vector<uint8_t>& bytes, ScriptTriggerList& out);
+    // A step's option words in the form scripts kept before their settings
+    // ("key=value" or bare words separated by ';') as its settings; words
+    // without a setting are kept as they were under a setting of their own.
+    static void ConvertEarlierStepOptions(const unistring& options, TNScriptStep& step);
 };
 
 }
