@@ -209,7 +209,8 @@ TEST(TNLayoutXML, ButtonStepsRoundTripAndTellLayoutsApart)
 
     TNScriptStep setField(76);
     setField.SetFieldSpec(TNScriptStep::kField, { u"Patients", u"First \"Name\"", 2 });
-    setField.SetCalculation(TNScriptStep::kValue, { u"\"<&>\" & Patients::Id", u"Visits", 1 });
+    // Tabs and line breaks in an attribute come back as they were.
+    setField.SetCalculation(TNScriptStep::kValue, { u"\"<&>\" & Patients::Id", u"Visits\n\tRoom", 1 });
     TNScriptStep gotoRecord(16, false);
     gotoRecord.option = 4;
     gotoRecord.optionBits = TNScriptStep::kExitAfterLast | TNScriptStep::kWithoutDialog;
