@@ -687,7 +687,8 @@ Error TNSolutionStore::ChangeMenuItemSteps(HBFile& file, const std::function<boo
     return changed ? file.Put(KMenuDefs + KDescription, EncodeMenus(menus, sets)) : Error();
 }
 
-Error TNSolutionStore::ChangeLayoutObjects(HBFile& file, const std::function<bool(LayoutObject&)>& change)
+Error TNSolutionStore::ChangeLayoutObjects(HBFile& file, const std::function<bool(LayoutObject&)>& change,
+    const std::function<bool(const TNLayout&)>& takes)
 {
     std::vector<uint8_t> bytes;
     for (const HBAbstractKey& k : StoredItems(file, KLayoutDefs)) {
@@ -695,6 +696,8 @@ Error TNSolutionStore::ChangeLayoutObjects(HBFile& file, const std::function<boo
         if (file.Get(k, bytes)
             || TNLayoutXML::Read(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), layout))
             return Error(kDamaged);
+        if (takes && !takes(layout))
+            continue;
         bool changed = false;
         for (LayoutObject* object : layout.GetObjectStore().GetAllObjects())
             changed = change(*object) || changed;

@@ -42,8 +42,9 @@ public:
     static Error ChangeScriptSteps(HBFile& file, const std::function<bool(TNScriptStep&)>& change);
     // Passes every object of every stored layout to change and writes back
     // the layouts it changed (change answers true). Error 805 when a
-    // layout cannot be read.
-    static Error ChangeLayoutObjects(HBFile& file, const std::function<bool(LayoutObject&)>& change);
+    // layout cannot be read. With takes, only the layouts it answers true for.
+    static Error ChangeLayoutObjects(HBFile& file, const std::function<bool(LayoutObject&)>& change,
+        const std::function<bool(const TNLayout&)>& takes = nullptr);
     // The same for the own steps of the custom menu items that have one.
     static Error ChangeMenuItemSteps(HBFile& file, const std::function<bool(TNScriptStep&)>& change);
     // The triggers of the file's windows, under KLocalToFile + KScriptDefs

@@ -592,11 +592,15 @@ DBError DBFileConverter::RunStep(int16_t reaches, DBFileUser& user, HBFile& sour
         // The custom menu items' own steps are written back changed.
         if (DBError e = DBError(TNSolutionStore::ChangeMenuItemSteps(dest, FixupQP7Extensions)))
             return e;
+        // Layouts of member flags 0x1 or 0x2 are left as they are.
         Log(kLogButtonExtensions);
-        return DBError(TNSolutionStore::ChangeLayoutObjects(dest, [](LayoutObject& object) {
-            TNScriptStep* step = object.GetButtonStep();
-            return step && step->id != 0 && FixupQP7Extensions(*step);
-        }));
+        return DBError(TNSolutionStore::ChangeLayoutObjects(
+            dest,
+            [](LayoutObject& object) {
+                TNScriptStep* step = object.GetButtonStep();
+                return step && step->id != 0 && FixupQP7Extensions(*step);
+            },
+            [](const TNLayout& layout) { return (layout.GetMemberFlags() & 0x3) == 0; }));
     case kReauthenticateVersion:
         return ConvertV1206ToV1207(user.GetFile());
     case kObjectStylesVersion:

@@ -318,12 +318,15 @@ TEST(FileConverter, ScriptPathsTakeTheCurrentExtensions)
 
 namespace {
 
-// The path list of the own step of an object of the file's only layout, as
+// The path list of the own step of an object of the named layout, as
 // sqlite3 and xmllint read the stored layout.
-std::string StoredStepPaths(const std::filesystem::path& file, LayoutObject::Key key)
+std::string StoredStepPaths(const std::filesystem::path& file, LayoutObject::Key key, const char* layout = "Buttons")
 {
     const std::string xml = tn::test::Cli(file,
-        "SELECT CAST(v AS TEXT) FROM store WHERE instr(CAST(v AS TEXT), '<layout ') > 0", true);
+        std::string("SELECT CAST(v AS TEXT) FROM store WHERE instr(CAST(v AS TEXT), '<layout ') > 0"
+                    " AND instr(CAST(v AS TEXT), 'name=\"")
+            + layout + "\"') > 0",
+        true);
     const std::filesystem::path copy = file.string() + ".layout.xml";
     std::ofstream(copy, std::ios::binary) << xml;
     std::string paths = tn::test::CommandOutput("xmllint --xpath 'string(//object[@key=\"" + std::to_string(key)
@@ -338,7 +341,8 @@ std::string StoredStepPaths(const std::filesystem::path& file, LayoutObject::Key
 
 // Buttons', button groups' and custom menu items' own steps name older
 // files by their current extensions after the conversion, as scripts do;
-// steps that name their own files stay, and so do files from 1206 on.
+// steps that name their own files stay, and so do layouts of member flags
+// 0x1 or 0x2 and files from 1206 on.
 TEST(FileConverter, ButtonAndMenuItemStepsTakeTheCurrentExtensions)
 {
     using LO = LayoutObject;
@@ -358,7 +362,7 @@ TEST(FileConverter, ButtonAndMenuItemStepsTakeTheCurrentExtensions)
         SCOPED_TRACE(c.version);
         const auto source = dir / ("b" + std::to_string(c.version) + ".tnp12");
         const auto dest = dir / ("b" + std::to_string(c.version) + " new.tnp12");
-        LO::Key button = LO::kNoObjectKey, group = LO::kNoObjectKey, own = LO::kNoObjectKey;
+        LO::Key button = LO::kNoObjectKey, group = LO::kNoObjectKey, own = LO::kNoObjectKey, passedButton = LO::kNoObjectKey;
         {
             DBSession s;
             DBFileUserPtr u;
@@ -376,6 +380,14 @@ TEST(FileConverter, ButtonAndMenuItemStepsTakeTheCurrentExtensions)
             ASSERT_FALSE(layout->GetObjectStore().AddObject(std::move(o), LO::kNoObjectKey, &own));
             TNLayoutCatalog layouts;
             ASSERT_FALSE(layouts.AddLayout(layout));
+            // A layout of member flag 0x1 is passed over.
+            auto passed = MakeRefCounted<TNLayout>();
+            passed->SetName(u"Passed");
+            passed->SetMemberFlags(0x1);
+            auto kept = std::make_unique<ButtonLayoutObject>();
+            kept->SetScriptStep(step(37, older));
+            ASSERT_FALSE(passed->GetObjectStore().AddObject(std::move(kept), LO::kNoObjectKey, &passedButton));
+            ASSERT_FALSE(layouts.AddLayout(passed));
             TNCustomMenuCatalog menus;
             TNCustomMenu menu;
             menu.name = u"Files";
@@ -399,6 +411,7 @@ TEST(FileConverter, ButtonAndMenuItemStepsTakeTheCurrentExtensions)
         EXPECT_EQ(StoredStepPaths(dest, button), expected);
         EXPECT_EQ(StoredStepPaths(dest, group), expected);
         EXPECT_EQ(StoredStepPaths(dest, own), "file:Own.qp7");
+        EXPECT_EQ(StoredStepPaths(dest, passedButton, "Passed"), older);
 
         DBSession s;
         DBFileUserPtr u;
