@@ -114,10 +114,20 @@ bool LayoutObject::SameAs(const LayoutObject& o) const
         || m_accHelp != o.m_accHelp || !(m_triggers == o.m_triggers) || !(m_style == o.m_style) || !(m_attrs == o.m_attrs)
         || m_tabOrder != o.m_tabOrder)
         return false;
+    const TNScriptStep* step = GetButtonStep();
+    const TNScriptStep* otherStep = o.GetButtonStep();
+    if ((step == nullptr) != (otherStep == nullptr) || (step && !(*step == *otherStep)))
+        return false;
     Attributes a, b;
     GetKindAttributes(a);
     o.GetKindAttributes(b);
     return a == b;
+}
+
+bool LayoutObject::HasButtonStep() const
+{
+    const TNScriptStep* step = GetButtonStep();
+    return step && step->id != 0;
 }
 
 bool LayoutObject::CanBeInTabOrder() const

@@ -216,6 +216,47 @@ Error ScriptRuntimeBase::CallScript(TNWindowModel* window, TNScript::Key scriptK
     return e;
 }
 
+Error ScriptRuntimeBase::CallStep(TNWindowModel* window, const TNScriptStep& step)
+{
+    if (!window || step.id == 0)
+        return {};
+    if (m_stack.size() >= kMaxCallDepth)
+        return Error(kErrTooDeep);
+    if (m_stack.empty() && !OkToPerformScript())
+        return Error(DBErr::kCancelled);
+    // The step runs as the one step of a script of no catalog.
+    RefCountedObjPtr<TNScript> script = MakeRefCounted<TNScript>();
+    script->GetSteps().push_back(step);
+    auto frame = std::make_unique<ScriptStackElement>();
+    frame->script = script;
+    frame->window = window;
+    frame->originalLayout = window->GetLayoutKey();
+    frame->command = true;
+    const bool outer = m_stack.empty();
+    const bool savedCapture = m_suppressErrors;
+    if (outer) {
+        m_userAbort = true;
+        SetLastError({});
+    }
+    const bool wasRunning = IsScriptRunning();
+    m_stack.push_back(std::move(frame));
+    SetRunState(wasRunning);
+    Error e = RunFrame(*m_stack.back());
+    if (outer)
+        m_paused = false;
+    const bool stillRunning = IsScriptRunning();
+    m_stack.pop_back();
+    SetRunState(stillRunning);
+    if (outer) {
+        m_abortRequested = false;
+        m_haltRequested = false;
+        m_suppressErrors = savedCapture;
+        if (e)
+            SetLastError(e);
+    }
+    return e;
+}
+
 void ScriptRuntimeBase::SetRunState(bool wasRunning)
 {
     if (IsScriptRunning() != wasRunning)

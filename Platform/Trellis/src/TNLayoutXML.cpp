@@ -1,5 +1,8 @@
 #include "Trellis/TNLayoutXML.h"
 
+#include "Trellis/XMLIScriptStep.h"
+#include "Trellis/XMLScriptStep.h"
+
 #include <libxml/xmlreader.h>
 #include <libxml/xmlwriter.h>
 
@@ -209,6 +212,15 @@ public:
             int depth = xmlTextReaderDepth(m_r);
             if (depth > TNLayoutXML::kMaxDepth)
                 return m_st.Fail(TNLayoutXML::kErrTooLarge, "nesting too deep");
+            // The inside of a step was read whole when it began.
+            if (m_skipDepth >= 0) {
+                if (depth > m_skipDepth) {
+                    if (type == XML_READER_TYPE_ELEMENT && ++elements > TNLayoutXML::kMaxElements)
+                        return m_st.Fail(TNLayoutXML::kErrTooLarge, "too many elements");
+                    continue;
+                }
+                m_skipDepth = -1;
+            }
             switch (type) {
             case XML_READER_TYPE_DOCUMENT_TYPE:
             case XML_READER_TYPE_ENTITY_REFERENCE:
@@ -219,7 +231,13 @@ public:
                     return m_st.Fail(TNLayoutXML::kErrTooLarge, "too many elements");
                 std::string name = reinterpret_cast<const char*>(xmlTextReaderConstName(m_r));
                 bool empty = xmlTextReaderIsEmptyElement(m_r);
-                if (!Start(name, ReadAttributes(m_r)))
+                if (name == "step" && !m_stack.empty() && m_stack.back() == "object") {
+                    if (!StartStep())
+                        return false;
+                    m_stack.push_back(name);
+                    if (!empty)
+                        m_skipDepth = depth;
+                } else if (!Start(name, ReadAttributes(m_r)))
                     return false;
                 if (empty && !End())
                     return false;
@@ -460,6 +478,28 @@ private:
         return true;
     }
 
+    // <step> of a button or a group acting as one, in the step clipboard's form.
+    bool StartStep()
+    {
+        LayoutObject& o = *m_st.objects.back();
+        TNScriptStep* target = o.GetButtonStep();
+        if (!target)
+            return m_st.Fail(TNLayoutXML::kErrBadContent, "a step on an object that holds none");
+        if (target->id != 0)
+            return m_st.Fail(TNLayoutXML::kErrBadContent, "a step given twice");
+        xmlChar* outer = xmlTextReaderReadOuterXml(m_r);
+        if (!outer)
+            return m_st.Fail(TNLayoutXML::kErrMalformed, "not well-formed XML");
+        std::string text = std::string("<") + XMLScriptStep::kRootElement + ">" + reinterpret_cast<const char*>(outer)
+            + "</" + XMLScriptStep::kRootElement + ">";
+        xmlFree(outer);
+        std::vector<TNScriptStep> steps;
+        if (XMLIScriptStep::Import(text, steps) || steps.size() != 1)
+            return m_st.Fail(TNLayoutXML::kErrBadContent, "bad step");
+        *target = std::move(steps.front());
+        return true;
+    }
+
     bool StartTrigger(AttrMap& a, bool ofObject)
     {
         long long id, script = 0, file = 0, modes = ScriptTrigger::kBrowseMode;
@@ -566,6 +606,8 @@ private:
     xmlTextReader* m_r;
     ReadState& m_st;
     std::vector<std::string> m_stack;
+    // The depth of a step whose inside is passed over; -1 for none.
+    int m_skipDepth = -1;
     bool m_sawRoot = false;
     LayoutPart m_part;
     std::string m_styleOwner;
@@ -700,6 +742,8 @@ std::string TNLayoutXML::Write(const TNLayout& layout)
         for (const auto& [n, v] : attrs)
             Attr(w.get(), n.c_str(), v);
         WriteStyle(w.get(), "normal", o.GetStyle());
+        if (o.HasButtonStep())
+            xmlTextWriterWriteRaw(w.get(), X(XMLScriptStep::GenerateStep(*o.GetButtonStep()).c_str()));
         WriteTriggers(w.get(), o.GetScriptTriggers());
         xmlTextWriterEndElement(w.get());
     }

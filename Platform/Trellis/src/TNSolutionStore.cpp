@@ -90,6 +90,38 @@ bool ReadNumber(solution::Reader& r, int64_t& v)
     return true;
 }
 
+void WriteStep(solution::Writer& w, const TNScriptStep& st)
+{
+    w.U16(uint16_t(st.id));
+    w.U8(st.enabled);
+    w.U16(st.option);
+    w.U32(st.optionBits);
+    w.U32(st.stateFlags);
+    w.U32(uint32_t(st.settings.size()));
+    for (const auto& [number, setting] : st.settings) {
+        w.U16(number);
+        w.U8(setting.kind);
+        switch (setting.kind) {
+        case ScriptStepSetting::kNumber:
+            WriteNumber(w, setting.number);
+            break;
+        case ScriptStepSetting::kText:
+            w.Text(setting.text);
+            break;
+        case ScriptStepSetting::kField:
+            w.Text(setting.field.table);
+            w.Text(setting.field.field);
+            w.U16(uint16_t(setting.field.repetition));
+            break;
+        case ScriptStepSetting::kCalculation:
+            w.Text(setting.calculation.formula);
+            w.Text(setting.calculation.context);
+            w.U16(uint16_t(setting.calculation.resultType));
+            break;
+        }
+    }
+}
+
 std::vector<uint8_t> EncodeScript(const TNScript& s)
 {
     solution::Writer w;
@@ -100,36 +132,8 @@ std::vector<uint8_t> EncodeScript(const TNScript& s)
     w.U32(uint32_t(s.GetCompatibility()));
     w.U32(s.GetFolderState());
     w.U32(uint32_t(s.GetSteps().size()));
-    for (const auto& st : s.GetSteps()) {
-        w.U16(uint16_t(st.id));
-        w.U8(st.enabled);
-        w.U16(st.option);
-        w.U32(st.optionBits);
-        w.U32(st.stateFlags);
-        w.U32(uint32_t(st.settings.size()));
-        for (const auto& [number, setting] : st.settings) {
-            w.U16(number);
-            w.U8(setting.kind);
-            switch (setting.kind) {
-            case ScriptStepSetting::kNumber:
-                WriteNumber(w, setting.number);
-                break;
-            case ScriptStepSetting::kText:
-                w.Text(setting.text);
-                break;
-            case ScriptStepSetting::kField:
-                w.Text(setting.field.table);
-                w.Text(setting.field.field);
-                w.U16(uint16_t(setting.field.repetition));
-                break;
-            case ScriptStepSetting::kCalculation:
-                w.Text(setting.calculation.formula);
-                w.Text(setting.calculation.context);
-                w.U16(uint16_t(setting.calculation.resultType));
-                break;
-            }
-        }
-    }
+    for (const auto& st : s.GetSteps())
+        WriteStep(w, st);
     return w.Data();
 }
 
@@ -161,6 +165,26 @@ bool ReadSetting(solution::Reader& r, ScriptStepSetting& setting)
     default:
         return false;
     }
+}
+
+// A step as WriteStep writes it.
+bool ReadStep(solution::Reader& r, TNScriptStep& st)
+{
+    uint16_t id;
+    uint8_t en;
+    uint32_t count;
+    if (!r.U16(id) || !r.U8(en) || !r.U16(st.option) || !r.U32(st.optionBits) || !r.U32(st.stateFlags)
+        || !r.Count(count, 3))
+        return false;
+    st.id = int16_t(id);
+    st.enabled = en;
+    for (uint32_t j = 0; j < count; ++j) {
+        uint16_t number;
+        ScriptStepSetting setting;
+        if (!r.U16(number) || !ReadSetting(r, setting) || !st.settings.emplace(number, std::move(setting)).second)
+            return false;
+    }
+    return true;
 }
 
 // The option words of the earlier records ("key=value" or bare words,
@@ -223,27 +247,17 @@ bool DecodeScript(const std::vector<uint8_t>& b, TNScript& s)
     s.SetFolderState(folderState);
     for (uint32_t i = 0; i < n; ++i) {
         TNScriptStep st;
-        uint16_t id;
-        uint8_t en;
-        if (!r.U16(id) || !r.U8(en))
-            return false;
-        st.id = int16_t(id);
-        st.enabled = en;
         if (earlier) {
+            uint16_t id;
+            uint8_t en;
             unistring options;
-            if (!r.Text(options))
+            if (!r.U16(id) || !r.U8(en) || !r.Text(options))
                 return false;
+            st.id = int16_t(id);
+            st.enabled = en;
             ConvertEarlierOptions(options, st);
-        } else {
-            uint32_t count;
-            if (!r.U16(st.option) || !r.U32(st.optionBits) || !r.U32(st.stateFlags) || !r.Count(count, 3))
-                return false;
-            for (uint32_t j = 0; j < count; ++j) {
-                uint16_t number;
-                ScriptStepSetting setting;
-                if (!r.U16(number) || !ReadSetting(r, setting) || !st.settings.emplace(number, std::move(setting)).second)
-                    return false;
-            }
+        } else if (!ReadStep(r, st)) {
+            return false;
         }
         s.GetSteps().push_back(std::move(st));
     }
@@ -252,8 +266,10 @@ bool DecodeScript(const std::vector<uint8_t>& b, TNScript& s)
 
 // The menu record starts with its format's mark; the second format adds
 // the comments of menus and sets, the third the title, name and install
-// formulas of menus and items and is the one written.
-constexpr uint32_t kMenuFormatV1 = 0x4D4E5532, kMenuFormatV2 = 0x4D4E5533, kMenuFormat = 0x4D4E5534;
+// formulas of menus and items, the fourth each item's own step and is the
+// one written.
+constexpr uint32_t kMenuFormatV1 = 0x4D4E5532, kMenuFormatV2 = 0x4D4E5533, kMenuFormatV3 = 0x4D4E5534,
+                   kMenuFormat = 0x4D4E5535;
 
 std::vector<uint8_t> EncodeMenus(const TNCustomMenuCatalog& menus, const TNCustomMenuSetCatalog& sets)
 {
@@ -280,6 +296,7 @@ std::vector<uint8_t> EncodeMenus(const TNCustomMenuCatalog& menus, const TNCusto
             w.U8(it.shortcutModifiers);
             w.Text(it.nameCalc);
             w.Text(it.installCalc);
+            WriteStep(w, it.step);
         }
     }
     w.U32(uint32_t(sets.MenuSets().size()));
@@ -295,12 +312,12 @@ std::vector<uint8_t> EncodeMenus(const TNCustomMenuCatalog& menus, const TNCusto
     return w.Data();
 }
 
-bool DecodeMenuItem(solution::Reader& r, CustomMenuItem& it, bool formulas)
+bool DecodeMenuItem(solution::Reader& r, CustomMenuItem& it, bool formulas, bool withStep)
 {
     uint16_t key;
     if (!r.U32(it.flags) || !r.Text(it.title) || !r.U32(it.commandID) || !r.U32(it.scriptKey)
         || !r.U32(it.submenuKey) || !r.U16(key) || !r.U8(it.shortcutModifiers)
-        || (formulas && (!r.Text(it.nameCalc) || !r.Text(it.installCalc))))
+        || (formulas && (!r.Text(it.nameCalc) || !r.Text(it.installCalc))) || (withStep && !ReadStep(r, it.step)))
         return false;
     it.shortcutKey = char16_t(key);
     // One kind only, and modifiers of the four known keys.
@@ -326,10 +343,12 @@ bool DecodeMenus(const std::vector<uint8_t>& b, TNCustomMenuCatalog& menus, TNCu
 {
     solution::Reader r(b);
     uint32_t format, n;
-    if (!r.U32(format) || (format != kMenuFormat && format != kMenuFormatV2 && format != kMenuFormatV1)
+    if (!r.U32(format)
+        || (format != kMenuFormat && format != kMenuFormatV3 && format != kMenuFormatV2 && format != kMenuFormatV1)
         || !r.Count(n, 24))
         return false;
-    const bool comments = format != kMenuFormatV1, formulas = format == kMenuFormat;
+    const bool comments = format != kMenuFormatV1, formulas = format == kMenuFormat || format == kMenuFormatV3;
+    const bool steps = format == kMenuFormat;
     for (uint32_t i = 0; i < n; ++i) {
         TNCustomMenu m;
         uint32_t items;
@@ -339,7 +358,7 @@ bool DecodeMenus(const std::vector<uint8_t>& b, TNCustomMenuCatalog& menus, TNCu
             return false;
         m.items.resize(items);
         for (auto& it : m.items)
-            if (!DecodeMenuItem(r, it, formulas))
+            if (!DecodeMenuItem(r, it, formulas, steps))
                 return false;
         if (m.key == 0 || menus.AddMenu(std::move(m)))
             return false;
@@ -623,6 +642,11 @@ Error TNSolutionStore::SaveScriptOrder(HBFile& file, const TNCatalogOrder& order
     return file.Put(KScriptDefs + KDescription, EncodeOrder(order, nextKey));
 }
 
+void TNSolutionStore::ConvertEarlierStepOptions(const unistring& options, TNScriptStep& step)
+{
+    ConvertEarlierOptions(options, step);
+}
+
 Error TNSolutionStore::ChangeScriptSteps(HBFile& file, const std::function<bool(TNScriptStep&)>& change)
 {
     std::vector<uint8_t> bytes;
@@ -641,7 +665,30 @@ Error TNSolutionStore::ChangeScriptSteps(HBFile& file, const std::function<bool(
     return {};
 }
 
-Error TNSolutionStore::ChangeLayoutObjects(HBFile& file, const std::function<bool(LayoutObject&)>& change)
+Error TNSolutionStore::ChangeMenuItemSteps(HBFile& file, const std::function<bool(TNScriptStep&)>& change)
+{
+    std::vector<uint8_t> bytes;
+    if (!file.Exists(KMenuDefs + KDescription))
+        return {};
+    TNCustomMenuCatalog menus;
+    TNCustomMenuSetCatalog sets;
+    if (file.Get(KMenuDefs + KDescription, bytes) || !DecodeMenus(bytes, menus, sets))
+        return Error(kDamaged);
+    bool changed = false;
+    for (const auto& [key, stored] : menus.Menus()) {
+        TNCustomMenu menu = stored;
+        bool menuChanged = false;
+        for (CustomMenuItem& item : menu.items)
+            menuChanged = (item.step.id != 0 && change(item.step)) || menuChanged;
+        if (menuChanged && menus.UpdateMenu(menu))
+            return Error(kDamaged);
+        changed = changed || menuChanged;
+    }
+    return changed ? file.Put(KMenuDefs + KDescription, EncodeMenus(menus, sets)) : Error();
+}
+
+Error TNSolutionStore::ChangeLayoutObjects(HBFile& file, const std::function<bool(LayoutObject&)>& change,
+    const std::function<bool(const TNLayout&)>& takes)
 {
     std::vector<uint8_t> bytes;
     for (const HBAbstractKey& k : StoredItems(file, KLayoutDefs)) {
@@ -649,6 +696,8 @@ Error TNSolutionStore::ChangeLayoutObjects(HBFile& file, const std::function<boo
         if (file.Get(k, bytes)
             || TNLayoutXML::Read(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), layout))
             return Error(kDamaged);
+        if (takes && !takes(layout))
+            continue;
         bool changed = false;
         for (LayoutObject* object : layout.GetObjectStore().GetAllObjects())
             changed = change(*object) || changed;

@@ -24,6 +24,21 @@ std::string Escaped(const unistring& text)
     return out;
 }
 
+// An attribute's value keeps its tabs and line breaks, which a reader
+// would otherwise turn into spaces.
+std::string EscapedAttribute(const unistring& text)
+{
+    std::string out;
+    for (char c : Escaped(text)) {
+        switch (c) {
+        case '\n': out += "&#10;"; break;
+        case '\t': out += "&#9;"; break;
+        default: out += c; break;
+        }
+    }
+    return out;
+}
+
 std::string Attribute(const char* name, const std::string& value)
 {
     return std::string(" ") + name + "=\"" + value + "\"";
@@ -38,12 +53,12 @@ std::string Setting(uint16_t number, const ScriptStepSetting& s)
     case ScriptStepSetting::kText:
         return "<text" + n + ">" + Escaped(s.text) + "</text>";
     case ScriptStepSetting::kField:
-        return "<field" + n + Attribute("table", Escaped(s.field.table))
+        return "<field" + n + Attribute("table", EscapedAttribute(s.field.table))
             + Attribute("repetition", std::to_string(s.field.repetition)) + ">" + Escaped(s.field.field) + "</field>";
     case ScriptStepSetting::kCalculation: {
         const int type = s.calculation.resultType;
         const char* typeName = type >= 0 && type < int(std::size(kResultTypes)) ? kResultTypes[type] : "";
-        return "<calc" + n + Attribute("type", typeName) + Attribute("context", Escaped(s.calculation.context)) + ">"
+        return "<calc" + n + Attribute("type", typeName) + Attribute("context", EscapedAttribute(s.calculation.context)) + ">"
             + Escaped(s.calculation.formula) + "</calc>";
     }
     }
@@ -52,20 +67,23 @@ std::string Setting(uint16_t number, const ScriptStepSetting& s)
 
 }
 
+std::string XMLScriptStep::GenerateStep(const TNScriptStep& step)
+{
+    std::string out = "<step" + Attribute("id", std::to_string(std::abs(int(step.id))))
+        + Attribute("enabled", step.enabled ? "yes" : "no") + Attribute("option", std::to_string(step.option))
+        + Attribute("bits", std::to_string(step.optionBits)) + Attribute("state", std::to_string(step.stateFlags)) + ">";
+    for (const auto& [number, setting] : step.settings)
+        out += Setting(number, setting);
+    return out + "</step>";
+}
+
 std::string XMLScriptStep::GenerateScriptSteps(const std::vector<TNScriptStep>& steps)
 {
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<";
     out += kRootElement;
     out += ">";
-    for (const TNScriptStep& step : steps) {
-        out += "<step" + Attribute("id", std::to_string(std::abs(int(step.id))))
-            + Attribute("enabled", step.enabled ? "yes" : "no") + Attribute("option", std::to_string(step.option))
-            + Attribute("bits", std::to_string(step.optionBits)) + Attribute("state", std::to_string(step.stateFlags))
-            + ">";
-        for (const auto& [number, setting] : step.settings)
-            out += Setting(number, setting);
-        out += "</step>";
-    }
+    for (const TNScriptStep& step : steps)
+        out += GenerateStep(step);
     out += "</";
     out += kRootElement;
     out += ">\n";

@@ -1,6 +1,8 @@
 #include "LayoutTestUtil.h"
+#include "Trellis/ButtonLayoutObject.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/GraphicLayoutObject.h"
+#include "Trellis/GroupLayoutObject.h"
 #include "Trellis/PortalLayoutObject.h"
 #include "Trellis/TNLayoutXML.h"
 #include "Trellis/TextLayoutObject.h"
@@ -192,6 +194,72 @@ TEST(TNLayoutXML, ScriptTriggersRoundTripAndTellLayoutsApart)
     changed = back;
     changed.GetObjectStore().GetObject(object.GetKey())->RemoveScriptTrigger(ScriptTrigger::kOnObjectExit);
     EXPECT_FALSE(changed.SameAs(back));
+}
+
+// A button's, a popover button's and a button group's own step comes back
+// with its settings, marks the objects apart, and is written only where
+// one is set, so a layout without steps is written as before.
+TEST(TNLayoutXML, ButtonStepsRoundTripAndTellLayoutsApart)
+{
+    using LO = LayoutObject;
+    auto l = tn::test::MakeSampleLayout();
+    const std::string without = TNLayoutXML::Write(*l);
+    EXPECT_EQ(without.find("<step"), std::string::npos);
+    LayoutObjectStore& store = l->GetObjectStore();
+
+    TNScriptStep setField(76);
+    setField.SetFieldSpec(TNScriptStep::kField, { u"Patients", u"First \"Name\"", 2 });
+    // Tabs and line breaks in an attribute come back as they were.
+    setField.SetCalculation(TNScriptStep::kValue, { u"\"<&>\" & Patients::Id", u"Visits\n\tRoom", 1 });
+    TNScriptStep gotoRecord(16, false);
+    gotoRecord.option = 4;
+    gotoRecord.optionBits = TNScriptStep::kExitAfterLast | TNScriptStep::kWithoutDialog;
+    gotoRecord.stateFlags = TNScriptStep::kStateOn;
+    TNScriptStep perform(1);
+    perform.SetTextData(TNScriptStep::kTarget, u"Show \u00c4rzte\r\nlist");
+    perform.SetNumericData(TNScriptStep::kLink, -7);
+
+    auto button = std::make_unique<ButtonLayoutObject>();
+    button->SetBounds({ 400, 10, 420, 90 });
+    button->SetScriptStep(setField);
+    LO::Key buttonKey = LO::kNoObjectKey, popoverKey = LO::kNoObjectKey, groupKey = LO::kNoObjectKey;
+    ASSERT_FALSE(store.AddObject(std::move(button), LO::kNoObjectKey, &buttonKey));
+    auto popover = std::make_unique<ButtonLayoutObject>(LO::kPopoverButton);
+    popover->SetBounds({ 430, 10, 450, 90 });
+    popover->SetScriptStep(gotoRecord);
+    ASSERT_FALSE(store.AddObject(std::move(popover), LO::kNoObjectKey, &popoverKey));
+    auto group = std::make_unique<GroupLayoutObject>();
+    group->SetBounds({ 460, 10, 480, 90 });
+    group->SetScriptStep(perform);
+    ASSERT_FALSE(store.AddObject(std::move(group), LO::kNoObjectKey, &groupKey));
+    EXPECT_TRUE(static_cast<const GroupLayoutObject*>(store.GetObject(groupKey))->IsButton())
+        << "a group with a step acts as a button";
+
+    const std::string xml = TNLayoutXML::Write(*l);
+    TNLayout back;
+    std::string msg;
+    ASSERT_FALSE(TNLayoutXML::Read(xml, back, &msg)) << msg << "\n" << xml;
+    EXPECT_TRUE(back.SameAs(*l)) << xml;
+    EXPECT_EQ(TNLayoutXML::Write(back), xml);
+    const struct {
+        LO::Key key;
+        const TNScriptStep& step;
+    } kept[] = { { buttonKey, setField }, { popoverKey, gotoRecord }, { groupKey, perform } };
+    for (const auto& k : kept) {
+        SCOPED_TRACE(k.key);
+        const LO* object = back.GetObjectStore().GetObject(k.key);
+        ASSERT_NE(object, nullptr);
+        ASSERT_TRUE(object->HasButtonStep());
+        EXPECT_TRUE(*object->GetButtonStep() == k.step);
+    }
+
+    TNLayout changed = back;
+    changed.GetObjectStore().GetObject(popoverKey)->GetButtonStep()->option = 3;
+    EXPECT_FALSE(changed.SameAs(back)) << "another record to go to";
+    changed = back;
+    *changed.GetObjectStore().GetObject(buttonKey)->GetButtonStep() = TNScriptStep();
+    EXPECT_FALSE(changed.SameAs(back)) << "the step taken away";
+    EXPECT_EQ(TNLayoutXML::Write(changed).find("<step id=\"76\""), std::string::npos) << "none is written";
 }
 
 TEST(TNLayoutXML, GuidesRoundTripAndTellLayoutsApart)
@@ -397,6 +465,15 @@ TEST(TNLayoutXML, BadInputFailsCleanlyAndLeavesTargetAlone)
         { "tab order not a number", "<layout><object key=\"3\" kind=\"1\" tabOrder=\"1 x\"/></layout>", TNLayoutXML::kErrBadContent },
         { "tab order empty entry", "<layout><object key=\"3\" kind=\"1\" tabOrder=\"1  2\"/></layout>", TNLayoutXML::kErrBadContent },
         { "tab order out of range", "<layout><object key=\"3\" kind=\"1\" tabOrder=\"40000\"/></layout>", TNLayoutXML::kErrBadContent },
+        { "step on a field", "<layout><object key=\"3\" kind=\"1\"><step id=\"16\"/></object></layout>", TNLayoutXML::kErrBadContent },
+        { "step twice", "<layout><object key=\"3\" kind=\"10\"><step id=\"16\"/><step id=\"6\"/></object></layout>",
+            TNLayoutXML::kErrBadContent },
+        { "step of id 0", "<layout><object key=\"3\" kind=\"10\"><step id=\"0\"/></object></layout>", TNLayoutXML::kErrBadContent },
+        { "step with a stray element", "<layout><object key=\"3\" kind=\"8\"><step id=\"16\"><style/></step></object></layout>",
+            TNLayoutXML::kErrBadContent },
+        { "step setting twice", "<layout><object key=\"3\" kind=\"14\"><step id=\"1\"><text n=\"1\">a</text><text n=\"1\">b</text></step></object></layout>",
+            TNLayoutXML::kErrBadContent },
+        { "step outside an object", "<layout><step id=\"16\"/></layout>", TNLayoutXML::kErrBadContent },
     };
     for (const auto& c : cases) {
         TNLayout target(*l);

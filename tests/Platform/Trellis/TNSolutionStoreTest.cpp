@@ -280,39 +280,66 @@ TEST(TNSolutionStoreTest, MenuFormulasAreStoredAndOlderMenuRecordsRead)
     item.title = u"Item";
     item.nameCalc = u"\"Item \" & 2";
     item.installCalc = u"1";
-    menu.items = { item };
+    // An item's own step comes back with its settings.
+    CustomMenuItem stepping = item;
+    stepping.flags |= CustomMenuItem::kOwnAction;
+    stepping.step = TNScriptStep(76, false);
+    stepping.step.optionBits = TNScriptStep::kWithoutDialog;
+    stepping.step.SetFieldSpec(TNScriptStep::kField, { u"Patients", u"Notes", 2 })
+        .SetCalculation(TNScriptStep::kValue, { u"\"Seen \" & Get ( CurrentDate )", u"Visits", 1 })
+        .SetTextData(TNScriptStep::kPathList, u"file:Old.tnp12")
+        .SetNumericData(TNScriptStep::kLink, -1);
+    menu.items = { item, stepping };
     ASSERT_FALSE(menus.AddMenu(menu));
     TNCustomMenuCatalog menusAgain;
     TNCustomMenuSetCatalog setsAgain;
-    ASSERT_TRUE(TNSolutionStore::DecodeMenus(TNSolutionStore::EncodeMenus(menus, sets), menusAgain, setsAgain));
+    const std::vector<uint8_t> encoded = TNSolutionStore::EncodeMenus(menus, sets);
+    ASSERT_TRUE(TNSolutionStore::DecodeMenus(encoded, menusAgain, setsAgain));
     EXPECT_EQ(menusAgain, menus);
+    ASSERT_EQ(menusAgain.Menus().begin()->second.items.size(), 2u);
+    EXPECT_TRUE(menusAgain.Menus().begin()->second.items[1].step == stepping.step);
+    const std::vector<uint8_t> cut(encoded.begin(), encoded.end() - 12);
+    EXPECT_FALSE(TNSolutionStore::DecodeMenus(cut, menusAgain, setsAgain)) << "a record cut inside a step";
 
-    std::vector<uint8_t> old;
-    auto u32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            old.push_back(uint8_t(v >> (8 * i)));
-    };
-    auto text = [&](const std::string& t) {
-        u32(uint32_t(t.size()));
-        old.insert(old.end(), t.begin(), t.end());
-    };
-    u32(0x4D4E5533);
-    u32(1);
-    u32(1), text("Old"), text("Old"), text("a comment"), u32(0), u32(TNCustomMenu::kMac | TNCustomMenu::kAllModes);
-    u32(1);
-    u32(CustomMenuItem::kMac | CustomMenuItem::kOwnTitle), text("Item"), u32(0), u32(0), u32(0);
-    old.push_back(0), old.push_back(0), old.push_back(0);
-    u32(0);
-    u32(KStandardMenuSet);
-    TNCustomMenuCatalog oldMenus;
-    ASSERT_TRUE(TNSolutionStore::DecodeMenus(old, oldMenus, setsAgain));
-    const TNCustomMenu* read = oldMenus.GetMenu(1);
-    ASSERT_NE(read, nullptr);
-    EXPECT_EQ(read->comment, unistring(u"a comment"));
-    EXPECT_TRUE(read->titleCalc.empty());
-    ASSERT_EQ(read->items.size(), 1u);
-    EXPECT_EQ(read->items[0].title, unistring(u"Item"));
-    EXPECT_TRUE(read->items[0].installCalc.empty());
+    // The records of the second and third forms read as before: no step.
+    for (const uint32_t format : { 0x4D4E5533u, 0x4D4E5534u }) {
+        SCOPED_TRACE(format);
+        const bool formulas = format == 0x4D4E5534u;
+        std::vector<uint8_t> old;
+        auto u32 = [&](uint32_t v) {
+            for (int i = 0; i < 4; ++i)
+                old.push_back(uint8_t(v >> (8 * i)));
+        };
+        auto text = [&](const std::string& t) {
+            u32(uint32_t(t.size()));
+            old.insert(old.end(), t.begin(), t.end());
+        };
+        u32(format);
+        u32(1);
+        u32(1), text("Old"), text("Old"), text("a comment");
+        if (formulas)
+            text("\"Old\""), text("1");
+        u32(0), u32(TNCustomMenu::kMac | TNCustomMenu::kAllModes);
+        u32(1);
+        u32(CustomMenuItem::kMac | CustomMenuItem::kOwnTitle | CustomMenuItem::kOwnAction), text("Item"), u32(0), u32(7),
+            u32(0);
+        old.push_back(0), old.push_back(0), old.push_back(0);
+        if (formulas)
+            text("\"Item\""), text("");
+        u32(0);
+        u32(KStandardMenuSet);
+        TNCustomMenuCatalog oldMenus;
+        ASSERT_TRUE(TNSolutionStore::DecodeMenus(old, oldMenus, setsAgain));
+        const TNCustomMenu* read = oldMenus.GetMenu(1);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->comment, unistring(u"a comment"));
+        EXPECT_EQ(read->titleCalc, formulas ? unistring(u"\"Old\"") : unistring());
+        ASSERT_EQ(read->items.size(), 1u);
+        EXPECT_EQ(read->items[0].title, unistring(u"Item"));
+        EXPECT_EQ(read->items[0].scriptKey, 7u);
+        EXPECT_EQ(read->items[0].step.id, 0);
+        EXPECT_TRUE(read->items[0].installCalc.empty());
+    }
 }
 
 // A folder's closed state shares the flags byte of its order entry with

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Trellis/LayoutObject.h"
+#include "Trellis/TNScript.h"
 
 namespace Vireo {
 
@@ -20,6 +21,11 @@ public:
     void SetScriptName(unistring s) { m_script = std::move(s); }
     const unistring& GetScriptParameter() const { return m_parameter; }
     void SetScriptParameter(unistring p) { m_parameter = std::move(p); }
+    // The single step the button runs in place of a script; id 0 for none.
+    const TNScriptStep& GetScriptStep() const { return m_step; }
+    void SetScriptStep(TNScriptStep step) { m_step = std::move(step); }
+    const TNScriptStep* GetButtonStep() const override { return &m_step; }
+    using LayoutObject::GetButtonStep;
     bool IsSegment() const { return m_segment; }
     void SetSegment(bool s) { m_segment = s; }
     // The popover a popover button opens.
@@ -43,6 +49,7 @@ private:
     unistring m_labelCalc;
     unistring m_script;
     unistring m_parameter;
+    TNScriptStep m_step { 0 };
     bool m_segment = false;
     Key m_popover = kNoObjectKey;
     uint8_t m_iconPosition = kLabelOnly;

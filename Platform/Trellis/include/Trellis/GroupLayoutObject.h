@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Trellis/LayoutObject.h"
+#include "Trellis/TNScript.h"
 
 namespace Vireo {
 
@@ -10,7 +11,12 @@ public:
     GroupLayoutObject() : LayoutObject(kGroup) {}
     const unistring& GetScriptName() const { return m_script; }
     void SetScriptName(unistring s) { m_script = std::move(s); }
-    bool IsButton() const { return !m_script.empty(); }
+    // The group's button step, run in place of a script; id 0 for none.
+    const TNScriptStep& GetScriptStep() const { return m_step; }
+    void SetScriptStep(TNScriptStep step) { m_step = std::move(step); }
+    const TNScriptStep* GetButtonStep() const override { return &m_step; }
+    using LayoutObject::GetButtonStep;
+    bool IsButton() const { return !m_script.empty() || m_step.id != 0; }
     // The group's bounds become the union of its members' in store; a
     // group without members keeps its own.
     void UpdateBoundsBasedOnChildren(LayoutObjectStore& store) const;
@@ -21,6 +27,7 @@ public:
 
 private:
     unistring m_script;
+    TNScriptStep m_step { 0 };
 };
 
 }

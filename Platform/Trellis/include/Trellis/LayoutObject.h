@@ -17,6 +17,7 @@
 namespace Vireo {
 
 class LayoutObjectStore;
+struct TNScriptStep;
 
 // Signed 16-bit numbers, one an entry (tab order numbers, one a repetition).
 using IndexList = std::vector<int16_t>;
@@ -134,6 +135,12 @@ public:
     virtual void GetKindAttributes(Attributes&) const {}
     // False for an unknown name or a value that does not parse.
     virtual bool SetKindAttribute(std::string_view, std::string_view) { return false; }
+    // The single step a button or a group acting as one runs instead of a
+    // script (step id 0: none); null for kinds that cannot hold one.
+    virtual const TNScriptStep* GetButtonStep() const { return nullptr; }
+    TNScriptStep* GetButtonStep() { return const_cast<TNScriptStep*>(std::as_const(*this).GetButtonStep()); }
+    // Whether the object holds a step with an id other than 0.
+    bool HasButtonStep() const;
 
     bool SameAs(const LayoutObject& o) const;
 

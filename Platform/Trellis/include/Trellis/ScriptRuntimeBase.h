@@ -327,6 +327,11 @@ public:
     Error CallScript(TNWindowModel* window, TNScript::Key script, const unistring& parameter, int16_t control,
         bool queue, TriggerState* state, ScriptStackElement** outElement, bool fromTrigger,
         DBVarMap* locals = nullptr);
+    // Runs a button's single step on the window as a command of its own
+    // (a frame that may not be stopped between steps), with the object
+    // store the step's object names refer to. A step with id 0 does
+    // nothing. Error 1 when the application does not let it start.
+    Error CallStep(TNWindowModel* window, const TNScriptStep& step);
     // Runs the scripts queued while another ran.
     void StartQueuedScripts();
     // Drops the scripts queued for a window that goes away.

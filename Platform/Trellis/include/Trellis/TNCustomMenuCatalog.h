@@ -2,6 +2,7 @@
 
 #include "Plinth/Error.h"
 #include "Plinth/unistring.h"
+#include "Trellis/TNScript.h"
 
 #include <cstdint>
 #include <map>
@@ -39,6 +40,8 @@ struct CustomMenuItem {
     uint32_t commandID = 0;
     // The script its action performs; 0 for none.
     uint32_t scriptKey = 0;
+    // The single step its action runs in place of a script; id 0 for none.
+    TNScriptStep step;
     // The custom menu a submenu item shows.
     uint32_t submenuKey = 0;
     char16_t shortcutKey = 0;

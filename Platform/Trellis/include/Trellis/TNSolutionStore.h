@@ -42,8 +42,11 @@ public:
     static Error ChangeScriptSteps(HBFile& file, const std::function<bool(TNScriptStep&)>& change);
     // Passes every object of every stored layout to change and writes back
     // the layouts it changed (change answers true). Error 805 when a
-    // layout cannot be read.
-    static Error ChangeLayoutObjects(HBFile& file, const std::function<bool(LayoutObject&)>& change);
+    // layout cannot be read. With takes, only the layouts it answers true for.
+    static Error ChangeLayoutObjects(HBFile& file, const std::function<bool(LayoutObject&)>& change,
+        const std::function<bool(const TNLayout&)>& takes = nullptr);
+    // The same for the own steps of the custom menu items that have one.
+    static Error ChangeMenuItemSteps(HBFile& file, const std::function<bool(TNScriptStep&)>& change);
     // The triggers of the file's windows, under KLocalToFile + KScriptDefs
     // (none stored reads as none); error 805 when what is stored is damaged.
     static Error LoadWindowTriggers(const HBFile& file, ScriptTriggerList& out);
@@ -55,6 +58,10 @@ public:
     // The record of a trigger list, and back (false for a damaged one).
     static std::vector<uint8_t> EncodeTriggers(const ScriptTriggerList& triggers);
     static bool DecodeTriggers(const std::vector<uint8_t>& bytes, ScriptTriggerList& out);
+    // A step's option words in the form scripts kept before their settings
+    // ("key=value" or bare words separated by ';') as its settings; words
+    // without a setting are kept as they were under a setting of their own.
+    static void ConvertEarlierStepOptions(const unistring& options, TNScriptStep& step);
 };
 
 }

@@ -15,6 +15,8 @@ class XMLScriptStep {
 public:
     static constexpr const char* kRootElement = "steps";
     static std::string GenerateScriptSteps(const std::vector<TNScriptStep>& steps);
+    // One <step> element of that form.
+    static std::string GenerateStep(const TNScriptStep& step);
 };
 
 }

@@ -342,7 +342,14 @@ bool TNCustomMenuBar::AppHandleCommand(TNDocWindow*, uint32_t& id)
     if (!menu || it->second.itemIndex >= menu->items.size())
         return false;
     TNDocWindow* window = GetWindow();
-    if (it->second.scriptKey && window && gpScriptRuntime) {
+    // The item's own step goes before any script it names.
+    const Vireo::TNScriptStep& step = menu->items[it->second.itemIndex].step;
+    if (step.id != 0 && window && gpScriptRuntime) {
+        Vireo::Error error = gpScriptRuntime->CallStep(window, step);
+        auto* app = dynamic_cast<CTNNovaApp*>(gCMacApp);
+        if (error && app && app->GetSession())
+            app->GetSession()->HandleError(Vireo::DBError(error.Code()));
+    } else if (it->second.scriptKey && window && gpScriptRuntime) {
         Vireo::Error error = gpScriptRuntime->CallScript(window, it->second.scriptKey, {}, 0, false, nullptr, nullptr, false);
         auto* app = dynamic_cast<CTNNovaApp*>(gCMacApp);
         if (error && app && app->GetSession())

@@ -16,6 +16,7 @@
 #include "scripts/SCRIPTS.h"
 
 #include "AppKit/NSPopUpButton.h"
+#include "Trellis/ScriptStep.h"
 #include "Trellis/TNCustomMenuSetCatalog.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNScriptCatalog.h"
@@ -51,11 +52,14 @@ int16_t KindOf(const Item& item)
     return item.IsSubmenu() ? TNEditCustomMenuDialog::kSubmenu : TNEditCustomMenuDialog::kCommand;
 }
 
-// The name of the script an item's action performs, from the front window's file.
+// The item's own step as a script line, else the name of the script its
+// action performs, from the front window's file.
 Vireo::unistring ActionText(const Item& item)
 {
     if (!item.HasOwnAction())
         return {};
+    if (item.step.id != 0)
+        return Vireo::ScriptStep::GetDisplayString(item.step, false);
     Vireo::TNWindowModel* window = CTNNovaApp::ContextDocumentWindow();
     if (!window || !item.scriptKey)
         return XGetResString(kAlerts, kNoStep);
@@ -526,6 +530,7 @@ void TNEditCustomMenuDialog::OnMenuItemTypePopupChange()
         item->shortcutKey = 0;
         item->shortcutModifiers = 0;
         item->scriptKey = 0;
+        item->step = {};
         item->flags &= ~uint32_t(Item::kOwnAction);
     }
     if (kind != kSubmenu)
@@ -588,6 +593,7 @@ void TNEditCustomMenuDialog::OnMenuActionCheckBox()
     if (item && !GetCtlCheck(kActionCheck)) {
         item->flags &= ~uint32_t(Item::kOwnAction);
         item->scriptKey = 0;
+        item->step = {};
         SetCtlText(kActionText, {});
     }
     AbleItems();

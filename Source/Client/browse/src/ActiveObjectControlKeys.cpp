@@ -108,11 +108,13 @@ void ActiveObject::DoButtonDown(LayoutObjectView* view)
         return;
     const IView::ViewID id = button->GetViewID();
     IView::PostMessage(id, {}, kPressedOn, 0);
-    // A popover button opens its popover (a trigger that runs first defers
-    // the opening to this layout); any other button runs its script as a click would.
+    // A popover button without a step of its own opens its popover (a
+    // trigger that runs first defers the opening to this layout); any other
+    // button runs its step or script as a click would.
     const LO* object = button->GetLayoutObject();
-    PopoverLayoutObjectView* popover
-        = object && object->GetKind() == LO::kPopoverButton ? button->GetPopoverView(true) : nullptr;
+    PopoverLayoutObjectView* popover = object && object->GetKind() == LO::kPopoverButton && !object->HasButtonStep()
+        ? button->GetPopoverView(true)
+        : nullptr;
     if (popover)
         popover->MakePopoverActive(true);
     else

@@ -10,6 +10,12 @@
 
 void NovaActiveObjectHandler::DoButtonPress(const Vireo::LayoutObject& object)
 {
+    // A button's own step goes before any script it names.
+    if (object.HasButtonStep()) {
+        if (Vireo::ScriptRuntimeBase* runtime = m_window.GetFileUser().GetScriptRuntime())
+            runtime->CallStep(&m_window, *object.GetButtonStep());
+        return;
+    }
     Vireo::unistring name, parameter;
     if (const auto* button = dynamic_cast<const Vireo::ButtonLayoutObject*>(&object)) {
         name = button->GetScriptName();

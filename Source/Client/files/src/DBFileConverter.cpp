@@ -39,7 +39,7 @@ namespace {
 
 constexpr int16_t kLogList = 129;
 constexpr int16_t kLogFailed = 965, kLogVersion = 966, kLogStart = 970, kLogCancelled = 971, kLogDone = 972;
-constexpr int16_t kLogExtensions = 999, kLogScriptExtensions = 1001;
+constexpr int16_t kLogExtensions = 999, kLogScriptExtensions = 1001, kLogButtonExtensions = 1002;
 constexpr int16_t kLogCopy = 996, kLogHeaders = 997, kLogAccounts = 998, kLogScriptFlags = 1004, kLogLayouts = 1003;
 constexpr int16_t kReauthenticateDescription = 129;
 // The first version whose headers need no update.
@@ -588,7 +588,20 @@ DBError DBFileConverter::RunStep(int16_t reaches, DBFileUser& user, HBFile& sour
         if (DBError e = InSavepoint(user.GetFile(), [&] { return ConvertExternalQP7Extensions(user.GetFile()); }))
             return e;
         Log(kLogScriptExtensions);
-        return DBError(TNSolutionStore::ChangeScriptSteps(dest, FixupQP7Extensions));
+        if (DBError e = DBError(TNSolutionStore::ChangeScriptSteps(dest, FixupQP7Extensions)))
+            return e;
+        // The custom menu items' own steps are written back changed.
+        if (DBError e = DBError(TNSolutionStore::ChangeMenuItemSteps(dest, FixupQP7Extensions)))
+            return e;
+        // Layouts of member flags 0x1 or 0x2 are left as they are.
+        Log(kLogButtonExtensions);
+        return DBError(TNSolutionStore::ChangeLayoutObjects(
+            dest,
+            [](LayoutObject& object) {
+                TNScriptStep* step = object.GetButtonStep();
+                return step && step->id != 0 && FixupQP7Extensions(*step);
+            },
+            [](const TNLayout& layout) { return (layout.GetMemberFlags() & 0x3) == 0; }));
     case kReauthenticateVersion:
         return ConvertV1206ToV1207(user.GetFile());
     case kObjectStylesVersion:

@@ -13,6 +13,7 @@
 #include "Stratum/DBLogger.h"
 #include "Stratum/DBSchema.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/GroupLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNLayoutCatalog.h"
@@ -194,6 +195,16 @@ void DBLayoutRefactorConv::ConvertFieldsAndConditions(const HBPosition& source, 
             std::vector<uint8_t> bytes;
             if (key.IsSerial() && !source.Get(KItems + key + KDescription, bytes))
                 text->SetText(Text(bytes));
+        }
+        // A group's step: its settings from the option words at its key's KDescription.
+        if (auto* group = dynamic_cast<GroupLayoutObject*>(object); group && group->HasButtonStep()) {
+            const HBAbstractKey key = R::ToKey(o.record.GetKey());
+            std::vector<uint8_t> bytes;
+            if (key.IsSerial() && !source.Get(KItems + key + KDescription, bytes) && !bytes.empty()) {
+                TNScriptStep step = group->GetScriptStep();
+                TNSolutionStore::ConvertEarlierStepOptions(Text(bytes), step);
+                group->SetScriptStep(std::move(step));
+            }
         }
         if (!(o.record.GetFlags() & 0x1))
             continue;

@@ -14,6 +14,7 @@
 #include "Trellis/LayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/PortalLayoutObject.h"
+#include "Trellis/ScriptStep.h"
 #include "Trellis/ShapeLayoutObject.h"
 #include "Trellis/TLayoutObjectAttrs.h"
 #include "Trellis/TNLayout.h"
@@ -295,7 +296,22 @@ std::unique_ptr<LayoutObject> V11LayoutState::ConvertOldGroup(int16_t i) const
 {
     auto group = std::make_unique<GroupLayoutObject>();
     SetCommon(i, *group);
+    group->SetScriptStep(GroupStepOf(objects[size_t(i)].record));
     return group;
+}
+
+TNScriptStep V11LayoutState::GroupStepOf(const Nova11::LayoutObject& record)
+{
+    const int16_t id = int16_t(record.Get16(kGroupStepID));
+    if (id == 0 || !ScriptStep::IsStepIDValid(int16_t(std::abs(id))))
+        return {};
+    const uint8_t flags = record.Area()[kGroupStepFlags];
+    TNScriptStep step(id, !(flags & kGroupStepDisabled));
+    step.option = record.Get16(kGroupStepOption);
+    step.optionBits = record.Get32(kGroupStepOptionBits);
+    if (flags & kGroupStepStateOn)
+        step.stateFlags |= TNScriptStep::kStateOn;
+    return step;
 }
 
 std::unique_ptr<LayoutObject> V11LayoutState::ConvertOldPortal(int16_t i) const

@@ -11,6 +11,8 @@
 #include "layoutmode/LMU_Command.h"
 #include "layoutmode/SelectionViewManager.h"
 
+#include "Trellis/TNFileUser.h"
+
 #include "DesignSurface/LayoutView.h"
 #include "Lattice/ScrollView.h"
 #include "Trellis/GuideList.h"
@@ -323,6 +325,8 @@ void GuideViewManager::SelectedGuidePositionChanged(const Vireo::CoordPoint& scr
     } else {
         list->Get(m_selectedIndex).position = std::round(view->GetPosition());
         m_selectedGuide = list->Get(m_selectedIndex);
+        if (m_selectedGlobal)
+            KeepGlobalGuides();
     }
     DynamicTooltip::Hide();
     LAY_ResetSizeInfo(m_window, true, false, true);
@@ -370,6 +374,7 @@ void GuideViewManager::ToggleSelectedGuideGlobal()
     if (!to->Add(guide))
         return;
     from->Remove(m_selectedIndex);
+    KeepGlobalGuides();
     m_selectedGlobal = !m_selectedGlobal;
     m_selectedIndex = short(to->GetCount() - 1);
     if (GuideView* view = m_selectedView.get()) {
@@ -388,6 +393,8 @@ void GuideViewManager::ToggleSelectedGuideLocked()
     Vireo::TGuide& guide = list->Get(m_selectedIndex);
     guide.SetFlag(Vireo::TGuide::kLocked, !guide.HasFlag(Vireo::TGuide::kLocked));
     m_selectedGuide = guide;
+    if (m_selectedGlobal)
+        KeepGlobalGuides();
     if (GuideView* view = m_selectedView.get())
         ShowGuideState(*view, guide.HasFlag(Vireo::TGuide::kLocked), m_selectedGlobal);
 }
@@ -399,7 +406,15 @@ void GuideViewManager::RemoveSelectedGuide()
         return;
     list->Remove(m_selectedIndex);
     RemoveGuideView(m_selectedView.get(), m_selectedGlobal);
+    if (m_selectedGlobal)
+        KeepGlobalGuides();
     Deselect();
+}
+
+void GuideViewManager::KeepGlobalGuides() const
+{
+    if (!m_window.GetFileUser().IsRemote())
+        m_window.StoreWindowState();
 }
 
 void GuideViewManager::TakeSnapshotForUndo()

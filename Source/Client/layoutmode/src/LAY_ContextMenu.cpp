@@ -20,6 +20,7 @@
 #include "Trellis/TNLayout.h"
 #include "Plinth/CommandIds.h"
 
+#include <cstdlib>
 #include <iterator>
 #include <set>
 #include <string>
@@ -196,7 +197,12 @@ void AppendSetupItems(TNDocWindow& window, XMenu& menu, bool layoutCommands)
             AppendCommand(*action, cmd::kButtonSingleStep, 1075);
             AppendCommand(*action, cmd::kButtonPerformScript, 1076);
             const auto& b = static_cast<const Vireo::ButtonLayoutObject&>(*button);
-            action->MarkItemByCmd(b.GetScriptName().empty() ? cmd::kButtonNoAction : cmd::kButtonPerformScript,
+            // A step of its own other than Perform Script is the single step.
+            const bool ownStep = b.HasButtonStep() && std::abs(b.GetScriptStep().id) != 1;
+            const bool performs = b.HasButtonStep() || !b.GetScriptName().empty();
+            action->MarkItemByCmd(ownStep ? cmd::kButtonSingleStep
+                    : performs            ? cmd::kButtonPerformScript
+                                          : cmd::kButtonNoAction,
                 kMarkCheck);
             MENU::AppendMenuToMenu(menu, action, false, -1);
         }

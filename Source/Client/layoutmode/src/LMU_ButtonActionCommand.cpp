@@ -68,10 +68,11 @@ Vireo::Error LMU_ButtonActionCommand::ExecuteCommand()
         return Vireo::Error(Vireo::DBErr::kCancelled);
     }
     if (m_id == cmd::kButtonNoAction) {
-        if (button->GetScriptName().empty())
+        if (button->GetScriptName().empty() && !button->HasButtonStep())
             return Vireo::Error(Vireo::DBErr::kCancelled);
         button->SetScriptName({});
         button->SetScriptParameter({});
+        button->SetScriptStep({});
         return {};
     }
     if (m_id != cmd::kButtonPerformScript || !m_picker)
@@ -86,5 +87,7 @@ Vireo::Error LMU_ButtonActionCommand::ExecuteCommand()
         return Vireo::Error(Vireo::DBErr::kCancelled);
     button->SetScriptName(std::move(script));
     button->SetScriptParameter(std::move(parameter));
+    // A performed script takes the place of the button's own step.
+    button->SetScriptStep({});
     return {};
 }

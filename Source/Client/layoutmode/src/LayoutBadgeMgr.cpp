@@ -537,6 +537,13 @@ Vireo::unistring LayoutBadgeMgr::GetButtonTooltip() const
         return {};
     unistring text = Res(kButtonHeading);
     Append(text, u"\n");
+    const Vireo::TNLayout* shown = m_window ? m_window->GetLayout().get() : nullptr;
+    // A step of its own is shown as the line a script would show.
+    if (object->HasButtonStep()) {
+        if (shown && shown->GetLayoutAccess() > Vireo::TNLayout::kNoAccess)
+            Append(text, Vireo::ScriptStep::GetDisplayString(*object->GetButtonStep(), true));
+        return text;
+    }
     const unistring* script = ButtonScript(*object);
     if (!script || script->empty()) {
         Append(text, Res(kNoAction));

@@ -131,6 +131,30 @@ TEST(CustomMenusTest, ThePrimaryFileShowsItsPracticeMenusAndTheItemsRunTheirScri
     });
 }
 
+// An item's own step runs in place of the script the item names.
+TEST(CustomMenusTest, AnItemsOwnStepRunsInPlaceOfItsScript)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        Vireo::TNCustomMenuCatalog& menus = FileOf(window).GetMenuCatalog();
+        const Vireo::TNCustomMenu* found = nullptr;
+        for (const auto& [key, menu] : menus.Menus())
+            if (menu.title == Vireo::unistring(u"Practice"))
+                found = &menu;
+        ASSERT_NE(found, nullptr);
+        Vireo::TNCustomMenu practice = *found;
+        ASSERT_FALSE(practice.items.empty());
+        ASSERT_NE(practice.items[0].scriptKey, 0u) << "Patient List performs a script";
+        practice.items[0].step = Vireo::TNScriptStep(Vireo::ScriptRuntimeBase::kStepGoToLayout);
+        practice.items[0].step.SetTextData(Vireo::TNScriptStep::kTarget, u"Appointments");
+        ASSERT_FALSE(menus.UpdateMenu(practice));
+        ASSERT_FALSE(Director().DoInstallMenuSet(window, SetNamed(window, u"Practice Menus"), false));
+        MENU::Update(nullptr, 0);
+        ASSERT_NE(gpScriptRuntime, nullptr);
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 53152, Scripted::No, Confirm::Yes));
+        EXPECT_EQ(window.GetLayoutKey(), LayoutNamed(window, u"Appointments"));
+    });
+}
+
 TEST(CustomMenusTest, TheBarFollowsTheModeAndLayoutModeKeepsTheStandardBar)
 {
     WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {

@@ -50,6 +50,7 @@
 #include "Trellis/PortalLayoutObject.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNLayoutCatalog.h"
+#include "Trellis/WindowState.h"
 #include "Trellis/TNRowSet.h"
 #include "Trellis/TNEngineRowSet.h"
 #include "docwindow/DocWinControllerMac.h"
@@ -96,6 +97,7 @@
 
 #include "framework/XFontMenu.h"
 #include "framework/XMenu.h"
+#include "layoutmode/GuideView.h"
 #include "layoutmode/GuideViewManager.h"
 #include "layoutmode/LAY.h"
 #include "layoutmode/LAY_ContextMenu.h"
@@ -592,6 +594,58 @@ TEST(DocWindowCommandTest, TheGuideCommandsActOnTheGuideLastPressedFromTheMenuAn
         EXPECT_EQ(window->GetCommandManager().GetUndoOperation(), Vireo::kUndoDelete);
         window->GetCommandManager().Undo();
         EXPECT_EQ(window->GetLayout()->GetGuideList().GetCount(), 1);
+    });
+}
+
+// A window-wide guide moved by dragging, locked or taken away is kept in
+// the file's window state, which the next window reads.
+TEST(DocWindowCommandTest, AWindowWideGuideMovedLockedOrRemovedIsKeptForTheNextWindow)
+{
+    WithPraxisWindow([](HeadlessApp&, TNDocWindow& w) {
+        TNDocWindow* window = &w;
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 49156, Scripted::No, Confirm::Yes));
+        ASSERT_FALSE(window->OpenLayout(true));
+        window->GetGlobalGuides().Add({ Vireo::TGuide::kVertical, 0, 70 });
+        window->MarkLayoutViewForRebuild();
+        window->UpdateWindow();
+        GuideViewManager* guides = window->GetGuideViewManager();
+        ASSERT_NE(guides, nullptr);
+        const auto kept = [&] {
+            std::vector<uint8_t> bytes;
+            EXPECT_FALSE(window->GetFileUser().GetHBFile().Get(Vireo::KStatus + Vireo::KState, bytes));
+            return Vireo::WindowState::Read(bytes).value_or(Vireo::WindowState::Default()).guides;
+        };
+        ASSERT_EQ(guides->GetGlobalGuideViews().size(), 1u);
+        GuideView& view = *guides->GetGlobalGuideViews()[0];
+        const auto at = [&](double x) { return view.ConvertPointFromView({ x, 100 }, view.GetParent()); };
+        IMouseButtonDownEvent down;
+        down.location = at(70);
+        view.OnMouseDown(&down);
+        IMouseDragEvent begin(IEvent::kMouseDragBegin), drag;
+        begin.location = drag.location = at(130);
+        view.OnMouseDragBegin(&begin);
+        view.OnMouseDrag(&drag);
+        IMouseButtonUpEvent up;
+        up.location = at(130);
+        view.OnMouseUp(&up);
+        ASSERT_EQ(window->GetGlobalGuides().GetCount(), 1);
+        const Vireo::TGuide moved = window->GetGlobalGuides().Get(0);
+        EXPECT_NE(moved.position, 70);
+        EXPECT_EQ(kept(), std::vector<Vireo::TGuide> { moved }) << "moved";
+
+        view.OnMouseDown(&down);
+        view.OnMouseUp(&up);
+        ASSERT_TRUE(AppExecuteCommand(window, cmd::kLockGuide, Scripted::No, Confirm::Yes));
+        ASSERT_EQ(kept().size(), 1u);
+        EXPECT_TRUE(kept()[0].HasFlag(Vireo::TGuide::kLocked)) << "locked";
+
+        const Vireo::RefCountedObjPtr<Vireo::TNWindowModel> next
+            = Vireo::MakeRefCounted<Vireo::TNWindowModel>(window->GetFileUser(), window->GetLayoutKey(), nullptr, nullptr, 0);
+        EXPECT_EQ(next->GetGlobalGuides(), window->GetGlobalGuides()) << "the next window reads them";
+
+        ASSERT_TRUE(AppExecuteCommand(window, cmd::kRemoveGuide, Scripted::No, Confirm::Yes));
+        EXPECT_EQ(window->GetGlobalGuides().GetCount(), 0);
+        EXPECT_TRUE(kept().empty()) << "removed";
     });
 }
 

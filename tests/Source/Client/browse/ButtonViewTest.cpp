@@ -15,6 +15,7 @@
 #include "DesignSurface/PopoverLayoutObjectView.h"
 #include "browse/ActiveObjectView.h"
 #include "browse/ClosePopoverTriggerAction.h"
+#include "Trellis/ButtonLayoutObject.h"
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/LayoutPartList.h"
@@ -75,6 +76,46 @@ TEST_F(ButtonViewTest, ButtonsAndSegmentsShowTheirLabelsAndRunTheirScriptsOnRele
     m_w->UpdateWindow();
     Click(kListSegment);
     EXPECT_EQ(LayoutName(), u"Patient List") << "the segment performed its script";
+}
+
+// A button's own step runs when it is clicked, in place of the script it
+// names and, on a popover button, of the popover.
+TEST_F(ButtonViewTest, AButtonsOwnStepRunsInPlaceOfItsScriptOrPopover)
+{
+    Vireo::TNScriptStep setField(Vireo::ScriptRuntimeBase::kStepSetField);
+    setField.SetFieldSpec(Vireo::TNScriptStep::kField, { u"Patients", u"FirstName", 1 });
+    setField.SetCalculation(Vireo::TNScriptStep::kValue, { u"\"Zed\" & Patients::Id", {}, 0 });
+    Vireo::TNScriptStep next(Vireo::ScriptRuntimeBase::kStepGoToRecord);
+    next.option = 4;
+    const struct {
+        const char* what;
+        Vireo::LayoutObject::Key button;
+        const Vireo::TNScriptStep& step;
+        const char* firstName;
+        int64_t record;
+    } cases[] = {
+        { "Set Field on a scripted button", kPlainButton, setField, "Zed1", 0 },
+        { "Go to Record on a scripted button", kPlainButton, next, "", 1 },
+        { "Go to Record on a popover button", kContactButton, next, "", 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The stored form holds the step; the window takes it on going there.
+        auto form = m_fu->GetLayoutCatalog().FindLayoutByName(u"Patient Form");
+        static_cast<Vireo::ButtonLayoutObject*>(form->GetObjectStore().GetObject(c.button))->SetScriptStep(c.step);
+        ASSERT_FALSE(m_w->GotoLayout(LayoutKey(u"Patient List")));
+        ASSERT_FALSE(m_w->GotoLayout(LayoutKey(u"Patient Form")));
+        FindFirstPatients(4);
+        ASSERT_FALSE(m_w->GotoRecord(0));
+        m_w->UpdateWindow();
+        const std::string firstName = Stored(u"FirstName");
+        Click(c.button);
+        EXPECT_EQ(LayoutName(), u"Patient Form") << "the script did not run";
+        EXPECT_EQ(OpenPopover(), Vireo::LayoutObject::kNoObjectKey) << "no popover opened";
+        EXPECT_EQ(m_w->GetCursor(), c.record);
+        ASSERT_FALSE(m_w->GotoRecord(0));
+        EXPECT_EQ(Stored(u"FirstName"), *c.firstName ? std::string(c.firstName) : firstName);
+    }
 }
 
 // In table view a rebuild (a script switching layouts while a segment is

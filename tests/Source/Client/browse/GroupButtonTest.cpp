@@ -30,7 +30,10 @@ Vireo::Error CountStep(DSScriptRuntimeBase&, const Vireo::TNScriptStep&)
 
 class GroupButtonTest : public tn::test::BrowseWindowTest {
 protected:
-    explicit GroupButtonTest(bool pressedLooks = false) : m_pressedLooks(pressedLooks) {}
+    explicit GroupButtonTest(bool pressedLooks = false, bool ownStep = false)
+        : m_pressedLooks(pressedLooks), m_ownStep(ownStep)
+    {
+    }
     void SetUp() override
     {
         gRuns = 0;
@@ -52,7 +55,11 @@ protected:
         Vireo::LayoutObjectStore& store = form.GetObjectStore();
         auto group = std::make_unique<Vireo::GroupLayoutObject>();
         group->SetBounds({ 200, 420, 220, 600 });
-        group->SetScriptName(Vireo::unistring(u"Count"));
+        // The group counts through the script, or through a step of its own.
+        if (m_ownStep)
+            group->SetScriptStep(Vireo::TNScriptStep(kCountStep, true));
+        else
+            group->SetScriptName(Vireo::unistring(u"Count"));
         group->SetTooltip(u"\"Counts a \" & \"visit\"");
         ASSERT_FALSE(store.AddObject(std::move(group), LO::kNoObjectKey, &m_group));
         auto label = std::make_unique<Vireo::TextLayoutObject>();
@@ -96,6 +103,7 @@ protected:
     }
 
     const bool m_pressedLooks;
+    const bool m_ownStep;
     LO::Key m_group = 0, m_label = 0, m_box = 0;
 };
 
@@ -195,6 +203,31 @@ TEST_F(GroupButtonWithPressedLooksTest, APressShowsNoHighlight)
     m_app.mouseUp(Native(), PointOver(m_box));
     m_app.runFor(0.05);
     EXPECT_EQ(gRuns, 1);
+}
+
+}
+
+namespace {
+
+class GroupStepButtonTest : public GroupButtonTest {
+protected:
+    GroupStepButtonTest() : GroupButtonTest(false, true) {}
+};
+
+// A group holding a step of its own and no script acts as a button that
+// runs the step on a click and on Return.
+TEST_F(GroupStepButtonTest, AClickOrReturnRunsTheGroupsOwnStep)
+{
+    EXPECT_TRUE(Group().IsButtonGroup());
+    Click(m_label);
+    EXPECT_EQ(gRuns, 1);
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Active()->GetObjectKey(), m_group);
+    m_app.keyDown("\r", 36);
+    m_app.runFor(0.2);
+    EXPECT_EQ(gRuns, 2);
+    ClickAt(Gap());
+    EXPECT_EQ(gRuns, 2);
 }
 
 }

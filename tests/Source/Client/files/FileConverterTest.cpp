@@ -7,13 +7,20 @@
 #include "Stratum/DBSession.h"
 #include "Stratum/HBAbstractKey.h"
 #include "Stratum/HBFile.h"
+#include "Trellis/ButtonLayoutObject.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/GroupLayoutObject.h"
 #include "Trellis/PortalLayoutObject.h"
+#include "Trellis/TNCustomMenuCatalog.h"
+#include "Trellis/TNCustomMenuSetCatalog.h"
+#include "Trellis/TNLayoutCatalog.h"
 #include "Trellis/TNScript.h"
 #include "Trellis/TNSolutionStore.h"
 #include "Trellis/TextLayoutObject.h"
 
+#include "CommandOutput.h"
 #include "OldLayoutFile.h"
+#include "SqliteCli.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -306,6 +313,121 @@ TEST(FileConverter, ScriptPathsTakeTheCurrentExtensions)
         EXPECT_EQ(StepPaths(dest), (std::vector<std::string> { c.changed ? current : older, "file:Own.qp7" }));
         EXPECT_EQ(references(dest),
             (std::vector<std::string> { c.changed ? currentReference : olderReference, "Referrals.qp7" }));
+    }
+}
+
+namespace {
+
+// The path list of the own step of an object of the named layout, as
+// sqlite3 and xmllint read the stored layout.
+std::string StoredStepPaths(const std::filesystem::path& file, LayoutObject::Key key, const char* layout = "Buttons")
+{
+    const std::string xml = tn::test::Cli(file,
+        std::string("SELECT CAST(v AS TEXT) FROM store WHERE instr(CAST(v AS TEXT), '<layout ') > 0"
+                    " AND instr(CAST(v AS TEXT), 'name=\"")
+            + layout + "\"') > 0",
+        true);
+    const std::filesystem::path copy = file.string() + ".layout.xml";
+    std::ofstream(copy, std::ios::binary) << xml;
+    std::string paths = tn::test::CommandOutput("xmllint --xpath 'string(//object[@key=\"" + std::to_string(key)
+        + "\"]/step/text[@n=\"43\"])' '" + copy.string() + "' 2>&1");
+    std::filesystem::remove(copy);
+    if (!paths.empty() && paths.back() == '\n')
+        paths.pop_back();
+    return paths;
+}
+
+}
+
+// Buttons', button groups' and custom menu items' own steps name older
+// files by their current extensions after the conversion, as scripts do;
+// steps that name their own files stay, and so do layouts of member flags
+// 0x1 or 0x2 and files from 1206 on.
+TEST(FileConverter, ButtonAndMenuItemStepsTakeTheCurrentExtensions)
+{
+    using LO = LayoutObject;
+    tn::test::TempDir dir;
+    const std::string older = "file:Old.QP7\rfilelinux:/tmp/snap.qpsl\rfile:Kept.tnp12";
+    const std::string current = "file:Old.tnp12\rfilelinux:/tmp/snap.tnpsl\rfile:Kept.tnp12";
+    const auto step = [](int16_t id, const std::string& paths) {
+        TNScriptStep s(id);
+        s.SetTextData(TNScriptStep::kPathList, unistring::FromUTF8(paths));
+        return s;
+    };
+    const struct {
+        int16_t version;
+        bool changed;
+    } cases[] = { { 1205, true }, { 1206, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        const auto source = dir / ("b" + std::to_string(c.version) + ".tnp12");
+        const auto dest = dir / ("b" + std::to_string(c.version) + " new.tnp12");
+        LO::Key button = LO::kNoObjectKey, group = LO::kNoObjectKey, own = LO::kNoObjectKey, passedButton = LO::kNoObjectKey;
+        {
+            DBSession s;
+            DBFileUserPtr u;
+            ASSERT_FALSE(s.CreateFileUser(u, source, DBAuthenticationInfo(u"Admin", u"pw")));
+            auto layout = MakeRefCounted<TNLayout>();
+            layout->SetName(u"Buttons");
+            auto b = std::make_unique<ButtonLayoutObject>();
+            b->SetScriptStep(step(37, older));
+            ASSERT_FALSE(layout->GetObjectStore().AddObject(std::move(b), LO::kNoObjectKey, &button));
+            auto g = std::make_unique<GroupLayoutObject>();
+            g->SetScriptStep(step(-37, older));
+            ASSERT_FALSE(layout->GetObjectStore().AddObject(std::move(g), LO::kNoObjectKey, &group));
+            auto o = std::make_unique<ButtonLayoutObject>(LO::kPopoverButton);
+            o->SetScriptStep(step(139, "file:Own.qp7"));
+            ASSERT_FALSE(layout->GetObjectStore().AddObject(std::move(o), LO::kNoObjectKey, &own));
+            TNLayoutCatalog layouts;
+            ASSERT_FALSE(layouts.AddLayout(layout));
+            // A layout of member flag 0x1 is passed over.
+            auto passed = MakeRefCounted<TNLayout>();
+            passed->SetName(u"Passed");
+            passed->SetMemberFlags(0x1);
+            auto kept = std::make_unique<ButtonLayoutObject>();
+            kept->SetScriptStep(step(37, older));
+            ASSERT_FALSE(passed->GetObjectStore().AddObject(std::move(kept), LO::kNoObjectKey, &passedButton));
+            ASSERT_FALSE(layouts.AddLayout(passed));
+            TNCustomMenuCatalog menus;
+            TNCustomMenu menu;
+            menu.name = u"Files";
+            CustomMenuItem item;
+            item.flags |= CustomMenuItem::kOwnAction;
+            item.step = step(37, older);
+            CustomMenuItem ownFile = item;
+            ownFile.step = step(132, "file:Own.qp7");
+            menu.items = { item, ownFile, CustomMenuItem() };
+            ASSERT_FALSE(menus.AddMenu(std::move(menu)));
+            ASSERT_FALSE(TNSolutionStore::Save(*u, layouts, {}, menus, {}));
+            ASSERT_FALSE(u->GetHBFile().SetVersion(c.version));
+            ASSERT_FALSE(s.CloseFileUser(u));
+        }
+        ASSERT_EQ(StoredStepPaths(source, button), older);
+        const std::string before = Bytes(source);
+        DBFileConverter::AppInterface app(dir / "buttons.log", true);
+        ASSERT_FALSE(DBFileConverter(source, dest, &app).Convert());
+        EXPECT_EQ(Bytes(source), before);
+        const std::string expected = c.changed ? current : older;
+        EXPECT_EQ(StoredStepPaths(dest, button), expected);
+        EXPECT_EQ(StoredStepPaths(dest, group), expected);
+        EXPECT_EQ(StoredStepPaths(dest, own), "file:Own.qp7");
+        EXPECT_EQ(StoredStepPaths(dest, passedButton, "Passed"), older);
+
+        DBSession s;
+        DBFileUserPtr u;
+        ASSERT_FALSE(s.OpenFileUser(u, { dest }, nullptr, DBAuthenticationInfo(u"Admin", u"pw")));
+        TNLayoutCatalog layouts;
+        TNScriptCatalog scripts;
+        TNCustomMenuCatalog menus;
+        TNCustomMenuSetCatalog sets;
+        ASSERT_FALSE(TNSolutionStore::Load(*u, layouts, scripts, menus, sets));
+        s.CloseFileUser(u);
+        ASSERT_EQ(menus.Menus().size(), 1u);
+        const auto& items = menus.Menus().begin()->second.items;
+        ASSERT_EQ(items.size(), 3u);
+        EXPECT_EQ(items[0].step.GetTextData(TNScriptStep::kPathList).ToUTF8(), expected);
+        EXPECT_EQ(items[1].step.GetTextData(TNScriptStep::kPathList).ToUTF8(), "file:Own.qp7");
+        EXPECT_EQ(items[2].step.id, 0) << "an item without a step gains none";
     }
 }
 

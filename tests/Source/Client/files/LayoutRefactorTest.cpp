@@ -13,6 +13,7 @@
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBSession.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/GroupLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNSolutionStore.h"
@@ -334,6 +335,85 @@ TEST(LayoutRefactor, OlderTextSymbolsBecomeTheCurrentOnes)
     const auto* text = dynamic_cast<const TextLayoutObject*>(objects[0]);
     ASSERT_TRUE(text);
     EXPECT_EQ(text->GetText(), u"Page {#1}");
+}
+
+namespace {
+
+// A group's closing record holding a step record: the flag byte at 0, the
+// id at 14, the main option at 16 and the option bits at 18 of its area.
+Record GroupEndWithStep(uint8_t key, float top, uint8_t flags, int16_t id, uint16_t option, uint32_t bits)
+{
+    Record r = GroupEnd(20, top, 200, top + 20, key);
+    constexpr size_t kArea = 32;
+    r.b[kArea] = flags;
+    const uint8_t at14[] = { uint8_t(uint16_t(id) >> 8), uint8_t(id), uint8_t(option >> 8), uint8_t(option),
+        uint8_t(bits >> 24), uint8_t(bits >> 16), uint8_t(bits >> 8), uint8_t(bits) };
+    std::copy(std::begin(at14), std::end(at14), r.b.begin() + kArea + 14);
+    return r;
+}
+
+}
+
+// An older group's step record becomes the group's own step, its settings
+// from the option words its item keeps; a record without a step, or with
+// an id that names no step, makes a plain group.
+TEST(LayoutRefactor, AnOlderGroupsStepRecordBecomesItsButtonStep)
+{
+    TempDir dir;
+    TNScriptStep next(16);
+    next.option = 4;
+    next.optionBits = TNScriptStep::kExitAfterLast;
+    TNScriptStep perform(1, false);
+    perform.stateFlags = TNScriptStep::kStateOn;
+    perform.SetTextData(TNScriptStep::kTarget, u"Show List");
+    const TNScriptStep none;
+    const struct {
+        uint8_t key;
+        uint8_t flags;
+        int16_t id;
+        uint16_t option;
+        uint32_t bits;
+        const char* words;
+        const TNScriptStep& step;
+    } groups[] = {
+        { 11, 0, 16, 4, TNScriptStep::kExitAfterLast, nullptr, next },
+        { 12, 0x81, 1, 0, 0, "script=Show List", perform },
+        { 13, 0, 0, 4, 1, "script=Show List", none },
+        { 14, 0, 999, 0, 0, nullptr, none },
+    };
+    for (int16_t version : { 7, 1204 }) {
+        SCOPED_TRACE(version);
+        const auto source = dir / ("g" + std::to_string(version) + ".tnp12");
+        const auto dest = dir / ("g" + std::to_string(version) + " new.tnp12");
+        MakeOldFile(source, PeopleSolution(), version, [&](DBFile& f) {
+            OldLayout l = FormLayout(KeysOf(f));
+            l.parts[1].second = 300;
+            for (const auto& g : groups) {
+                const float top = float(150 + 30 * (g.key - 10));
+                l.objects.push_back(GroupStart());
+                l.objects.push_back(Text(20, top, 200, top + 20, uint8_t(g.key + 20)));
+                l.objects.push_back(GroupEndWithStep(g.key, top, g.flags, g.id, g.option, g.bits));
+                if (g.words)
+                    l.texts[g.key] = g.words;
+            }
+            return std::vector<OldLayout> { l };
+        });
+        const Outcome out = ConvertFile(source, dest);
+        ASSERT_EQ(out.code, 0) << out.log;
+        Opened opened(dest);
+        auto layout = opened.layouts.FindLayoutByName(u"Form");
+        ASSERT_TRUE(layout);
+        for (const auto& g : groups) {
+            SCOPED_TRACE(int(g.key));
+            const auto* group = dynamic_cast<const GroupLayoutObject*>(layout->GetObjectStore().GetObject(g.key));
+            ASSERT_TRUE(group);
+            EXPECT_TRUE(group->GetScriptStep() == g.step) << group->GetScriptStep().id;
+            EXPECT_EQ(group->IsButton(), g.step.id != 0);
+        }
+        const auto* plain = dynamic_cast<const GroupLayoutObject*>(layout->GetObjectStore().GetObject(4));
+        ASSERT_TRUE(plain);
+        EXPECT_FALSE(plain->IsButton()) << "a group of the older records without a step stays a group";
+    }
 }
 
 namespace {

@@ -16,8 +16,10 @@
 #include "layoutmode/SelectionViewManager.h"
 
 #include "Stratum/DBResource.h"
+#include "Trellis/ButtonLayoutObject.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/LayoutPartList.h"
+#include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/ScriptTrigger.h"
 #include "Trellis/TNScriptCatalog.h"
 
@@ -297,6 +299,33 @@ TEST_F(LayoutBadgesTest, TooltipsListWhatTheBadgesStandFor)
     EXPECT_TRUE(badge->HasToolTip());
     EXPECT_EQ(badge->GetToolTipUnistring({ 1, 1 }).ToUTF8(), triggers);
     EXPECT_EQ(badge->GetToolTipUnistring({ 30, 30 }).ToUTF8(), "");
+}
+
+// A button's badge names what a click does: its own step as a script line,
+// else the script it performs, else no action.
+TEST_F(LayoutBadgesTest, AButtonsTooltipShowsItsOwnStepElseItsScript)
+{
+    constexpr LO::Key kButton = 30;
+    auto& button = static_cast<Vireo::ButtonLayoutObject&>(Object(kButton));
+    Vireo::TNScriptStep toLayout(Vireo::ScriptRuntimeBase::kStepGoToLayout);
+    toLayout.SetTextData(Vireo::TNScriptStep::kTarget, u"Appointments");
+    const std::string heading = Res129(1412) + "\n";
+    const struct {
+        const char* what;
+        const char16_t* script;
+        Vireo::TNScriptStep step;
+        std::string shown;
+    } cases[] = {
+        { "script", u"Show Patient List", {}, heading + "Perform Script [ \"Show Patient List\" ]" },
+        { "own step", u"Show Patient List", toLayout, heading + "Go to Layout [Appointments]" },
+        { "nothing", u"", {}, heading + Res129(562) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        button.SetScriptName(c.script);
+        button.SetScriptStep(c.step);
+        EXPECT_EQ(Mgr(*ViewOf(kButton)).GetButtonTooltip().ToUTF8(), c.shown);
+    }
 }
 
 TEST_F(LayoutBadgesTest, TheBadgeViewCoversTheObjectAndAnswersThePointerOnlyWithFullAccess)

@@ -70,7 +70,8 @@ void BrowseButtonLayoutObjectBehavior::OnMouseUp(const IMouseButtonUpEvent* even
     ButtonLayoutObjectView* view = GetButtonView();
     const Vireo::LayoutObject* object = GetLayoutObject();
     if (m_armed && object && event && view->HitTest(event->location)) {
-        if (object->GetKind() == Vireo::LayoutObject::kPopoverButton) {
+        // A popover button with a step of its own runs it in place of opening.
+        if (object->GetKind() == Vireo::LayoutObject::kPopoverButton && !object->HasButtonStep()) {
             if (!object->GetOwningPopover())
                 if (PopoverLayoutObjectView* popover = view->GetPopoverView(true)) {
                     popover->MakePopoverActive();

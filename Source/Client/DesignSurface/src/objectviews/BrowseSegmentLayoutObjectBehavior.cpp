@@ -37,9 +37,9 @@ void BrowseSegmentLayoutObjectBehavior::UpdateDisplayState(bool acted)
     if (!button)
         return;
     const bool scripted = button->GetKind() == Vireo::LayoutObject::kButton;
-    // A scripted segment without a script never becomes checked, and a
+    // A scripted segment without a script or step never becomes checked, and a
     // checked one stays checked.
-    if (scripted && (button->GetScriptName().empty() || HasStateOn(Vireo::TNStyle::kChecked)))
+    if (scripted && ((button->GetScriptName().empty() && !button->HasButtonStep()) || HasStateOn(Vireo::TNStyle::kChecked)))
         return;
     SetState(Vireo::TNStyle::kChecked, acted);
 }

@@ -45,6 +45,8 @@ bool ButtonLayoutObjectView::HasAction() const
     const auto* b = ButtonOf(*this);
     if (!b)
         return false;
+    if (b->HasButtonStep())
+        return true;
     if (b->GetKind() == Vireo::LayoutObject::kPopoverButton)
         return b->GetPopoverKey() != Vireo::LayoutObject::kNoObjectKey && !b->GetOwningPopover();
     return !b->GetScriptName().empty();
@@ -250,7 +252,7 @@ void ButtonLayoutObjectView::Automation_Invoke()
     const auto* b = ButtonOf(*this);
     if (!behavior || !b || IsLocked())
         return;
-    if (b->GetKind() == Vireo::LayoutObject::kPopoverButton) {
+    if (b->GetKind() == Vireo::LayoutObject::kPopoverButton && !b->HasButtonStep()) {
         if (PopoverLayoutObjectView* popover = GetPopoverView(true))
             popover->MakePopoverActive();
         return;

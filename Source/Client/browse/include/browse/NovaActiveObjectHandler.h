@@ -12,7 +12,7 @@ public:
     explicit NovaActiveObjectHandler(TNDocWindow& window) : m_window(window) {}
     virtual ~NovaActiveObjectHandler() = default;
 
-    // Runs the button's script, when it has one.
+    // Runs the button's single step, else its script, when it has one.
     virtual void DoButtonPress(const Vireo::LayoutObject& object);
     virtual void SystemBeep();
 

@@ -6,6 +6,7 @@
 #include "Plinth/CoordGeometry.h"
 #include "Plinth/Error.h"
 #include "Plinth/SwapIStream.h"
+#include "Trellis/TNScript.h"
 
 #include <cstdint>
 #include <memory>
@@ -96,6 +97,17 @@ public:
     std::unique_ptr<LayoutObject> ConvertOldTab(int16_t i) const;
     std::unique_ptr<LayoutObject> ConvertOldTabPanel(int16_t i) const;
     std::unique_ptr<LayoutObject> ConvertOldExternal(int16_t i) const;
+
+    // A group's closing record keeps the step the group runs as a button:
+    // its id (16-bit signed, 0 for none) at 14, main option (16-bit) at 16,
+    // option bits (32-bit) at 18, and at 0 a flag byte. Its settings are
+    // the option words the group's item keeps at KDescription, in the form
+    // the scripts of those versions kept them.
+    static constexpr size_t kGroupStepFlags = 0, kGroupStepID = 14, kGroupStepOption = 16, kGroupStepOptionBits = 18;
+    static constexpr uint8_t kGroupStepDisabled = 0x80, kGroupStepStateOn = 0x01;
+    // The step of the record without its settings; id 0 for none or for an
+    // id that names no step.
+    static TNScriptStep GroupStepOf(const Nova11::LayoutObject& record);
 
 private:
     uint8_t TypeOf(int16_t i) const { return objects[size_t(i)].record.GetType(); }

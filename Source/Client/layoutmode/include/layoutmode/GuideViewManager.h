@@ -85,6 +85,9 @@ public:
     IView* DelegateEventView() override;
 
 private:
+    // The file keeps the window-wide guides for the windows that open on
+    // it later (local files only).
+    void KeepGlobalGuides() const;
     using Views = std::vector<IView::weak_ptr<GuideView>>;
     static std::vector<GuideView*> Alive(const Views& views);
     IView* GetLayer() const;
