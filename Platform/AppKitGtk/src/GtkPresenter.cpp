@@ -364,6 +364,17 @@ void GtkPresenter::refresh()
     if (GtkPresentedWindow* shownModal = modal ? presentedWindow(modal->windowNumber()) : nullptr)
         gtk_window_set_transient_for(shownModal->gtkWindow(), parentForModal ? parentForModal->gtkWindow() : nullptr);
     updateCatcher(catcher, parentForModal ? parentForModal->inputArea() : nullptr);
+    // A window the program made key (a click in it, the Window menu) gets
+    // the desktop's focus while the program has it, so that the keys go
+    // where the menus' commands go.
+    NSWindow* key = NSApp ? NSApp->keyWindow() : nullptr;
+    const NSInteger keyNumber = key && key->isVisible() ? key->windowNumber() : 0;
+    if (keyNumber != m_keyPresented) {
+        GtkPresentedWindow* shownKey = keyNumber ? presentedWindow(keyNumber) : nullptr;
+        if (shownKey && shownKey->isShown() && !shownKey->isActive() && hasActiveWindow())
+            shownKey->present();
+        m_keyPresented = keyNumber;
+    }
     updateCursor();
     m_clipboard->flush();
 }
