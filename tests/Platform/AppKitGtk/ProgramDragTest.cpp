@@ -1,9 +1,10 @@
-// Drags between the program and another program on the desktop, on a
-// private X server: the other program's text dragged onto a field of the
-// Patient Form, and text dragged out of the form to the other program.
+// The program on a private X server beside another program and with two
+// windows: the other program's text dragged onto a field of the Patient
+// Form, and of two windows the one clicked taking the focus and the menus.
 #include "ProgramDesktopFixture.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -17,6 +18,11 @@ namespace {
 // past its text where a click enters it, and the columns it spans.
 constexpr int kLastNameTop = kMenuBarHeight + kTopArea + 80, kLastNameHeight = 20;
 constexpr int kLastNameLeft = 160, kLastNameWidth = 240;
+// The View menu's title, and the middles of its items Layout Mode and the
+// one above it from the top of the menu; the Window menu's title and its
+// New Window and Hide Window items.
+constexpr int kViewMenuX = 217, kLayoutModeItem = 2 * 25 + 12, kAboveItem = 25 + 12;
+constexpr int kWindowMenuX = 636, kNewWindowItem = 12, kHideWindowItem = 25 + 12;
 
 std::string ReadAll(const std::string& path)
 {
@@ -61,6 +67,14 @@ int NewLine(const std::string& before, const std::string& after, int width, int 
         if (now[size_t(x)] >= height / 2 && now[size_t(x)] - was[size_t(x)] >= height / 3)
             return x;
     return -1;
+}
+
+// The window that has the desktop's focus.
+unsigned long Focused(const std::string& display)
+{
+    std::string out;
+    RunToEnd({ "xdotool", "getwindowfocus" }, display, &out);
+    return std::strtoul(out.c_str(), nullptr, 10);
 }
 
 }
@@ -122,4 +136,85 @@ TEST_F(ProgramDesktopTest, TextDraggedInFromAnotherProgramShowsTheCaretInTheFiel
     const std::string dump = waitForStored("BeckerLena");
     EXPECT_NE(dump.find("BeckerLena"), std::string::npos) << "the dropped text was not stored";
     peer.terminate();
+}
+
+// Two windows of the file side by side: the first window, clicked, is the
+// one that gets the desktop's focus and that the View menu's Layout Mode
+// puts into layout mode, though the second came later.
+TEST_F(ProgramDesktopTest, OfTwoWindowsTheClickedOneHasTheFocusAndTheMenusCommands)
+{
+    const unsigned long first = startAndWait("DesktopTwoWindowsStart.png");
+    ASSERT_NE(first, 0ul) << "no window of the primary file";
+    const std::string firstId = std::to_string(first);
+    ASSERT_EQ(chooseMenuItem(first, kWindowMenuX, kNewWindowItem, kHideWindowItem), "") << "Window ▸ New Window";
+    // The second document window is as large as the first.
+    const Geometry frame = geometry(first);
+    unsigned long second = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        for (unsigned long id : visibleWindows()) {
+            const Geometry g = geometry(id);
+            if (id != first && g.width == frame.width && g.height == frame.height)
+                second = id;
+        }
+        return second != 0 || m_child->poll();
+    })) << "no second window";
+    const std::string secondId = std::to_string(second);
+    EXPECT_TRUE(WaitFor([&] {
+        for (unsigned long id : visibleWindows())
+            if (id != first && id != second && geometry(id).height > 20)
+                return false;
+        return true;
+    })) << "a menu stays open over the new window";
+    ASSERT_TRUE(xdotool({ "windowmove", secondId, std::to_string(frame.x + frame.width + 20), std::to_string(frame.y) }));
+    const std::string firstShot = Screenshot("DesktopTwoWindowsFirst.png");
+    const std::string secondShot = Screenshot("DesktopTwoWindowsSecond.png");
+    ASSERT_TRUE(WaitFor([&] { return geometry(second).x > frame.x + frame.width && shoot(second, secondShot); }))
+        << "the second window does not move aside";
+    EXPECT_TRUE(WaitFor([&] { return Focused(m_server.display()) == second || m_child->poll(); }))
+        << "the new window does not have the focus";
+
+    // A click on an empty place of the first window's form, then View ▸
+    // Layout Mode from its menu bar: the first window shows the layout tools.
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", firstId, "560", std::to_string(kLastNameTop + 60), "click", "1" }));
+    EXPECT_TRUE(WaitFor([&] { return Focused(m_server.display()) == first || m_child->poll(); }))
+        << "the desktop's focus stays with the second window";
+    // Both windows at rest in browse mode: their bars twice alike.
+    std::string firstBar, secondBar, lastFirst, lastSecond;
+    ASSERT_TRUE(WaitFor([&] {
+        if (!shoot(first, firstShot) || !shoot(second, secondShot))
+            return false;
+        firstBar = Region(firstShot, 0, kMenuBarHeight, 700, 78);
+        secondBar = Region(secondShot, 0, kMenuBarHeight, 700, 78);
+        const bool settled = !firstBar.empty() && firstBar == lastFirst && secondBar == lastSecond;
+        lastFirst = firstBar;
+        lastSecond = secondBar;
+        return settled;
+    }));
+    // The menu is the program's window that is neither document window.
+    unsigned long menu = 0;
+    for (int tries = 0; tries < 5 && !menu && !m_child->poll(); ++tries) {
+        ASSERT_TRUE(xdotool({ "mousemove", "--window", firstId, std::to_string(kViewMenuX), "12", "click", "1" }));
+        WaitFor([&] {
+            for (unsigned long id : visibleWindows())
+                if (id != first && id != second && geometry(id).height > 20)
+                    menu = id;
+            return menu != 0 || m_child->poll();
+        }, 10);
+    }
+    ASSERT_NE(menu, 0ul) << "the View menu does not open";
+    ASSERT_EQ(ChooseMenuRow(m_server.display(), menu, kLayoutModeItem, kAboveItem, (m_dir / "menu.png").string(),
+                  [&](unsigned long w, const std::string& shot) { return shoot(w, shot); }, [&] { return m_child->poll(); }),
+        "")
+        << "View ▸ Layout Mode";
+    std::string last;
+    EXPECT_TRUE(WaitFor([&] {
+        if (!shoot(first, firstShot))
+            return false;
+        const std::string now = Region(firstShot, 0, kMenuBarHeight, 700, 78);
+        const bool settled = !now.empty() && now != firstBar && now == last;
+        last = now;
+        return settled;
+    })) << "the first window does not show the layout tools";
+    ASSERT_TRUE(shoot(second, secondShot));
+    EXPECT_EQ(Region(secondShot, 0, kMenuBarHeight, 700, 78), secondBar) << "the second window changed its mode";
 }
