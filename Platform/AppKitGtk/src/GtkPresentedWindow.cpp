@@ -178,6 +178,12 @@ bool GtkPresentedWindow::dragOut(NSDraggingSession& session, const NSEvent& even
     return m_shown && m_drag->begin(session, event);
 }
 
+void GtkPresentedWindow::present()
+{
+    if (m_shown)
+        gtk_window_present(GTK_WINDOW(m_window));
+}
+
 bool GtkPresentedWindow::isActive() const { return m_shown && gtk_window_is_active(GTK_WINDOW(m_window)); }
 
 void GtkPresentedWindow::update(NSWindow& window, NSWindow* modalWindow)

@@ -41,6 +41,8 @@ public:
     // no change now: the window is hidden, has no bar or has a menu open.
     bool showsMenus(const std::string& signature) const;
     void hide();
+    // Raises the window and asks the desktop to give it the focus.
+    void present();
     // Asks the window manager for full screen, or to leave it; false when
     // the window is not shown or no window manager that knows full screen
     // runs.

@@ -364,6 +364,19 @@ void GtkPresenter::refresh()
     if (GtkPresentedWindow* shownModal = modal ? presentedWindow(modal->windowNumber()) : nullptr)
         gtk_window_set_transient_for(shownModal->gtkWindow(), parentForModal ? parentForModal->gtkWindow() : nullptr);
     updateCatcher(catcher, parentForModal ? parentForModal->inputArea() : nullptr);
+    // A window the program made key (a click in it, the Window menu) takes
+    // the desktop's focus from the window that was key and had it, so that
+    // the keys go where the menus' commands go. Focus the desktop gave
+    // elsewhere (a dialog of its own, another program) stays there.
+    NSWindow* key = NSApp ? NSApp->keyWindow() : nullptr;
+    const NSInteger keyNumber = key && key->isVisible() ? key->windowNumber() : 0;
+    if (keyNumber != m_keyPresented) {
+        GtkPresentedWindow* was = m_keyPresented ? presentedWindow(m_keyPresented) : nullptr;
+        GtkPresentedWindow* shownKey = keyNumber ? presentedWindow(keyNumber) : nullptr;
+        if (shownKey && shownKey->isShown() && !shownKey->isActive() && was && was->isActive())
+            shownKey->present();
+        m_keyPresented = keyNumber;
+    }
     updateCursor();
     m_clipboard->flush();
 }

@@ -106,6 +106,8 @@ private:
     std::unique_ptr<GtkClipboardBridge> m_clipboard;
     std::vector<std::function<void()>> m_deferred;
     void* m_trigger = nullptr;
+    // The key window the desktop's focus was last brought to.
+    NSInteger m_keyPresented = 0;
     double m_lastRefresh = 0;
     bool m_refreshWanted = true;
     bool m_refreshUrgent = true;

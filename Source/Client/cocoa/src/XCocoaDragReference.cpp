@@ -21,6 +21,7 @@ constexpr Vireo::QuadChar kUnicodeText { 'u', 't', 'x', 't' };
 constexpr Vireo::QuadChar kMacText { 'T', 'E', 'X', 'T' };
 constexpr Vireo::QuadChar kDragSource { 'T', 'N', 'd', 's' };
 constexpr unsigned long kTheItem = 1;
+constexpr char kUTF8TextType[] = "public.utf8-plain-text";
 
 XCocoaDragLoop& DragLoop()
 {
@@ -324,8 +325,12 @@ std::optional<std::string> XCocoaDragReference::BestType(Vireo::QuadChar type) c
         if (Offers(*pb, c))
             return c;
     }
-    if (type == kUnicodeText && Offers(*pb, NSStringPboardType))
-        return std::string(NSStringPboardType);
+    // Text in UTF-8, by the system's name or the desktop's type.
+    if (type == kUnicodeText) {
+        for (const char* utf8 : { NSStringPboardType, kUTF8TextType })
+            if (Offers(*pb, utf8))
+                return std::string(utf8);
+    }
     return std::nullopt;
 }
 
@@ -344,7 +349,7 @@ std::optional<std::string> XCocoaDragReference::BestData(Vireo::QuadChar type) c
     }
     if (!data)
         return std::nullopt;
-    if (type == kUnicodeText && *best == NSStringPboardType) {
+    if (type == kUnicodeText && (*best == NSStringPboardType || *best == kUTF8TextType)) {
         std::u16string units = Vireo::unistring::FromUTF8(*data).str();
         return std::string(reinterpret_cast<const char*>(units.data()), units.size() * 2);
     }

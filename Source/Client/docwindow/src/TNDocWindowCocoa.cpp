@@ -10,6 +10,7 @@
 #include "Lattice/IView.h"
 
 #include "AppKit/NSApplication.h"
+#include "AppKit/NSWindowNotifications.h"
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSNotificationCenter.h"
 #include "AppKit/NSScreen.h"
@@ -127,6 +128,33 @@ void TNDocWindowCocoa::stopObservingSheets()
         center.removeObserver(m_sheetDownToken.get());
     m_sheetUpToken = nullptr;
     m_sheetDownToken = nullptr;
+}
+
+void TNDocWindowCocoa::observeActivation()
+{
+    stopObservingActivation();
+    NSNotificationCenter& center = NSNotificationCenter::defaultCenter();
+    const std::pair<NSNotificationName, void (TNDocWindowControllerCocoa::*)()> notices[] = {
+        { NSWindowDidBecomeKeyNotification, &TNDocWindowControllerCocoa::windowDidBecomeKey },
+        { NSWindowDidResignKeyNotification, &TNDocWindowControllerCocoa::windowDidResignKey },
+        { NSWindowDidBecomeMainNotification, &TNDocWindowControllerCocoa::windowDidBecomeMain },
+        { NSWindowDidResignMainNotification, &TNDocWindowControllerCocoa::windowDidResignMain },
+    };
+    for (const auto& notice : notices) {
+        const auto handler = notice.second;
+        m_activationTokens.push_back(center.addObserverForName(notice.first, this, [this, handler](NSNotification&) {
+            if (m_controller && !m_closed)
+                (m_controller->*handler)();
+        }));
+    }
+}
+
+void TNDocWindowCocoa::stopObservingActivation()
+{
+    NSNotificationCenter& center = NSNotificationCenter::defaultCenter();
+    for (const NSRef<NSObject>& token : m_activationTokens)
+        center.removeObserver(token.get());
+    m_activationTokens.clear();
 }
 
 CGRect TNDocWindowCocoa::willPositionSheetUsingRect(NSWindow* sheet, CGRect rect)

@@ -121,8 +121,10 @@ TNDocWindowControllerCocoa::TNDocWindowControllerCocoa()
 
 TNDocWindowControllerCocoa::~TNDocWindowControllerCocoa()
 {
-    if (auto* w = dynamic_cast<TNDocWindowCocoa*>(isWindowLoaded() ? window() : nullptr))
+    if (auto* w = dynamic_cast<TNDocWindowCocoa*>(isWindowLoaded() ? window() : nullptr)) {
         w->stopObservingSheets();
+        w->stopObservingActivation();
+    }
     if (m_contentFrameToken)
         NSNotificationCenter::defaultCenter().removeObserver(m_contentFrameToken.get());
     releaseToolbars();
@@ -264,6 +266,7 @@ void TNDocWindowControllerCocoa::windowDidLoad()
     w->setDocWindowControllerCocoa(this);
     w->initWithDefaults();
     w->observeSheets();
+    w->observeActivation();
     NSView* content = w->contentView();
     m_outerStatusView = dynamic_cast<TNOuterStatusViewCocoa*>(content->viewWithTag(kOuterStatusViewTag));
     if (m_outerStatusView)

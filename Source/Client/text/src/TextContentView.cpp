@@ -107,8 +107,11 @@ XInteractiveText* TextContentView::GetInteractiveText() const { return dynamic_c
 void TextContentView::SynchronizeText(XText& text)
 {
     const Vireo::CoordRect bounds = GetBounds();
-    if (bounds.width > 0 && bounds.height > 0 && !(text.GetViewport() == bounds))
-        text.SetViewport(bounds);
+    // The lines in sight are those the text has scrolled to inside its box.
+    Vireo::CoordRect viewport = bounds;
+    viewport.top += text.GetScrollOffset();
+    if (bounds.width > 0 && bounds.height > 0 && !(text.GetViewport() == viewport))
+        text.SetViewport(viewport);
     const double width = m_documentSize.width > 0 ? m_documentSize.width : bounds.width;
     const double height = m_documentSize.height > 0 ? m_documentSize.height : bounds.height;
     const Vireo::CoordRect& dest = text.GetDestinationRectangle();

@@ -481,7 +481,7 @@ void XInteractiveText::Internal_CalculateSelection()
     for (auto& r : m_selRect) {
         if (r.IsEmpty()) continue;
         Vireo::CoordRect moved = r;
-        moved.Offset(m_dest.left, m_dest.top);
+        moved.Offset(GetDrawingOrigin().x, GetDrawingOrigin().y);
         m_region = m_region.Union(moved.Intersect(m_dest));
     }
     m_band = { m_dest.left, m_region.top, m_dest.width, m_region.height };
@@ -496,7 +496,7 @@ Vireo::CoordRect XInteractiveText::GetAbsoluteCaretRect()
     if (GetSelectionStart() != GetSelectionEnd())
         return {};
     Vireo::CoordRect r = Internal_CalculateCaretRectangle(GetAdjustedSelectionStart(), m_caretSide);
-    r.Offset(m_dest.left, m_dest.top);
+    r.Offset(GetDrawingOrigin().x, GetDrawingOrigin().y);
     return r;
 }
 
@@ -517,7 +517,7 @@ bool XInteractiveText::GetAbsoluteSelectionRects(Vireo::CoordRect& first, Vireo:
     for (int i = 0; i < 3; ++i) {
         *out[i] = m_selRect[i];
         if (!out[i]->IsEmpty())
-            out[i]->Offset(m_dest.left, m_dest.top);
+            out[i]->Offset(GetDrawingOrigin().x, GetDrawingOrigin().y);
     }
     return true;
 }

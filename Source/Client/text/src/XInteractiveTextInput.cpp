@@ -128,7 +128,7 @@ Vireo::CoordRect XInteractiveText::GetIMERectangleForRange(uint32_t from, uint32
     } else {
         r = Internal_CalculateCaretRectangle(from, kCaretNone);
     }
-    r.Offset(m_dest.left, m_dest.top);
+    r.Offset(GetDrawingOrigin().x, GetDrawingOrigin().y);
     return r;
 }
 

@@ -11,7 +11,8 @@ constexpr uint32_t kNone = Vireo::TextBuffer::kNone;
 
 bool XInteractiveText::GetMousePosition(uint32_t& position, LineLocator& line, const Vireo::CoordPoint& p, uint32_t* raw)
 {
-    Vireo::CoordPoint rel { p.x - m_dest.left, p.y - m_dest.top };
+    const Vireo::CoordPoint origin = GetDrawingOrigin();
+    Vireo::CoordPoint rel { p.x - origin.x, p.y - origin.y };
     line = m_model.GetLineLocatorFromPoint(rel);
     bool atEnd = false;
     if (line.IsValid()) {
@@ -256,7 +257,7 @@ void XInteractiveText::DragWithin(const Vireo::CoordPoint& p)
     Vireo::CoordRect r = Internal_CalculateCaretRectangle(pos, kCaretNone);
     if (GetSelectionStart() == GetSelectionEnd() && pos == GetSelectionStart())
         return;
-    r.Offset(m_dest.left, m_dest.top);
+    r.Offset(GetDrawingOrigin().x, GetDrawingOrigin().y);
     r.width = 1.0;
     m_dropCaret = r;
     m_dropCaretShown = true;

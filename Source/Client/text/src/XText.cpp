@@ -378,7 +378,7 @@ void XText::SetExpandOption(uint16_t f)
             bottom = std::max(bottom, vp.Bottom());
         Vireo::CoordRect band { vp.left, top, vp.width, bottom - top };
         Vireo::CoordRect erase = vp.Intersect(band);
-        erase.Offset(m_dest.left, m_dest.top);
+        erase.Offset(GetDrawingOrigin().x, GetDrawingOrigin().y);
         Internal_EraseBackground(erase);
         if (GetLength() > 0)
             Internal_DrawLines(first, last, false);

@@ -254,14 +254,14 @@ XGraphicsTextStyle XTextModel::GetStyle(uint32_t offset) const
 
 void XTextModel::RenderBackground(const LineLocator& first, const LineLocator& last)
 {
-    Vireo::CoordPoint o { m_text.GetDestinationRectangle().left, m_text.GetDestinationRectangle().top };
+    const Vireo::CoordPoint o = m_text.GetDrawingOrigin();
     for (LineLocator l = first; l.IsValid() && l <= last; l = GetNextLineLocator(l))
         GetLine(l)->RenderBackground(o);
 }
 
 void XTextModel::RenderLines(const LineLocator& first, const LineLocator& last)
 {
-    Vireo::CoordPoint o { m_text.GetDestinationRectangle().left, m_text.GetDestinationRectangle().top };
+    const Vireo::CoordPoint o = m_text.GetDrawingOrigin();
     for (LineLocator l = first; l.IsValid() && l <= last; l = GetNextLineLocator(l))
         GetLine(l)->Render(o);
 }

@@ -77,6 +77,8 @@
 #include "AppKit/NSPasteboardTypes.h"
 #include "AppKit/NSTextField.h"
 #include "AppKit/NSWindow.h"
+#include "AppKit/NSApplication.h"
+#include "AppKit/NSEvent.h"
 #include "CommandOutput.h"
 #include "HeadlessApp.h"
 #include "Stratum/DBField.h"
@@ -1567,6 +1569,58 @@ TEST(DocWindowCommandTest, CommandGraveCyclesTheWindowsInCreationOrderAndTheClos
         gpScriptRuntime->SetUserAbort(true);
         CTNNovaApp::OnWindowCloseButton(*closing);
         EXPECT_EQ(app.GetSession()->GetWindowCount(), before - 1);
+    });
+    headless.at(0.4, [&] { ChooseMenuItem(57665); });
+    app.Main(0, nullptr);
+    EXPECT_FALSE(headless.horizonReached());
+}
+
+// With two windows of a file, the menu's commands act on the window the
+// user brought forward and typed into, however it became the key window:
+// a click in it, the desktop giving it the focus, or its Window menu entry.
+TEST(DocWindowCommandTest, MenuCommandsActOnTheKeyWindowOfTwo)
+{
+    HeadlessApp headless(60);
+    ProgramShellApp app;
+    tn::test::TempDir dir;
+    headless.at(0.2, [&] {
+        TNDocWindow* first = OpenPraxis(dir);
+        ASSERT_NE(first, nullptr);
+        auto* second = dynamic_cast<TNDocWindow*>(CTNNovaApp::OpenDatabaseWindow(first->GetFileUser(), false));
+        ASSERT_NE(second, nullptr);
+        NSWindow& firstNative = *first->GetWindowController()->GetNativeWindowPtr();
+        NSWindow& secondNative = *second->GetWindowController()->GetNativeWindowPtr();
+        secondNative.makeKeyAndOrderFront(nullptr);
+        ASSERT_EQ(NSApp->keyWindow(), &secondNative);
+        struct Case {
+            const char* name;
+            std::function<void()> focus;
+        };
+        const Case cases[] = {
+            { "a click in it", [&] {
+                 const CGPoint at { firstNative.frame().size.width / 2, 20 };
+                 firstNative.sendEvent(*NSEvent::mouseEvent(NSEventTypeLeftMouseDown, at, 0, 0, firstNative.windowNumber(), 1));
+                 firstNative.sendEvent(*NSEvent::mouseEvent(NSEventTypeLeftMouseUp, at, 0, 0, firstNative.windowNumber(), 1));
+             } },
+            { "the desktop's focus", [&] {
+                 firstNative.makeKeyWindow();
+                 firstNative.makeMainWindow();
+             } },
+            { "its Window menu entry", [&] { CTNNovaApp::SelectWindow(first); } },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            secondNative.makeKeyAndOrderFront(nullptr);
+            ASSERT_EQ(CTNNovaApp::TopDocumentWindow(false, true), second);
+            c.focus();
+            ASSERT_EQ(NSApp->keyWindow(), &firstNative);
+            EXPECT_EQ(CTNNovaApp::TopDocumentWindow(false, true), first);
+            EXPECT_TRUE(AppExecuteCommand(nullptr, 49158, false, true));
+            EXPECT_EQ(first->GetUserMode(), View::kFindMode) << "the key window went to Find mode";
+            EXPECT_EQ(second->GetUserMode(), View::kBrowseMode) << "the other stayed";
+            EXPECT_TRUE(AppExecuteCommand(nullptr, 49155, false, true));
+            EXPECT_EQ(first->GetUserMode(), View::kBrowseMode);
+        }
     });
     headless.at(0.4, [&] { ChooseMenuItem(57665); });
     app.Main(0, nullptr);

@@ -350,6 +350,69 @@ TEST_F(EditedScrollBarTest, ADragHeldBelowTheFieldScrollsItsText)
     }
 }
 
+// Once a drag below the field has scrolled its text, the selection's end is
+// the character drawn under the pointer: brought back into the box, the
+// pointer past the end of a row ends the selection after that row's line,
+// the highlight reaches the pointer and stops there, and nothing scrolls
+// back to the top.
+TEST_F(EditedScrollBarTest, AfterItsTextScrollsTheSelectionEndsAtTheCharacterUnderThePointer)
+{
+    StoreLines(30);
+    Click(kNumber);
+    ASSERT_NE(Active(), nullptr);
+    XInteractiveText& text = *Active()->GetText();
+    auto* content = dynamic_cast<TextContentView*>(Text().GetMouseResponder());
+    ASSERT_NE(content, nullptr);
+    m_w->UpdateWindow();
+    m_app.runFor(0.05);
+    uint32_t ticks = 1000;
+    text.SetTickSource([&ticks] { return ticks; });
+    const XTextModel& model = text.GetModel();
+    const double line = model.GetLine(model.GetFirstLineLocator())->GetHeight();
+    ASSERT_GT(line, 5);
+    const Vireo::CoordRect box = text.GetDestinationRectangle();
+    text.MouseClick({ box.left, box.top + 2 }, false, 0);
+    ticks += 20;
+    text.MouseDrag({ box.left + 20, box.Bottom() + 30 });
+    for (int i = 0; i < 1000 && text.GetScrollOffset() < 8 * line; ++i)
+        m_app.runFor(TextContentView::kDragScrollTick);
+    ASSERT_GE(text.GetScrollOffset(), 8 * line) << "the drag scrolled the text";
+
+    struct Case {
+        const char* name;
+        int row; // of the box, from 0
+    };
+    for (const Case& c : { Case { "the first row", 0 }, Case { "the second row", 1 } }) {
+        SCOPED_TRACE(c.name);
+        const int32_t offset = text.GetScrollOffset();
+        const int shown = Text().GetFirstVisibleLine();
+        ASSERT_GE(shown, 8);
+        const Vireo::CoordPoint pointer { box.Right() - 3, box.top + (c.row + 0.5) * line };
+        text.MouseDrag(pointer);
+        m_app.runFor(TextContentView::kDragScrollTick * 3);
+        EXPECT_EQ(text.GetScrollOffset(), offset) << "inside the box nothing scrolls";
+        // The line shown on that row ends the selection, after its last character.
+        const std::string lineText = "line " + std::to_string(shown + c.row + 1);
+        const std::string all = text.GetString().ToUTF8();
+        const size_t at = all.find("\r" + lineText + "\r");
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_EQ(text.GetSelectionStart(), 0u);
+        EXPECT_EQ(text.GetSelectionEnd(), at + 1 + lineText.size()) << "ends after " << lineText;
+        // The highlight is drawn up to the pointer's row and not below it.
+        Vireo::CoordRect first, middle, last;
+        ASSERT_TRUE(text.GetAbsoluteSelectionRects(first, middle, last));
+        EXPECT_LE(last.top, pointer.y);
+        EXPECT_GE(last.Bottom(), pointer.y);
+        const igColor highlight = text.GetSelectionBackgroundColour();
+        auto rgb = [](uint32_t pixel) { return pixel & 0xFFFFFFu; };
+        const uint32_t wanted = uint32_t(std::lround(highlight.red * 255)) << 16
+            | uint32_t(std::lround(highlight.green * 255)) << 8 | uint32_t(std::lround(highlight.blue * 255));
+        EXPECT_EQ(rgb(PixelOfView(*content, { box.left + 1, pointer.y })), wanted) << "highlighted on the pointer's row";
+        EXPECT_NE(rgb(PixelOfView(*content, { box.Right() - 3, pointer.y + line })), wanted) << "not below it";
+    }
+    text.MouseUp({ box.Right() - 3, box.top + 1.5 * line });
+}
+
 TEST_F(EditedScrollBarTest, TheBarFollowsTheEditedTextScrollsItAndTheFieldKeepsTheLinesInSight)
 {
     StoreLines(30);

@@ -137,6 +137,44 @@ TEST_F(FieldDragTest, ForeignTextOverAFieldNotBeingEditedShowsACaretThatFollowsT
     EXPECT_EQ(ViewOf(kFirstName)->GetInteractiveTextForInactiveObject(), nullptr) << "the drop ends the caret";
 }
 
+// Text dragged from another program on the desktop: while it is over the
+// window only its type is known, and its bytes come at the drop.
+TEST_F(FieldDragTest, DesktopTextIsKnownByItsTypeAloneUntilTheDropBringsItsBytes)
+{
+    struct Case {
+        const char* type;
+        std::string bytes;
+        const char* stored;
+    };
+    const std::u16string utf16 = u"Lena";
+    const Case cases[] = {
+        { NSStringPboardType, "Lena", "AnnaLena" },
+        { "public.utf8-plain-text", "Lena", "AnnaLena" },
+        { "public.utf8-plain-text", "Jörg", "AnnaJörg" },
+        { "public.utf16-plain-text", std::string(reinterpret_cast<const char*>(utf16.data()), utf16.size() * 2),
+            "AnnaLena" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.stored);
+        Pasteboard().declareTypes({ c.type });
+        NSDraggingSession session(Native(), Pasteboard());
+        EXPECT_EQ(session.moveTo(End(kFirstName)), NSDragOperationCopy);
+        LayoutObjectView* field = ViewOf(kFirstName);
+        ASSERT_NE(field->GetInteractiveTextForInactiveObject(), nullptr) << "the drop caret shows";
+        EXPECT_TRUE(field->GetTextViewForInactiveObject()->GetDocumentContentView()->IsCaretShown());
+        Pasteboard().setDataForType(std::string(c.bytes), c.type);
+        ASSERT_TRUE(session.perform());
+        EXPECT_EQ(Stored(u"FirstName"), c.stored);
+        EXPECT_EQ(field->GetInteractiveTextForInactiveObject(), nullptr);
+        Vireo::DBSchema& schema = m_fu->GetSchema();
+        const uint64_t alias = schema.FindTableAlias(u"Patients");
+        Vireo::DBTableProxy proxy(*m_fu, alias);
+        ASSERT_FALSE(proxy.SetField(m_w->GetCurrentRecordID(), schema.FindField(schema.GetAliasTable(alias), u"FirstName"), 1,
+            Vireo::DBData::Text(u"Anna")));
+        m_w->UpdateWindow();
+    }
+}
+
 TEST_F(FieldDragTest, OnlyAStoredTextFieldShowsTheCaretWhileNotBeingEdited)
 {
     struct Case {

@@ -2,6 +2,8 @@
 
 #include "AppKit/NSWindow.h"
 
+#include <vector>
+
 class TNDocWindow;
 class TNDocWindowControllerCocoa;
 
@@ -37,6 +39,11 @@ public:
     bool isModal() const { return m_modalCount > 0; }
     void observeSheets();
     void stopObservingSheets();
+    // The window becoming or ceasing to be key and main, however that came
+    // (a click in it, the desktop's focus, a menu), told to its controller
+    // once observeActivation ran: the document window follows it.
+    void observeActivation();
+    void stopObservingActivation();
     // The controller places the sheets: a card below the window's bars.
     CGRect willPositionSheetUsingRect(NSWindow* sheet, CGRect rect) override;
     void windowWillMove() override;
@@ -68,4 +75,5 @@ private:
     int m_refusedClicks = 0;
     NSRef<NSObject> m_sheetUpToken;
     NSRef<NSObject> m_sheetDownToken;
+    std::vector<NSRef<NSObject>> m_activationTokens;
 };

@@ -141,6 +141,10 @@ public:
     CaretSide GetCaretSide() const { return m_caretSide; }
 
     int32_t GetScrollOffset() const { return m_scroll; }
+    // Where the text's top left lies in its view: the destination's corner,
+    // less what has scrolled up out of the box. Drawing, hit tests and the
+    // caret and selection rectangles go through it.
+    Vireo::CoordPoint GetDrawingOrigin() const { return { m_dest.left, m_dest.top - double(m_scroll) }; }
     // How far the text can scroll inside its box: its height past the box
     // (0 for a box as tall as the text).
     int32_t GetMaxScrollOffset() const;

@@ -1,0 +1,220 @@
+// The program on a private X server beside another program and with two
+// windows: the other program's text dragged onto a field of the Patient
+// Form, and of two windows the one clicked taking the focus and the menus.
+#include "ProgramDesktopFixture.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+using namespace tn::test;
+
+namespace {
+
+// The Patient Form's Last name field in the window: its rows, the place
+// past its text where a click enters it, and the columns it spans.
+constexpr int kLastNameTop = kMenuBarHeight + kTopArea + 80, kLastNameHeight = 20;
+constexpr int kLastNameLeft = 160, kLastNameWidth = 240;
+// The View menu's title, and the middles of its items Layout Mode and the
+// one above it from the top of the menu; the Window menu's title and its
+// New Window and Hide Window items.
+constexpr int kViewMenuX = 217, kLayoutModeItem = 2 * 25 + 12, kAboveItem = 25 + 12;
+constexpr int kWindowMenuX = 636, kNewWindowItem = 12, kHideWindowItem = 25 + 12;
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The longest upright run of dark pixels in each column of a region (as
+// Region() gives it).
+std::vector<int> DarkRuns(const std::string& pixels, int width, int height)
+{
+    std::vector<int> runs(size_t(width), 0);
+    if (pixels.size() < size_t(width) * height * 4)
+        return runs;
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0, now = 0; y < height; ++y) {
+            const auto* p = reinterpret_cast<const unsigned char*>(pixels.data() + (size_t(y) * width + x) * 4);
+            now = std::max({ p[0], p[1], p[2] }) < 110 ? now + 1 : 0;
+            runs[size_t(x)] = std::max(runs[size_t(x)], now);
+        }
+    }
+    return runs;
+}
+
+// The last column with any dark pixel; -1 for none.
+int LastInk(const std::string& pixels, int width, int height)
+{
+    const std::vector<int> runs = DarkRuns(pixels, width, height);
+    for (int x = width - 1; x >= 0; --x)
+        if (runs[size_t(x)] > 0)
+            return x;
+    return -1;
+}
+
+// A column left of `limit` where `after` shows an upright line of at least
+// half the region's height that `before` did not: a line drawn over the
+// field, such as the caret. -1 when none.
+int NewLine(const std::string& before, const std::string& after, int width, int height, int limit)
+{
+    const std::vector<int> was = DarkRuns(before, width, height), now = DarkRuns(after, width, height);
+    for (int x = 0; x < std::min(limit, width); ++x)
+        if (now[size_t(x)] >= height / 2 && now[size_t(x)] - was[size_t(x)] >= height / 3)
+            return x;
+    return -1;
+}
+
+// The window that has the desktop's focus.
+unsigned long Focused(const std::string& display)
+{
+    std::string out;
+    RunToEnd({ "xdotool", "getwindowfocus" }, display, &out);
+    return std::strtoul(out.c_str(), nullptr, 10);
+}
+
+}
+
+// Text dragged from another program over the Last name field shows the drop
+// caret there while the button is held, and once let go the field holds
+// the text after its own and the record is stored with it.
+TEST_F(ProgramDesktopTest, TextDraggedInFromAnotherProgramShowsTheCaretInTheFieldAndIsStored)
+{
+    const unsigned long window = startAndWait("DesktopDropStart.png");
+    ASSERT_NE(window, 0ul) << "no window of the primary file";
+    const std::string id = std::to_string(window);
+    const Geometry frame = geometry(window);
+    const std::string shot = Screenshot("DesktopDropOverField.png");
+    std::string before;
+    ASSERT_TRUE(WaitFor([&] {
+        return shoot(window, shot) && !(before = Region(shot, kLastNameLeft, kLastNameTop, kLastNameWidth, kLastNameHeight)).empty();
+    }));
+    ASSERT_EQ(NewLine(before, before, kLastNameWidth, kLastNameHeight, kLastNameWidth), -1);
+
+    // The other program right of the window, offering "Lena" as UTF-8 text.
+    const int peerX = std::min(frame.x + frame.width + 40, 1450), peerY = 60;
+    const std::string output = (m_dir / "peer.txt").string();
+    ChildProcess peer({ TN_DRAG_PEER, std::to_string(peerX), std::to_string(peerY), "UTF8_STRING", "Lena" },
+        m_server.display(), {}, output);
+    ASSERT_TRUE(peer.started());
+    auto said = [&](const std::string& word) { return ReadAll(output).find(word) != std::string::npos; };
+    ASSERT_TRUE(WaitFor([&] { return said("ready"); }, 30)) << "the peer does not show";
+
+    // The button goes down on the peer, and the pointer carries the drag
+    // over the field past its text.
+    const std::string px = std::to_string(peerX + 50), py = std::to_string(peerY + 30);
+    const std::string overX = std::to_string(kLastNameLeft + kLastNameWidth - 10);
+    const std::string overY = std::to_string(kLastNameTop + kLastNameHeight / 2);
+    ASSERT_TRUE(xdotool({ "mousemove", px, py, "mousedown", "1", "mousemove", std::to_string(peerX + 60),
+        std::to_string(peerY + 40), "mousemove", "700", "300", "mousemove", "--window", id, overX, overY }));
+    int caret = -1;
+    std::string over;
+    const bool shown = WaitFor([&] {
+        xdotool({ "mousemove", "--window", id, std::to_string(kLastNameLeft + kLastNameWidth - 11), overY, "mousemove",
+            "--window", id, overX, overY });
+        if (!shoot(window, shot))
+            return false;
+        over = Region(shot, kLastNameLeft, kLastNameTop, kLastNameWidth, kLastNameHeight);
+        // The drag's icon hangs right of the pointer.
+        caret = NewLine(before, over, kLastNameWidth, kLastNameHeight, kLastNameWidth - 12);
+        return caret >= 0 || m_child->poll();
+    }, 60);
+    ASSERT_TRUE(xdotool({ "mouseup", "1" }));
+    EXPECT_TRUE(shown && caret >= 0) << "no drop caret in the field";
+    // The caret stands just after the last letter of "Becker", in the field's
+    // left half, not under the pointer at its right end.
+    const int textEnd = LastInk(before, kLastNameWidth, kLastNameHeight);
+    ASSERT_GT(textEnd, 20) << "the field shows its text";
+    EXPECT_GE(caret, textEnd - 1);
+    EXPECT_LE(caret, textEnd + 4);
+    ASSERT_TRUE(WaitFor([&] { return said("end"); }, 30)) << "the drag does not end";
+
+    const std::string dump = waitForStored("BeckerLena");
+    EXPECT_NE(dump.find("BeckerLena"), std::string::npos) << "the dropped text was not stored";
+    peer.terminate();
+}
+
+// Two windows of the file side by side: the first window, clicked, is the
+// one that gets the desktop's focus and that the View menu's Layout Mode
+// puts into layout mode, though the second came later.
+TEST_F(ProgramDesktopTest, OfTwoWindowsTheClickedOneHasTheFocusAndTheMenusCommands)
+{
+    const unsigned long first = startAndWait("DesktopTwoWindowsStart.png");
+    ASSERT_NE(first, 0ul) << "no window of the primary file";
+    const std::string firstId = std::to_string(first);
+    ASSERT_EQ(chooseMenuItem(first, kWindowMenuX, kNewWindowItem, kHideWindowItem), "") << "Window ▸ New Window";
+    // The second document window is as large as the first.
+    const Geometry frame = geometry(first);
+    unsigned long second = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        for (unsigned long id : visibleWindows()) {
+            const Geometry g = geometry(id);
+            if (id != first && g.width == frame.width && g.height == frame.height)
+                second = id;
+        }
+        return second != 0 || m_child->poll();
+    })) << "no second window";
+    const std::string secondId = std::to_string(second);
+    EXPECT_TRUE(WaitFor([&] {
+        for (unsigned long id : visibleWindows())
+            if (id != first && id != second && geometry(id).height > 20)
+                return false;
+        return true;
+    })) << "a menu stays open over the new window";
+    ASSERT_TRUE(xdotool({ "windowmove", secondId, std::to_string(frame.x + frame.width + 20), std::to_string(frame.y) }));
+    const std::string firstShot = Screenshot("DesktopTwoWindowsFirst.png");
+    const std::string secondShot = Screenshot("DesktopTwoWindowsSecond.png");
+    ASSERT_TRUE(WaitFor([&] { return geometry(second).x > frame.x + frame.width && shoot(second, secondShot); }))
+        << "the second window does not move aside";
+    EXPECT_TRUE(WaitFor([&] { return Focused(m_server.display()) == second || m_child->poll(); }))
+        << "the new window does not have the focus";
+
+    // A click on an empty place of the first window's form, then View ▸
+    // Layout Mode from its menu bar: the first window shows the layout tools.
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", firstId, "560", std::to_string(kLastNameTop + 60), "click", "1" }));
+    EXPECT_TRUE(WaitFor([&] { return Focused(m_server.display()) == first || m_child->poll(); }))
+        << "the desktop's focus stays with the second window";
+    // Both windows at rest in browse mode: their bars twice alike.
+    std::string firstBar, secondBar, lastFirst, lastSecond;
+    ASSERT_TRUE(WaitFor([&] {
+        if (!shoot(first, firstShot) || !shoot(second, secondShot))
+            return false;
+        firstBar = Region(firstShot, 0, kMenuBarHeight, 700, 78);
+        secondBar = Region(secondShot, 0, kMenuBarHeight, 700, 78);
+        const bool settled = !firstBar.empty() && firstBar == lastFirst && secondBar == lastSecond;
+        lastFirst = firstBar;
+        lastSecond = secondBar;
+        return settled;
+    }));
+    // The menu is the program's window that is neither document window.
+    unsigned long menu = 0;
+    for (int tries = 0; tries < 5 && !menu && !m_child->poll(); ++tries) {
+        ASSERT_TRUE(xdotool({ "mousemove", "--window", firstId, std::to_string(kViewMenuX), "12", "click", "1" }));
+        WaitFor([&] {
+            for (unsigned long id : visibleWindows())
+                if (id != first && id != second && geometry(id).height > 20)
+                    menu = id;
+            return menu != 0 || m_child->poll();
+        }, 10);
+    }
+    ASSERT_NE(menu, 0ul) << "the View menu does not open";
+    ASSERT_EQ(ChooseMenuRow(m_server.display(), menu, kLayoutModeItem, kAboveItem, (m_dir / "menu.png").string(),
+                  [&](unsigned long w, const std::string& shot) { return shoot(w, shot); }, [&] { return m_child->poll(); }),
+        "")
+        << "View ▸ Layout Mode";
+    std::string last;
+    EXPECT_TRUE(WaitFor([&] {
+        if (!shoot(first, firstShot))
+            return false;
+        const std::string now = Region(firstShot, 0, kMenuBarHeight, 700, 78);
+        const bool settled = !now.empty() && now != firstBar && now == last;
+        last = now;
+        return settled;
+    })) << "the first window does not show the layout tools";
+    ASSERT_TRUE(shoot(second, secondShot));
+    EXPECT_EQ(Region(secondShot, 0, kMenuBarHeight, 700, 78), secondBar) << "the second window changed its mode";
+}
