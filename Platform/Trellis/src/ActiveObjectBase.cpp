@@ -8,6 +8,7 @@
 #include "Stratum/DBTableProxy.h"
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/LayoutRecordAccess.h"
 #include "Trellis/PortalLayoutObject.h"
 #include "Trellis/RecordNotices.h"
 #include "Trellis/ScriptRuntimeBase.h"
@@ -40,8 +41,8 @@ bool MayChangeRecords(DBFileUser& user, uint64_t table, uint32_t right, int32_t 
 }
 
 // Whether the login may change a browsed field's value: error 200 when its
-// privileges, the layout's data access or the record's rights keep it
-// from it, 201 for a field that takes no value.
+// privileges, the records level of the window's layout or the record's
+// rights keep it from it, 201 for a field that takes no value.
 Error MayChangeField(TNWindowModel& w, uint64_t fieldID, uint64_t portalAlias, uint64_t portalRecord, bool creating)
 {
     TNFileUser& user = w.GetFileUser();
@@ -53,7 +54,7 @@ Error MayChangeField(TNWindowModel& w, uint64_t fieldID, uint64_t portalAlias, u
         related.emplace(user, portalAlias);
     const DBTableProxy& proxy = related ? *related : rows->GetProxy();
     const DBField field(user, proxy.GetTable(), HBAbstractKey::Serial(fieldID));
-    const int32_t access = w.GetLayout() ? w.GetLayout()->GetLayoutAccess() : 0;
+    const int32_t access = LayoutRecordAccess(w);
     // A script running with full access changes what the login may only view.
     const ScriptRuntimeBase* runtime = user.GetScriptRuntime();
     if (runtime && runtime->IsRunningWithFullAccess()) {

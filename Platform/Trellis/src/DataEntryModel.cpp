@@ -13,6 +13,7 @@
 #include "Stratum/DBTransaction.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/GroupLayoutObject.h"
+#include "Trellis/LayoutRecordAccess.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/PortalLayoutObject.h"
 #include "Trellis/RecordNotices.h"
@@ -929,10 +930,10 @@ Error DataEntryModel::ReplaceFieldContents(const ReplaceProgress& progress)
         return Error(kNoField);
     const int16_t repetition = m_active->GetRepetition();
     DBTableProxy& proxy = rows->GetProxy();
-    // A field the login may only view, or a layout showing its records
-    // read-only, is refused before the dialog.
+    // A field the login may only view, or a layout whose records it may
+    // only view, is refused before the dialog.
     const DBField userField(m_window.GetFileUser(), proxy.GetTable(), HBAbstractKey::Serial(field));
-    const int32_t access = m_window.GetLayout() ? m_window.GetLayout()->GetLayoutAccess() : 0;
+    const int32_t access = LayoutRecordAccess(m_window);
     if (userField.GetAccessLevel() < 3 || access < 3)
         return Error(DBErr::kAccessDenied);
     if (Error e = CanModifyField(userField, access, false))

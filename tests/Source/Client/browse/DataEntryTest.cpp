@@ -16,7 +16,6 @@
 #include "Trellis/DBValueListIter.h"
 #include "Stratum/DBPrivileges.h"
 #include "Stratum/DBResource.h"
-#include "Trellis/TNLayout.h"
 #include "Stratum/DBTableProxy.h"
 #include "cocoa/TNFieldPopupMenu_Mac.h"
 
@@ -2247,7 +2246,7 @@ public:
         const char* name;
         uint32_t rights;
         int32_t fieldLevel; // of the edited field
-        uint8_t layoutAccess;
+        int32_t layoutRecords; // the level the window's layout shows records at
         bool kept;
     };
 
@@ -2263,9 +2262,10 @@ protected:
         ASSERT_FALSE(privileges.Open(true));
         ASSERT_FALSE(privileges.SetFieldAccess(Vireo::HBAbstractKey::Serial(table),
             Vireo::HBAbstractKey::Serial(schema.FindField(table, field)), login.fieldLevel));
+        ASSERT_FALSE(privileges.SetMemberPrivileges(Vireo::DBPrivileges::kLayouts, m_window->GetLayoutKey(), 3,
+            login.layoutRecords));
         ASSERT_FALSE(privileges.Commit(true, nullptr));
         m_fu->SetLogin(u"Desk", set, login.rights);
-        m_window->GetLayout()->SetLayoutAccess(login.layoutAccess);
     }
     // The first patient's value as the file holds it.
     std::string InFile(const char16_t* field)
@@ -2285,11 +2285,11 @@ constexpr uint32_t kRecordRights = Vireo::DBAccess::kViewRecords | Vireo::DBAcce
     | Vireo::DBAccess::kCreateRecords | Vireo::DBAccess::kDeleteRecords;
 
 const FieldPrivilegesTest::Login kLogins[] = {
-    { "Full", kRecordRights, 3, Vireo::TNLayout::kFullAccess, true },
-    { "Field view only", kRecordRights, 2, Vireo::TNLayout::kFullAccess, false },
-    { "Field no access", kRecordRights, 1, Vireo::TNLayout::kFullAccess, false },
-    { "Records view only", kRecordRights & ~Vireo::DBAccess::kEditRecords, 3, Vireo::TNLayout::kFullAccess, false },
-    { "Layout view only", kRecordRights, 3, Vireo::TNLayout::kViewOnly, false },
+    { "Full", kRecordRights, 3, 3, true },
+    { "Field view only", kRecordRights, 2, 3, false },
+    { "Field no access", kRecordRights, 1, 3, false },
+    { "Records view only", kRecordRights & ~Vireo::DBAccess::kEditRecords, 3, 3, false },
+    { "Layout's records view only", kRecordRights, 3, 2, false },
 };
 
 TEST_F(FieldPrivilegesTest, EveryEditOfAFieldFollowsTheLoginsPrivileges)

@@ -3391,7 +3391,8 @@ TEST_F(ScriptRuntimeTest, SetFieldOfAFieldTheLoginMayOnlyViewNeedsAScriptWithFul
         bool fullAccess;
         const char* value;
         int16_t error;
-    } cases[] = { { false, "41", Vireo::DBErr::kAccessDenied }, { true, "42", 0 } };
+        const char* stored; // as the file holds a number
+    } cases[] = { { false, "41", Vireo::DBErr::kAccessDenied, nullptr }, { true, "42", 0, "42.0" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fullAccess ? "with full access" : "with the login's");
         const std::string before = tn::test::Cli(file, query, true);
@@ -3405,7 +3406,7 @@ TEST_F(ScriptRuntimeTest, SetFieldOfAFieldTheLoginMayOnlyViewNeedsAScriptWithFul
         if (c.error)
             EXPECT_EQ(after, before);
         else
-            EXPECT_EQ(after, c.value);
+            EXPECT_EQ(after, c.stored);
     }
 }
 
