@@ -80,7 +80,8 @@ std::vector<NSObject*> AccessibilityWrapper::accessibilityChildren()
     std::vector<NSObject*> children;
     IView* view = IView::ViewByIDIfExists(m_id);
     const ViewTypeRole* role = view ? RoleOf(view->Automation_GetViewType()) : nullptr;
-    if (!view || (role && role->leaf)) {
+    // An ignored view's children are read in its place, whatever its type.
+    if (!view || (role && role->leaf && !view->Automation_IsIgnored())) {
         m_children.clear();
         return children;
     }

@@ -1,17 +1,22 @@
 #include "Trellis/ActiveObjectBase.h"
 
 #include "Plinth/InteractiveErrorHandler.h"
+#include "Stratum/DBField.h"
 #include "Stratum/DBLockMgr.h"
+#include "Stratum/DBPrivileges.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableProxy.h"
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/LayoutRecordAccess.h"
 #include "Trellis/PortalLayoutObject.h"
 #include "Trellis/RecordNotices.h"
+#include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNEngineRowSet.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNWindowModel.h"
 
+#include <optional>
 #include <vector>
 #include "Stratum/DBError.h"
 
@@ -25,6 +30,54 @@ TNEngineRowSet* EngineRows(const TNWindowModel& w) { return dynamic_cast<TNEngin
 
 // Find mode edits the criteria of the window's current request.
 DBFindRequest* CurrentRequest(TNWindowModel& w) { return w.GetDataEntryModel().GetCurrentRequest(); }
+
+// The table's own row level when the login's set has one, else the right
+// over the whole file.
+bool MayChangeRecords(DBFileUser& user, uint64_t table, uint32_t right, int32_t selector)
+{
+    DBAccess access;
+    if (DBPrivileges::GetOwnTableAccess(user.GetFile(), user.GetPrivilegesKey(), table, access))
+        return access.GetRowAccessLevel(selector) != DBAccess::kNo;
+    return user.HasAccess(right);
+}
+
+// Whether the login may change a browsed field's value: error 200 when its
+// privileges, the records level of the window's layout or the record's
+// rights keep it from it, 201 for a field that takes no value.
+Error MayChangeField(TNWindowModel& w, uint64_t fieldID, uint64_t portalAlias, uint64_t portalRecord, bool creating)
+{
+    TNFileUser& user = w.GetFileUser();
+    const TNEngineRowSet* rows = EngineRows(w);
+    if (!portalAlias && !rows)
+        return Error(DBErr::kAccessDenied);
+    std::optional<DBTableProxy> related;
+    if (portalAlias)
+        related.emplace(user, portalAlias);
+    const DBTableProxy& proxy = related ? *related : rows->GetProxy();
+    const DBField field(user, proxy.GetTable(), HBAbstractKey::Serial(fieldID));
+    const int32_t access = LayoutRecordAccess(w);
+    // A script running with full access changes what the login may only view.
+    const ScriptRuntimeBase* runtime = user.GetScriptRuntime();
+    if (runtime && runtime->IsRunningWithFullAccess()) {
+        if (user.IsReadOnly())
+            return Error(201);
+        return DataEntryModel::CanModifyField(DBField(user.GetFile(), proxy.GetTable(), HBAbstractKey::Serial(fieldID)), 3, false);
+    }
+    if (user.HasGlobalAccess() && access >= 3)
+        return DataEntryModel::CanModifyField(field, access, false);
+    if (field.GetAccessLevel() < 3 || access < 3)
+        return Error(DBErr::kAccessDenied);
+    if (Error e = DataEntryModel::CanModifyField(field, access, false))
+        return e;
+    if (creating)
+        return MayChangeRecords(user, proxy.GetTable(), DBAccess::kCreateRecords, DBAccess::kCreate)
+            ? Error()
+            : Error(DBErr::kAccessDenied);
+    if (!MayChangeRecords(user, proxy.GetTable(), DBAccess::kEditRecords, DBAccess::kEdit))
+        return Error(DBErr::kAccessDenied);
+    const uint64_t record = portalAlias ? portalRecord : w.GetCurrentRecordID();
+    return record ? Error(proxy.CheckRecordLimit(record, DBAccess::kEdit)) : Error();
+}
 
 }
 
@@ -239,6 +292,8 @@ Error ActiveObjectBase::GrabWriteAccess(bool, bool)
         SetStateFlags(kModified);
         return {};
     }
+    if (Error e = MayChangeField(m_owner, m_field, m_portalAlias, m_portalRecord, m_creatingRelated))
+        return e;
     for (;;) {
         Error e = m_owner.GetDataEntryModel().OpenRecord();
         if (!e)

@@ -13,6 +13,7 @@
 #include "Stratum/DBTransaction.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/GroupLayoutObject.h"
+#include "Trellis/LayoutRecordAccess.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/PortalLayoutObject.h"
 #include "Trellis/RecordNotices.h"
@@ -928,9 +929,17 @@ Error DataEntryModel::ReplaceFieldContents(const ReplaceProgress& progress)
     if (!rows || !field)
         return Error(kNoField);
     const int16_t repetition = m_active->GetRepetition();
+    DBTableProxy& proxy = rows->GetProxy();
+    // A field the login may only view, or a layout whose records it may
+    // only view, is refused before the dialog.
+    const DBField userField(m_window.GetFileUser(), proxy.GetTable(), HBAbstractKey::Serial(field));
+    const int32_t access = LayoutRecordAccess(m_window);
+    if (userField.GetAccessLevel() < 3 || access < 3)
+        return Error(DBErr::kAccessDenied);
+    if (Error e = CanModifyField(userField, access, false))
+        return e;
     if (Error e = CommitRecord())
         return e;
-    DBTableProxy& proxy = rows->GetProxy();
     DBData current;
     if (Error e = proxy.GetField(m_window.GetCurrentRecordID(), field, repetition, current))
         return e;

@@ -2,6 +2,7 @@
 
 #include "Stratum/DBCalcFormula.h"
 #include "Stratum/DBError.h"
+#include "Stratum/DBField.h"
 #include "Stratum/DBResource.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableProxy.h"
@@ -523,6 +524,11 @@ Error ScriptRuntimeBase::SetField(TNWindowModel& window, const TNScriptStep& ste
     const uint64_t field = spec.IsUnknown() ? 0 : schema.FindField(proxy.GetTable(), spec.field);
     if (!field)
         return Error(kErrFieldMissing);
+    // A field the login may only view is set only by a script that runs
+    // with full access.
+    if (!m_fullAccess
+        && DBField(window.GetFileUser(), proxy.GetTable(), HBAbstractKey::Serial(field)).GetAccessLevel() < 3)
+        return Error(DBErr::kAccessDenied);
     if (Error e = window.GetDataEntryModel().CommitRecord())
         return e;
     if (Error e = SolveCalculation(TNScriptStep::kValue))

@@ -135,6 +135,11 @@ TEST_F(ProgramAccessibilityTest, AnotherProcessReadsTheFormsFieldsWithTheirRoles
             "Field: FirstName|entry|First name|Anna||", "Field: BirthDate|combo box|Date of birth|3/14/1961||",
             "Field: InsuranceCarrier|combo box|Carrier|AOK||" })
         EXPECT_NE(fields.find(line), std::string::npos) << line << " in\n" << fields;
+    // The tabs read as their labels, and the shown panel's portal rows as fields.
+    for (const char* part : { "|radio button|Appointments|", "|radio button|Invoices|", "Field: Date|entry|Date|" })
+        EXPECT_NE(fields.find(part), std::string::npos) << part << " in\n" << fields;
+    EXPECT_EQ(fields.find("|radio button||"), std::string::npos) << "no unnamed radio button in\n" << fields;
+    EXPECT_EQ(fields.find("Field: Amount|"), std::string::npos) << "the hidden panel's rows are not read";
 
     // The window's hit test at the middle of each box the reader reports names that object.
     for (const char* prefix : { "Field: LastName|entry|Last name|", "Field: BirthDate|combo box|Date of birth|",

@@ -291,7 +291,7 @@ TEST(RootViewAccessibilityTest, HitTestsPassIgnoredViewsAndPanelsToTheViewsThatS
             { "a view that is not ignored answers itself", kPlain, false, true, kOwn },
             { "a tab panel is replaced by its stand-in", kTabPanel, false, true, kStand },
             { "a slide panel is replaced by its stand-in", kSlidePanel, false, true, kStand },
-            { "a tab panel without a stand-in answers itself", kTabPanel, false, false, kOwn },
+            { "a tab panel without a stand-in: the root, a panel being ignored", kTabPanel, false, false, kRoot },
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
@@ -818,7 +818,7 @@ TEST(RootViewAccessibilityTest, ElementsAreNamedByTheirLabelsAndTextsAndAHitTest
             const char* role;
             const char* title;
             const char* id; // when it says which field
-            bool hit = true; // a tab's element covers its panel: its middle is the panel's content
+            bool hit = true;
         } named[] = {
             { "AXTextField", "Last name", "Field: LastName" }, // beside it
             { "AXTextField", "First name", "Field: FirstName" },
@@ -829,8 +829,8 @@ TEST(RootViewAccessibilityTest, ElementsAreNamedByTheirLabelsAndTextsAndAHitTest
             { "AXButton", "Patient List", nullptr },
             { "AXRadioButton", "List", nullptr }, // segments
             { "AXRadioButton", "New Appointment", nullptr },
-            { "AXRadioButton", "Appointments", nullptr, false }, // tabs
-            { "AXRadioButton", "Invoices", nullptr, false },
+            { "AXRadioButton", "Appointments", nullptr }, // tabs, read through their labels
+            { "AXRadioButton", "Invoices", nullptr },
         };
         for (const auto& c : named) {
             SCOPED_TRACE(c.title);
@@ -849,5 +849,62 @@ TEST(RootViewAccessibilityTest, ElementsAreNamedByTheirLabelsAndTextsAndAHitTest
             EXPECT_EQ(hit->accessibilityAttributeValue("AXTitle"), c.title);
             EXPECT_EQ(hit->accessibilityAttributeValue("AXRole"), c.role);
         }
+    });
+}
+
+// A tab control reads as its tabs, each named by its label and selected
+// while its panel shows, and the active panel's objects: the rows of the
+// portal on it are read as any field is, the hidden panel's are not.
+TEST(RootViewAccessibilityTest, TabsReadAsTheirLabelsAndTheShownPanelsRowsAsTheControlsContents)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& app, TNDocWindow& window) {
+        window.UpdateWindow();
+        window.OnIdle(false);
+        app.runFor(0.02);
+        TNDocWindowTopLevelView& root = Root(window);
+        struct Read {
+            AccessibilityWrapper* element;
+            bool inTabControl;
+        };
+        std::vector<Read> read;
+        std::function<void(const std::vector<NSObject*>&, bool)> walk = [&](const std::vector<NSObject*>& children, bool in) {
+            for (NSObject* child : children)
+                if (auto* element = dynamic_cast<AccessibilityWrapper*>(child)) {
+                    read.push_back({ element, in });
+                    walk(NSAccessibilityUnignoredChildren(element->accessibilityChildren()),
+                        in || element->accessibilityAttributeValue("AXRole") == "AXTabGroup");
+                }
+        };
+        walk(root.accessibilityChildren(), false);
+        auto value = [](AccessibilityWrapper* element, const char* attribute) {
+            return element->accessibilityAttributeValue(attribute).value_or("-");
+        };
+        std::vector<std::string> tabs;
+        std::map<std::string, std::vector<std::string>> fields; // identification: values, one per row
+        for (const Read& r : read) {
+            const std::string role = value(r.element, "AXRole"), id = value(r.element, "AXIdentifier");
+            if (role == "AXRadioButton" || role == "AXCheckBox")
+                EXPECT_NE(value(r.element, "AXTitle"), "") << "an unnamed " << role << " " << id;
+            if (!r.inTabControl)
+                continue;
+            if (role == "AXRadioButton" && id.starts_with("Tab Panel: "))
+                tabs.push_back(value(r.element, "AXTitle") + " selected " + value(r.element, "AXSelected"));
+            else if (id.starts_with("Field: "))
+                fields[id].push_back(value(r.element, "AXValue"));
+        }
+        std::sort(tabs.begin(), tabs.end());
+        EXPECT_EQ(tabs, (std::vector<std::string> { "Appointments selected 1", "Invoices selected 0" }));
+        std::vector<std::string> names;
+        for (const auto& [id, values] : fields)
+            names.push_back(id);
+        EXPECT_EQ(names,
+            (std::vector<std::string> { "Field: Date", "Field: Diagnosis", "Field: Method", "Field: Quantity",
+                "Field: ServiceCode", "Field: TransferStatus" }))
+            << "the appointments' columns, none of the hidden invoices";
+        const std::vector<std::string>& dates = fields["Field: Date"];
+        ASSERT_FALSE(dates.empty());
+        EXPECT_NE(dates.front(), "") << "the first row holds an appointment";
+        for (const auto& [id, values] : fields)
+            EXPECT_EQ(values.size(), dates.size()) << id << ": a value in every row";
     });
 }

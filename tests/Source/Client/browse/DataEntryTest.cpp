@@ -15,6 +15,7 @@
 #include "framework/ScreenConversions.h"
 #include "Trellis/DBValueListIter.h"
 #include "Stratum/DBPrivileges.h"
+#include "Stratum/DBResource.h"
 #include "Stratum/DBTableProxy.h"
 #include "cocoa/TNFieldPopupMenu_Mac.h"
 
@@ -28,6 +29,7 @@
 #include "app/Globals.h"
 #include "dialogs/CTNAlert.h"
 #include "dialogs/StandardAlert.h"
+#include "dialogs/TNError.h"
 #include "DesignSurface/LayoutView.h"
 #include "docwindow/DocViewController.h"
 #include "docwindow/InputMethodMode.h"
@@ -2229,6 +2231,166 @@ TEST_F(DataEntryTest, AKeyAfterAReplacingCompositionRunsTheModifyTriggerBeforeTh
     EXPECT_EQ(log(), "modify key ");
     Press({ "y", 16 });
     EXPECT_EQ(log(), "key ") << "the modify trigger ran already";
+}
+
+}
+
+namespace {
+
+// The login's privileges decide whether an edit of the entered field is kept:
+// every way of changing the value is refused alike, with the privileges
+// message, and the file keeps what it had.
+class FieldPrivilegesTest : public DataEntryTest {
+public:
+    struct Login {
+        const char* name;
+        uint32_t rights;
+        int32_t fieldLevel; // of the edited field
+        int32_t layoutRecords; // the level the window's layout shows records at
+        bool kept;
+    };
+
+protected:
+    void LogIn(const Login& login, const char16_t* field)
+    {
+        Vireo::HBAbstractKey set;
+        ASSERT_FALSE(Vireo::DBPrivileges::Create(m_fu->GetFile(), unistring::FromUTF8(login.name), login.rights, set));
+        Vireo::DBSchema& schema = m_fu->GetSchema();
+        const uint64_t table = schema.FindTable(u"Patients");
+        Vireo::DBCatalog sets(m_fu->GetFile(), Vireo::DBCatalogKeys::kPrivileges);
+        Vireo::DBPrivileges privileges(sets, set);
+        ASSERT_FALSE(privileges.Open(true));
+        ASSERT_FALSE(privileges.SetFieldAccess(Vireo::HBAbstractKey::Serial(table),
+            Vireo::HBAbstractKey::Serial(schema.FindField(table, field)), login.fieldLevel));
+        ASSERT_FALSE(privileges.SetMemberPrivileges(Vireo::DBPrivileges::kLayouts, m_window->GetLayoutKey(), 3,
+            login.layoutRecords));
+        ASSERT_FALSE(privileges.Commit(true, nullptr));
+        m_fu->SetLogin(u"Desk", set, login.rights);
+    }
+    // The first patient's value as the file holds it.
+    std::string InFile(const char16_t* field)
+    {
+        Vireo::DBSchema& schema = m_fu->GetSchema();
+        const uint64_t patients = schema.FindTable(u"Patients");
+        std::string out = tn::test::CommandOutput("sqlite3 '" + m_path.string() + "' \"select f"
+            + std::to_string(schema.FindField(patients, field)) + " from r" + std::to_string(patients)
+            + " where rid=" + std::to_string(m_window->GetCurrentRecordID()) + "\"");
+        if (!out.empty() && out.back() == '\n')
+            out.pop_back();
+        return out;
+    }
+};
+
+constexpr uint32_t kRecordRights = Vireo::DBAccess::kViewRecords | Vireo::DBAccess::kEditRecords
+    | Vireo::DBAccess::kCreateRecords | Vireo::DBAccess::kDeleteRecords;
+
+const FieldPrivilegesTest::Login kLogins[] = {
+    { "Full", kRecordRights, 3, 3, true },
+    { "Field view only", kRecordRights, 2, 3, false },
+    { "Field no access", kRecordRights, 1, 3, false },
+    { "Records view only", kRecordRights & ~Vireo::DBAccess::kEditRecords, 3, 3, false },
+    { "Layout's records view only", kRecordRights, 3, 2, false },
+};
+
+TEST_F(FieldPrivilegesTest, EveryEditOfAFieldFollowsTheLoginsPrivileges)
+{
+    const unistring refusal = Vireo::DBResource::GetResourceString(129, 1196);
+    struct Edit {
+        const char* name;
+        Vireo::LayoutObject::Key key;
+        const char16_t* field;
+        std::function<void()> run;
+    };
+    const Edit edits[] = {
+        { "typing", kLastName, u"LastName", [&] { Type("x"); } },
+        { "paste", kLastName, u"LastName",
+            [&] {
+                const unistring text = u"Pasted";
+                Active()->DoSelectAll();
+                // The Paste command shows what the paste answers.
+                TNError::HandleError(TNError(Active()->DoPaste(true, &text)));
+            } },
+        { "drop", kLastName, u"LastName", [&] { Active()->DropText(u"Dropped", 0, 0, 0); } },
+        { "value-list choice", kLastName, u"LastName",
+            [&] {
+                const uint8_t shown = Field(kLastName).GetDisplayType();
+                Field(kLastName).SetDisplayType(FieldLayoutObject::kDropDownList);
+                ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kFirstName));
+                ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
+                Active()->OnIdle();
+                TNValueListPopupWindowMac* list = Active()->GetValueListPopup();
+                ASSERT_NE(list, nullptr);
+                list->GetListCtrl().SelectNone();
+                list->GetListCtrl().SelectItem(1, true, false, 1);
+                Active()->ApplyPopupList();
+                Field(kLastName).SetDisplayType(shown);
+            } },
+        { "check box", kCarrier, u"InsuranceCarrier",
+            [&] {
+                Field(kCarrier).SetDisplayType(FieldLayoutObject::kCheckBoxSet);
+                ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
+                ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kCarrier));
+                ASSERT_FALSE(Active()->CreateValueListIter(false));
+                bool changed = false;
+                Active()->DoCtrlSelection(1, changed);
+            } },
+        { "calendar day", kBirthDate, u"BirthDate",
+            [&] {
+                Active()->OnIdle();
+                ASSERT_TRUE(Active()->IsPopupWindowOpen());
+                Press(kRight);
+                Press(kEnter);
+                Active()->OnIdle();
+            } },
+    };
+    for (const Login& login : kLogins) {
+        for (const Edit& edit : edits) {
+            SCOPED_TRACE(std::string(login.name) + ", " + edit.name);
+            ASSERT_NO_FATAL_FAILURE(LogIn(login, edit.field));
+            const std::string before = InFile(edit.field);
+            ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(edit.key)) << "the field is entered";
+            const std::string shown = ActiveText();
+            sAlert.ClearLastRequest();
+            ASSERT_NO_FATAL_FAILURE(edit.run());
+            ASSERT_NE(Active(), nullptr);
+            const std::string edited = ActiveText();
+            if (login.kept) {
+                EXPECT_NE(edited, shown);
+                EXPECT_FALSE(sAlert.GetLastRequest().has_value());
+            } else {
+                EXPECT_EQ(edited, shown) << "the field shows no edit";
+                ASSERT_TRUE(sAlert.GetLastRequest().has_value()) << "the refusal is shown";
+                EXPECT_EQ(sAlert.GetLastRequest()->params[0], refusal);
+            }
+            EXPECT_FALSE(m_window->GetDataEntryModel().CommitRecord());
+            EXPECT_EQ(Active(), nullptr);
+            EXPECT_FALSE(m_window->GetDataEntryModel().IsRecordOpen());
+            if (login.kept) {
+                EXPECT_NE(InFile(edit.field), before);
+                EXPECT_EQ(Stored(edit.field), edited);
+            } else {
+                EXPECT_EQ(InFile(edit.field), before) << "the file keeps its value";
+            }
+        }
+    }
+}
+
+TEST_F(FieldPrivilegesTest, ReplaceFieldContentsRefusesAFieldTheLoginMayNotChangeBeforeItsDialog)
+{
+    for (const Login& login : kLogins) {
+        if (login.kept || login.rights != kRecordRights)
+            continue; // the dialog's own cases run with full access; record rights go record by record
+        SCOPED_TRACE(login.name);
+        ASSERT_NO_FATAL_FAILURE(LogIn(login, u"LastName"));
+        ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
+        NSModalAnswers::push({ NSModalResponseOK, 0, {} });
+        const Vireo::Error e = m_window->GetDataEntryModel().ReplaceFieldContents([](int64_t, int64_t) { return true; });
+        EXPECT_EQ(e.Code(), Vireo::DBErr::kAccessDenied);
+        EXPECT_EQ(NSModalAnswers::count(), 1u) << "no dialog ran";
+        NSModalAnswers::clear();
+        EXPECT_EQ(InFile(u"LastName"), "Becker");
+        ASSERT_FALSE(m_window->GetDataEntryModel().ExitObject(true));
+    }
 }
 
 }

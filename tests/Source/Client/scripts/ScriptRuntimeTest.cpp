@@ -77,6 +77,8 @@
 #include "AppKit/NSWindow.h"
 #include "framework/CocoaBridge.h"
 #include "AppKit/NSSavePanel.h"
+#include "Stratum/DBCatalog.h"
+#include "Stratum/DBPrivileges.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/StratumServices.h"
 #include "Stratum/DBTableProxy.h"
@@ -3359,3 +3361,53 @@ TEST_F(ScriptRuntimeTest, SaveACopyWritesTheFileToThePathTheStepNames)
     EXPECT_EQ(Vireo::DBTableProxy(*m_fu, patients).GetRowCount(), count);
 }
 
+
+namespace {
+
+// Set Field writes a field the login may only view only from a script that
+// runs with full access; the file keeps its value otherwise.
+TEST_F(ScriptRuntimeTest, SetFieldOfAFieldTheLoginMayOnlyViewNeedsAScriptWithFullAccess)
+{
+    ShowAppointments();
+    Vireo::DBSchema& schema = m_fu->GetSchema();
+    const uint64_t table = Proxy().GetTable(), field = schema.FindField(table, u"TransferStatus");
+    constexpr uint32_t kRights = Vireo::DBAccess::kViewRecords | Vireo::DBAccess::kEditRecords
+        | Vireo::DBAccess::kCreateRecords | Vireo::DBAccess::kDeleteRecords;
+    Vireo::HBAbstractKey set;
+    ASSERT_FALSE(Vireo::DBPrivileges::Create(m_fu->GetFile(), u"Front desk", kRights, set));
+    {
+        Vireo::DBCatalog sets(m_fu->GetFile(), Vireo::DBCatalogKeys::kPrivileges);
+        Vireo::DBPrivileges privileges(sets, set);
+        ASSERT_FALSE(privileges.Open(true));
+        ASSERT_FALSE(privileges.SetFieldAccess(Vireo::HBAbstractKey::Serial(table), Vireo::HBAbstractKey::Serial(field), 2));
+        ASSERT_FALSE(privileges.Commit(true, nullptr));
+    }
+    m_fu->SetLogin(u"Desk", set, kRights);
+    const uint64_t rid = m_w->GetCurrentRecordID();
+    const std::string query = "select f" + std::to_string(field) + " from r" + std::to_string(table) + " where rid="
+        + std::to_string(rid);
+    const std::filesystem::path file = m_dir / "Praxis.tnp12";
+    const struct {
+        bool fullAccess;
+        const char* value;
+        int16_t error;
+        const char* stored; // as the file holds a number
+    } cases[] = { { false, "41", Vireo::DBErr::kAccessDenied, nullptr }, { true, "42", 0, "42.0" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fullAccess ? "with full access" : "with the login's");
+        const std::string before = tn::test::Cli(file, query, true);
+        auto script = Vireo::MakeRefCounted<Vireo::TNScript>();
+        script->SetName(Vireo::unistring::FromASCII("Set " + std::string(c.value)));
+        script->SetRunsWithFullAccess(c.fullAccess);
+        script->GetSteps() = { SetField("TransferStatus", c.value) };
+        ASSERT_FALSE(m_fu->GetScriptCatalog().AddScript(script));
+        EXPECT_EQ(m_rt->CallScript(m_w, script->GetKey(), {}, 0, false, nullptr, nullptr, false).Code(), c.error);
+        const std::string after = tn::test::Cli(file, query, true);
+        if (c.error)
+            EXPECT_EQ(after, before);
+        else
+            EXPECT_EQ(after, c.stored);
+    }
+}
+
+}

@@ -2,12 +2,15 @@
 
 #include "text/ITextViewTextObjectProvider.h"
 #include "Lattice/BaseBackedView.h"
+#include "Lattice/IAccessibleView.h"
 
 class TabPanelLayoutObjectView;
 
 // The label on a tab: a text view showing the panel's text, made on the
 // first layout, and the keyboard focus ring when the tab has the focus.
-class PanelLabelView : public BaseBackedView, public ITextViewTextObjectProvider {
+// Assistive applications read the tab through it: the panel's view is
+// ignored and names this view as its stand-in.
+class PanelLabelView : public BaseBackedView, public ITextViewTextObjectProvider, public IAccessibleView {
 public:
     explicit PanelLabelView(TabPanelLayoutObjectView& panel) : m_panel(panel) {}
 
@@ -30,8 +33,12 @@ public:
     Vireo::unistring GetTextData(bool force) override;
 
     int32_t Automation_GetViewType() const override { return 4; }
-    bool Automation_IsSelected() const;
-    std::string Automation_GetAutomationIdentificationAsUTF8String() const;
+    // The panel's title and description; selected while the panel is active.
+    std::string Automation_GetMeaningfulTitleForUserAsUTF8String() const override;
+    std::string Automation_GetAutomationDescriptionAsUTF8String() const override;
+    std::string Automation_GetAutomationIdentificationAsUTF8String() const override;
+    bool Automation_IsSelected() const override;
+    bool Automation_HasFocus() const override { return IsFocused(); }
 
 protected:
     ~PanelLabelView() override = default;

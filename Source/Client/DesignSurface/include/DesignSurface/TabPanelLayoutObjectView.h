@@ -87,6 +87,9 @@ public:
     Vireo::CoordSize TabTopRightRadius() const override { return TabTopLeftRadius(); }
 
     int32_t Automation_GetViewType() const override { return 4; }
+    // The tab's label view stands for the panel; the panel's objects are
+    // read as the tab control's contents.
+    bool Automation_IsIgnored() const override { return true; }
     // Named by the label its tab shows.
     std::string Automation_GetMeaningfulTitleForUserAsUTF8String() const override;
     std::string DebugStr() const override;

@@ -13,6 +13,7 @@
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/DataEntryView.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/LayoutRecordAccess.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
@@ -141,7 +142,7 @@ bool FieldTextView::Automation_CanSetValue() const
     if (!id || !table)
         return false;
     const Vireo::DBField engineField(window.GetFileUser(), table, Vireo::HBAbstractKey::Serial(id));
-    const int32_t access = window.GetLayout() ? window.GetLayout()->GetLayoutAccess() : 0;
+    const int32_t access = Vireo::LayoutRecordAccess(window);
     if (Vireo::DataEntryModel::CanModifyField(engineField, access, request))
         return false;
     // A record another user is editing.

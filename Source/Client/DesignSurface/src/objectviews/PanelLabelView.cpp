@@ -70,6 +70,16 @@ Vireo::unistring PanelLabelView::GetTextData(bool force)
 
 bool PanelLabelView::Automation_IsSelected() const { return m_panel.IsPanelActive(); }
 
+std::string PanelLabelView::Automation_GetMeaningfulTitleForUserAsUTF8String() const
+{
+    return m_panel.Automation_GetMeaningfulTitleForUserAsUTF8String();
+}
+
+std::string PanelLabelView::Automation_GetAutomationDescriptionAsUTF8String() const
+{
+    return m_panel.Automation_GetAutomationDescriptionAsUTF8String();
+}
+
 std::string PanelLabelView::Automation_GetAutomationIdentificationAsUTF8String() const
 {
     return "Tab Panel: " + std::to_string(GetViewID());

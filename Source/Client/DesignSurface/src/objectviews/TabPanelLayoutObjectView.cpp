@@ -172,6 +172,7 @@ CSSBlockView* TabPanelLayoutObjectView::InstallComponentViews()
         auto label = Vireo::MakeRefCounted<PanelLabelView>(*this);
         m_label = label;
         IView::AddChild(label.get());
+        SetAccessibilityIView(label.get());
     }
     if (!m_objects) {
         auto objects = Vireo::MakeRefCounted<PanelObjectsView>();
