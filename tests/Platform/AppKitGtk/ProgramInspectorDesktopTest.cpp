@@ -106,11 +106,15 @@ TEST_F(ProgramDesktopTest, TheInspectorOpensFromTheViewMenuAndItsFieldAndFillWel
         }
         return 0ul;
     };
-    const unsigned long menu = openViewMenu(0);
+    unsigned long menu = openViewMenu(0);
     ASSERT_NE(menu, 0ul) << "the View menu";
     ASSERT_TRUE(WaitFor([&] {
-        if (!shoot(menu, menuShot))
+        // Closed by a menu bar rebuilt meanwhile: opened again.
+        if (!shoot(menu, menuShot)) {
+            if (!isShown(menu) && !m_child->poll())
+                menu = openViewMenu(0);
             return false;
+        }
         const Geometry g = geometry(menu);
         item = FindWord(menuShot, m_server.display(), 0, 0, g.width, g.height, "Inspector");
         other = FindWord(menuShot, m_server.display(), 0, 0, g.width, g.height, "Cycle");
@@ -239,9 +243,10 @@ protected:
             if (!xdotool({ "mousemove", "--window", std::to_string(window), std::to_string(kViewMenuX), "12", "click", "1" }))
                 return 0;
             unsigned long menu = 0;
+            const unsigned long inspector = titled("Inspector");
             WaitFor([&] {
                 for (unsigned long w : visibleWindows())
-                    if (w != window && geometry(w).height > 200)
+                    if (w != window && w != inspector && geometry(w).height > 200)
                         menu = w;
                 return menu != 0 || m_child->poll();
             }, 10);
@@ -257,13 +262,17 @@ protected:
     std::string chooseInspector(unsigned long window)
     {
         const std::string shot = Screenshot("InspectorRestoreMenu.png");
-        const unsigned long menu = openViewMenu(window, shot);
+        unsigned long menu = openViewMenu(window, shot);
         if (!menu)
             return "the View menu";
         Point item, other;
         if (!WaitFor([&] {
-                if (!shoot(menu, shot))
+                // Closed by a menu bar rebuilt meanwhile: opened again.
+                if (!shoot(menu, shot)) {
+                    if (!isShown(menu) && !m_child->poll())
+                        menu = openViewMenu(window, shot);
                     return false;
+                }
                 const Geometry g = geometry(menu);
                 item = FindWord(shot, m_server.display(), 0, 0, g.width, g.height, "Inspector");
                 other = FindWord(shot, m_server.display(), 0, 0, g.width, g.height, "Cycle");
