@@ -4,6 +4,7 @@
 #include "calc/SETypeAheadWindowController.h"
 
 #include "AppKit/NSApplication.h"
+#include "AppKit/NSColor.h"
 #include "AppKit/NSDrawing.h"
 #include "AppKit/NSApplicationDelegate.h"
 #include "AppKit/NSEvent.h"
@@ -47,6 +48,38 @@ CalcTextView::~CalcTextView()
 {
     cancelPendingComplete();
     cleanup();
+    m_borderColor = nullptr;
+}
+
+void CalcTextView::setBorderColor(NSColor* color)
+{
+    m_borderColor = color ? NSColor::colorWithDeviceRed(color->redComponent(), color->greenComponent(),
+                                color->blueComponent(), color->alphaComponent())
+                          : nullptr;
+    setNeedsDisplay(true);
+}
+
+void CalcTextView::drawRect(CGContext& context, CGRect dirtyRect)
+{
+    NSTextView::drawRect(context, dirtyRect);
+    drawViewBorderInRect(context);
+}
+
+void CalcTextView::drawViewBorderInRect(CGContext& context)
+{
+    if (!m_borderColor)
+        return;
+    // Around the enclosing view's bounds, half a point inside so that the
+    // line covers whole pixels.
+    const CGRect around = superview() ? superview()->bounds() : bounds();
+    const CGRect edge = CGRectMake(around.origin.x + 0.5, around.origin.y + 0.5, around.size.width - 1, around.size.height - 1);
+    context.SaveGState();
+    context.ClipToRect(around);
+    context.SetRGBStrokeColor(m_borderColor->redComponent(), m_borderColor->greenComponent(),
+        m_borderColor->blueComponent(), m_borderColor->alphaComponent());
+    context.SetLineWidth(1);
+    context.StrokeRect(edge);
+    context.RestoreGState();
 }
 
 bool CalcTextView::isListVisible() const

@@ -5,6 +5,7 @@
 #include "AppKit/NSTextView.h"
 #include "CoreGraphics/CGGeometry.h"
 
+class NSColor;
 class NSTimer;
 class SETypeAheadWindowController;
 
@@ -40,6 +41,12 @@ public:
     CGRect caretRect() const;
     bool isCaretOnScreen() const;
 
+    // The optional one-point border around the view's enclosing view; a
+    // copy of the colour is kept, and none means no border.
+    NSColor* borderColor() const { return m_borderColor.get(); }
+    void setBorderColor(NSColor* color);
+    void drawRect(CGContext& context, CGRect dirtyRect) override;
+
     bool insertText(const std::u16string& text) override;
     void setString(const std::string& text) override;
     void doCommandBySelector(SEL command) override;
@@ -61,7 +68,10 @@ private:
     void attachMonitors();
     void detachMonitors();
 
+    void drawViewBorderInRect(CGContext& context);
+
     NSRef<SETypeAheadWindowController> m_windowController;
+    NSRef<NSColor> m_borderColor;
     bool m_showEmptyCompletionWindow = false;
     NSInteger m_selectedIndex = -1;
     bool m_didSend = false;
