@@ -10,10 +10,13 @@
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSNotificationCenter.h"
 #include "AppKit/NSRunLoop.h"
+#include "AppKit/NSScrollView.h"
 #include "AppKit/NSTimer.h"
 #include "AppKit/NSWindow.h"
 #include "AppKit/NSWindowNotifications.h"
 #include "Plinth/unistring.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -127,8 +130,60 @@ CGRect CalcTextView::caretRect() const
 
 bool CalcTextView::isCaretOnScreen() const
 {
-    CGRect caret = caretRect();
-    return caret.origin.y >= 0 && caret.origin.y < bounds().size.height;
+    NSScrollView* scroll = enclosingScrollView();
+    if (!scroll) {
+        CGRect caret = caretRect();
+        return caret.origin.y >= 0 && caret.origin.y < bounds().size.height;
+    }
+    const CGPoint at = caretPositionInParent();
+    const double shown = scroll->contentView()->bounds().size.height;
+    return at.y >= 0 && at.y + kLineHeight <= shown;
+}
+
+NSScrollView* CalcTextView::enclosingScrollView() const
+{
+    for (NSView* v = superview(); v; v = v->superview())
+        if (auto* scroll = NSDynamicCast<NSScrollView>(v))
+            return scroll;
+    return nullptr;
+}
+
+CGPoint CalcTextView::caretPositionInParent() const
+{
+    NSScrollView* scroll = enclosingScrollView();
+    if (!scroll)
+        return caretRect().origin;
+    NSView* content = scroll->contentView();
+    return { content->bounds().origin.x, convertRectToView(caretRect(), content).origin.y };
+}
+
+void CalcTextView::scrollCaretIntoParentView()
+{
+    NSScrollView* scroll = enclosingScrollView();
+    NSView* document = scroll ? scroll->documentView() : nullptr;
+    if (!document)
+        return;
+    // The scroll view counts from the document's top.
+    const CGRect caret = convertRectToView(caretRect(), document);
+    const double top = document->frame().size.height - caret.maxY();
+    const CGRect shown = scroll->documentVisibleRect();
+    if (top < shown.origin.y)
+        scroll->scrollToPoint({ shown.origin.x, top });
+    else if (top + caret.size.height > shown.maxY())
+        scroll->scrollToPoint({ shown.origin.x, top + caret.size.height - shown.size.height });
+}
+
+void CalcTextView::didChangeText()
+{
+    NSScrollView* scroll = enclosingScrollView();
+    if (!scroll || scroll->documentView() == this)
+        return;
+    NSView* content = scroll->contentView();
+    const CGRect inContent = convertRectToView(bounds(), content);
+    const double visible = std::min(inContent.maxY(), content->bounds().maxY())
+        - std::max(inContent.origin.y, content->bounds().origin.y);
+    if (frame().size.height > visible && !isCaretOnScreen())
+        scrollCaretIntoParentView();
 }
 
 void CalcTextView::showTypeAhead()
@@ -255,6 +310,7 @@ void CalcTextView::setString(const std::string& text)
 {
     snapshot();
     NSTextView::setString(text);
+    didChangeText();
 }
 
 bool CalcTextView::insertText(const std::u16string& inserted)
@@ -262,6 +318,7 @@ bool CalcTextView::insertText(const std::u16string& inserted)
     snapshot();
     if (!NSTextView::insertText(inserted))
         return false;
+    didChangeText();
     if (inserted.size() == 1 && IsLineBreak(inserted[0]))
         return true;
     // All insertions of one pass of the run loop make one refresh.
@@ -293,6 +350,7 @@ void CalcTextView::doCommandBySelector(SEL command)
         snapshot();
         if (!(delegate() && delegate()->textViewDoCommandBySelector(*this, command)))
             deleteBackward();
+        didChangeText();
         return;
     }
     NSTextView::doCommandBySelector(command);

@@ -25,6 +25,7 @@
 #include "AppKit/NSButton.h"
 #include "AppKit/NSColor.h"
 #include "AppKit/NSPopUpButton.h"
+#include "AppKit/NSScrollView.h"
 #include "AppKit/NSSplitView.h"
 #include "AppKit/NSUserDefaults.h"
 #include "AppKit/NSWindow.h"
@@ -707,4 +708,53 @@ TEST(CalcTextViewBorderTest, ABorderColourDrawsAOnePointLineRoundTheEnclosingVie
     const CGContextRef cleared = drawn();
     for (const auto& p : points)
         EXPECT_EQ(cleared->PixelAt(p.x, p.y), plain->PixelAt(p.x, p.y)) << p.x << "," << p.y;
+}
+
+// A formula view taller than the part of a larger scrolled view that
+// shows keeps the line being typed in sight; a view that is itself the
+// scrolled document leaves the scrolling to its scroll view.
+TEST(CalcTextViewParentScrollTest, TypingInsideALargerScrolledViewKeepsTheCaretsLineInSight)
+{
+    for (bool isDocument : { false, true }) {
+        SCOPED_TRACE(isDocument ? "the document view" : "inside the document");
+        auto scroll = NSMake<NSScrollView>();
+        scroll->setFrame(CGRectMake(0, 0, 300, 100));
+        auto view = NSMake<CalcTextView>();
+        if (isDocument) {
+            view->setFrame(CGRectMake(0, 0, 300, 400));
+            scroll->setDocumentView(view);
+        } else {
+            auto document = NSMake<NSView>(CGRectMake(0, 0, 300, 400));
+            scroll->setDocumentView(document);
+            // 20 points below the document's top, 320 high.
+            view->setFrame(CGRectMake(0, 60, 300, 320));
+            document->addSubview(view);
+        }
+        ASSERT_EQ(view->enclosingScrollView(), scroll.get());
+        EXPECT_TRUE(view->isCaretOnScreen());
+        for (int line = 1; line <= 12; ++line) {
+            SCOPED_TRACE(line);
+            view->insertText(u"x\r");
+            // The caret's line from the document's top: 20 above the view,
+            // 16 a line.
+            const double top = 20 + line * CalcTextView::kLineHeight;
+            const CGRect shown = scroll->documentVisibleRect();
+            if (isDocument) {
+                EXPECT_EQ(shown.origin.y, 0) << "the scroll view's own affair";
+                continue;
+            }
+            EXPECT_TRUE(view->isCaretOnScreen());
+            EXPECT_LE(shown.origin.y, top);
+            EXPECT_GE(shown.maxY(), top + CalcTextView::kLineHeight);
+            EXPECT_EQ(view->caretPositionInParent().y, shown.maxY() - top - CalcTextView::kLineHeight);
+        }
+        if (isDocument)
+            continue;
+        // Back on the first line, typing brings it into sight again.
+        view->setSelectedRange({ 0, 0 });
+        EXPECT_FALSE(view->isCaretOnScreen()) << "scrolled past it";
+        view->insertText(u"y");
+        EXPECT_TRUE(view->isCaretOnScreen());
+        EXPECT_EQ(scroll->documentVisibleRect().origin.y, 20);
+    }
 }

@@ -6,6 +6,7 @@
 #include "CoreGraphics/CGGeometry.h"
 
 class NSColor;
+class NSScrollView;
 class NSTimer;
 class SETypeAheadWindowController;
 
@@ -39,7 +40,17 @@ public:
     NSRange rangeForUserCompletion() const;
     // The caret's rectangle in the view.
     CGRect caretRect() const;
+    // Whether the caret's line shows: inside the enclosing scroll view's
+    // content when there is one (only its height counts), else inside the
+    // view.
     bool isCaretOnScreen() const;
+    // The nearest scroll view round the view, null when none.
+    NSScrollView* enclosingScrollView() const;
+    // The caret's line in the enclosing scroll view's content view: x at the
+    // content's left, y the line's lower edge.
+    CGPoint caretPositionInParent() const;
+    // Scrolls the enclosing scroll view's document so the caret's line shows.
+    void scrollCaretIntoParentView();
 
     // The optional one-point border around the view's enclosing view; a
     // copy of the colour is kept, and none means no border.
@@ -69,6 +80,9 @@ private:
     void detachMonitors();
 
     void drawViewBorderInRect(CGContext& context);
+    // After each change of the text: a view taller than the part shown,
+    // inside a larger scrolled view, keeps the caret's line in sight.
+    void didChangeText();
 
     NSRef<SETypeAheadWindowController> m_windowController;
     NSRef<NSColor> m_borderColor;
