@@ -7,6 +7,7 @@
 #include "AppKit/NSColor.h"
 #include "AppKit/NSDrawing.h"
 #include "AppKit/NSApplicationDelegate.h"
+#include "AppKit/NSClock.h"
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSNotificationCenter.h"
 #include "AppKit/NSRunLoop.h"
@@ -262,6 +263,77 @@ void CalcTextView::attachMonitors()
                 cleanup();
             });
     }
+    observeScrolling();
+}
+
+void CalcTextView::observeScrolling()
+{
+    NSScrollView* scroll = enclosingScrollView();
+    if (m_enclosingScrollViewDidScrollNotification || !scroll)
+        return;
+    m_enclosingScrollViewDidScrollNotification = NSNotificationCenter::defaultCenter().addObserverForName(
+        NSViewBoundsDidChangeNotification, scroll->contentView(), [this](NSNotification&) { scrolled(); });
+}
+
+void CalcTextView::scrolled()
+{
+    NSWindow* list = m_windowController ? m_windowController->window() : nullptr;
+    if (!list)
+        return;
+    if (!m_fadeOut && list->alphaValue() != 0) {
+        m_fadeStart = NSClock::Current().now();
+        m_fadeFrom = list->alphaValue();
+        m_fadeOut = NSTimer::timerWithTimeInterval(kFadeDuration / 10, true, [this](NSTimer&) { fadeStep(); });
+        NSRunLoop::currentRunLoop().addTimer(m_fadeOut, NSRunLoopCommonModes);
+    }
+    // Back a while after the last step.
+    if (m_pendingAnalyze)
+        m_pendingAnalyze->invalidate();
+    m_pendingAnalyze = NSTimer::timerWithTimeInterval(kFadeDuration, false, [this](NSTimer&) {
+        m_pendingAnalyze = nullptr;
+        analyzeIfVisible();
+    });
+    NSRunLoop::currentRunLoop().addTimer(m_pendingAnalyze, NSRunLoopCommonModes);
+}
+
+void CalcTextView::fadeStep()
+{
+    NSWindow* list = m_windowController ? m_windowController->window() : nullptr;
+    if (!list) {
+        stopFading();
+        return;
+    }
+    // Done within a rounding of the clock's sums.
+    double done = std::clamp((NSClock::Current().now() - m_fadeStart) / kFadeDuration, 0.0, 1.0);
+    if (done > 1 - 1e-9)
+        done = 1;
+    list->setAlphaValue(m_fadeFrom * (1 - done));
+    if (done >= 1)
+        stopFading();
+}
+
+void CalcTextView::stopFading()
+{
+    if (m_fadeOut)
+        m_fadeOut->invalidate();
+    m_fadeOut = nullptr;
+}
+
+void CalcTextView::analyzeIfVisible()
+{
+    NSScrollView* scroll = enclosingScrollView();
+    if (scroll) {
+        NSView* content = scroll->contentView();
+        const CGRect inContent = convertRectToView(bounds(), content);
+        if (std::min(inContent.maxY(), content->bounds().maxY()) - std::max(inContent.origin.y, content->bounds().origin.y) <= 0)
+            return;
+    }
+    // The fade, as long as this wait, ends out.
+    if (m_fadeOut && m_windowController)
+        m_windowController->window()->setAlphaValue(0);
+    stopFading();
+    m_frameIsDirty = true;
+    complete(nullptr);
 }
 
 void CalcTextView::detachMonitors()
@@ -275,6 +347,13 @@ void CalcTextView::detachMonitors()
     if (m_windowDidBecomeKeyNotification)
         NSNotificationCenter::defaultCenter().removeObserver(m_windowDidBecomeKeyNotification.get());
     m_windowDidBecomeKeyNotification = nullptr;
+    if (m_enclosingScrollViewDidScrollNotification)
+        NSNotificationCenter::defaultCenter().removeObserver(m_enclosingScrollViewDidScrollNotification.get());
+    m_enclosingScrollViewDidScrollNotification = nullptr;
+    stopFading();
+    if (m_pendingAnalyze)
+        m_pendingAnalyze->invalidate();
+    m_pendingAnalyze = nullptr;
 }
 
 void CalcTextView::cleanup()

@@ -18,6 +18,9 @@ class CalcTextView : public NSTextView, public SETypeAheadWindowDelegate {
 public:
     static constexpr double kLineHeight = 16;
     static constexpr double kMaximumListWidth = 400;
+    // The list fades out over this while the text scrolls, and comes back
+    // this long after the last scroll step.
+    static constexpr double kFadeDuration = 0.2;
 
     // Undo is on: every step restores a whole-text snapshot.
     CalcTextView();
@@ -80,6 +83,13 @@ private:
     void detachMonitors();
 
     void drawViewBorderInRect(CGContext& context);
+    // While the list is open, the enclosing scroll view's scrolling fades it.
+    void observeScrolling();
+    void scrolled();
+    void fadeStep();
+    void stopFading();
+    // Shows the list again at the caret, once the view shows at all.
+    void analyzeIfVisible();
     // After each change of the text: a view taller than the part shown,
     // inside a larger scrolled view, keeps the caret's line in sight.
     void didChangeText();
@@ -94,5 +104,10 @@ private:
     NSRef<NSObject> m_localEventMonitor;
     NSRef<NSObject> m_applicationWillResignNotification;
     NSRef<NSObject> m_windowDidBecomeKeyNotification;
+    NSRef<NSObject> m_enclosingScrollViewDidScrollNotification;
+    NSRef<NSTimer> m_fadeOut;
+    double m_fadeStart = 0;
+    double m_fadeFrom = 1;
+    NSRef<NSTimer> m_pendingAnalyze;
     const NSEvent* m_keyEvent = nullptr;
 };
