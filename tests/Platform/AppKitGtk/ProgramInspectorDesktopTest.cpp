@@ -108,10 +108,14 @@ TEST_F(ProgramDesktopTest, TheInspectorOpensFromTheViewMenuAndItsFieldAndFillWel
     };
     unsigned long menu = openViewMenu(0);
     ASSERT_NE(menu, 0ul) << "the View menu";
+    int reads = 0;
     ASSERT_TRUE(WaitFor([&] {
-        // Closed by a menu bar rebuilt meanwhile: opened again.
-        if (!shoot(menu, menuShot)) {
-            if (!isShown(menu) && !m_child->poll())
+        // Closed by a menu bar rebuilt meanwhile, or another menu opened
+        // then: opened again.
+        if (!shoot(menu, menuShot) || ++reads % 4 == 0) {
+            if (isShown(menu))
+                xdotool({ "key", "Escape" });
+            if (WaitFor([&] { return !isShown(menu); }, 10) && !m_child->poll())
                 menu = openViewMenu(0);
             return false;
         }
@@ -119,7 +123,7 @@ TEST_F(ProgramDesktopTest, TheInspectorOpensFromTheViewMenuAndItsFieldAndFillWel
         item = FindWord(menuShot, m_server.display(), 0, 0, g.width, g.height, "Inspector");
         other = FindWord(menuShot, m_server.display(), 0, 0, g.width, g.height, "Cycle");
         return item.x >= 0 && other.x >= 0;
-    }, 120)) << "the Inspector item";
+    }, 180)) << "the Inspector item";
     ASSERT_EQ(ChooseMenuRow(m_server.display(), menu, item.y, other.y, (m_dir / "menu.png").string(),
                   [&](unsigned long w, const std::string& s) { return shoot(w, s); }, [&] { return m_child->poll(); }),
         "");
@@ -266,10 +270,14 @@ protected:
         if (!menu)
             return "the View menu";
         Point item, other;
+        int reads = 0;
         if (!WaitFor([&] {
-                // Closed by a menu bar rebuilt meanwhile: opened again.
-                if (!shoot(menu, shot)) {
-                    if (!isShown(menu) && !m_child->poll())
+                // Closed by a menu bar rebuilt meanwhile, or another menu
+                // opened then: opened again.
+                if (!shoot(menu, shot) || ++reads % 4 == 0) {
+                    if (isShown(menu))
+                        xdotool({ "key", "Escape" });
+                    if (WaitFor([&] { return !isShown(menu); }, 10) && !m_child->poll())
                         menu = openViewMenu(window, shot);
                     return false;
                 }
@@ -277,7 +285,7 @@ protected:
                 item = FindWord(shot, m_server.display(), 0, 0, g.width, g.height, "Inspector");
                 other = FindWord(shot, m_server.display(), 0, 0, g.width, g.height, "Cycle");
                 return item.x >= 0 && other.x >= 0;
-            }, 120))
+            }, 180))
             return "the Inspector item";
         return ChooseMenuRow(m_server.display(), menu, item.y, other.y, (m_dir / "menu.png").string(),
             [&](unsigned long w, const std::string& s) { return shoot(w, s); }, [&] { return m_child->poll(); });
