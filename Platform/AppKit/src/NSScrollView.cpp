@@ -1,5 +1,6 @@
 #include "AppKit/NSScrollView.h"
 
+#include "AppKit/NSNotificationCenter.h"
 #include "CoreGraphics/CGContext.h"
 
 #include <algorithm>
@@ -95,9 +96,12 @@ void NSScrollView::scrollToPoint(CGPoint point)
 {
     const CGSize content = contentSize();
     const CGSize document = m_document ? m_document->frame().size : CGSize {};
+    const CGPoint before = m_scroll;
     m_scroll.x = std::clamp(point.x, 0.0, std::max(0.0, document.width - content.width));
     m_scroll.y = std::clamp(point.y, 0.0, std::max(0.0, document.height - content.height));
     tile();
+    if (m_scroll.x != before.x || m_scroll.y != before.y)
+        NSNotificationCenter::defaultCenter().postNotificationName(NSViewBoundsDidChangeNotification, contentView());
 }
 
 void NSScrollView::resizeSubviewsWithOldSize(CGSize) { tile(); }

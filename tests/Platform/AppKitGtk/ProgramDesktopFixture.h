@@ -246,6 +246,13 @@ protected:
         return other;
     }
 
+    // Whether the program shows the window now.
+    bool isShown(unsigned long window)
+    {
+        const std::vector<unsigned long> ids = visibleWindows();
+        return std::find(ids.begin(), ids.end(), window) != ids.end();
+    }
+
     // Whether the program shows no window but the given one.
     bool onlyWindowShown(unsigned long window)
     {

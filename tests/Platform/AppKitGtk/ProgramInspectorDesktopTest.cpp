@@ -1,6 +1,7 @@
 // The inspector on a private X server as a person meets it: View ▸
 // Inspector in layout mode, a width typed into its field and a swatch
-// chosen in its fill well, read back from the screen and from the file.
+// chosen in its fill well, read back from the screen and from the file;
+// an inspector open at quit opening again at the next start.
 #include "ProgramDesktopFixture.h"
 #include "ScreenWord.h"
 
@@ -105,16 +106,24 @@ TEST_F(ProgramDesktopTest, TheInspectorOpensFromTheViewMenuAndItsFieldAndFillWel
         }
         return 0ul;
     };
-    const unsigned long menu = openViewMenu(0);
+    unsigned long menu = openViewMenu(0);
     ASSERT_NE(menu, 0ul) << "the View menu";
+    int reads = 0;
     ASSERT_TRUE(WaitFor([&] {
-        if (!shoot(menu, menuShot))
+        // Closed by a menu bar rebuilt meanwhile, or another menu opened
+        // then: opened again.
+        if (!shoot(menu, menuShot) || ++reads % 4 == 0) {
+            if (isShown(menu))
+                xdotool({ "key", "Escape" });
+            if (WaitFor([&] { return !isShown(menu); }, 10) && !m_child->poll())
+                menu = openViewMenu(0);
             return false;
+        }
         const Geometry g = geometry(menu);
         item = FindWord(menuShot, m_server.display(), 0, 0, g.width, g.height, "Inspector");
         other = FindWord(menuShot, m_server.display(), 0, 0, g.width, g.height, "Cycle");
         return item.x >= 0 && other.x >= 0;
-    }, 120)) << "the Inspector item";
+    }, 180)) << "the Inspector item";
     ASSERT_EQ(ChooseMenuRow(m_server.display(), menu, item.y, other.y, (m_dir / "menu.png").string(),
                   [&](unsigned long w, const std::string& s) { return shoot(w, s); }, [&] { return m_child->poll(); }),
         "");
@@ -217,6 +226,110 @@ TEST_F(ProgramDesktopTest, TheInspectorOpensFromTheViewMenuAndItsFieldAndFillWel
     EXPECT_EQ(SideOf(layout, true), 144) << "two inches wide: " << layout;
     EXPECT_EQ(SideOf(layout, false), 36) << "half an inch high, typed and left: " << layout;
     m_child->terminate();
+}
+
+class InspectorDesktopTest : public ProgramDesktopTest {
+protected:
+    // Layout mode through its key, once the window shows it.
+    bool enterLayoutMode(unsigned long window)
+    {
+        const std::string shot = Screenshot("InspectorRestoreMode.png");
+        std::string browse;
+        return WaitFor([&] { return shoot(window, shot) && !(browse = Region(shot, 0, 0, 600, 400)).empty(); })
+            && xdotool({ "windowfocus", "--sync", std::to_string(window), "key", "ctrl+l" })
+            && WaitFor([&] { return shoot(window, shot) && Region(shot, 0, 0, 600, 400) != browse; });
+    }
+
+    // The View menu, open; 0 when it does not open.
+    unsigned long openViewMenu(unsigned long window, const std::string& shot)
+    {
+        for (int tries = 0; tries < 5 && !m_child->poll(); ++tries) {
+            if (!xdotool({ "mousemove", "--window", std::to_string(window), std::to_string(kViewMenuX), "12", "click", "1" }))
+                return 0;
+            unsigned long menu = 0;
+            const unsigned long inspector = titled("Inspector");
+            WaitFor([&] {
+                for (unsigned long w : visibleWindows())
+                    if (w != window && w != inspector && geometry(w).height > 200)
+                        menu = w;
+                return menu != 0 || m_child->poll();
+            }, 10);
+            if (menu && WaitFor([&] { return shoot(menu, shot); }, 10))
+                return menu;
+            xdotool({ "key", "Escape" });
+        }
+        return 0;
+    }
+
+    // View ▸ Inspector chosen, found by its text: empty once done, else the
+    // step that did not come.
+    std::string chooseInspector(unsigned long window)
+    {
+        const std::string shot = Screenshot("InspectorRestoreMenu.png");
+        unsigned long menu = openViewMenu(window, shot);
+        if (!menu)
+            return "the View menu";
+        Point item, other;
+        int reads = 0;
+        if (!WaitFor([&] {
+                // Closed by a menu bar rebuilt meanwhile, or another menu
+                // opened then: opened again.
+                if (!shoot(menu, shot) || ++reads % 4 == 0) {
+                    if (isShown(menu))
+                        xdotool({ "key", "Escape" });
+                    if (WaitFor([&] { return !isShown(menu); }, 10) && !m_child->poll())
+                        menu = openViewMenu(window, shot);
+                    return false;
+                }
+                const Geometry g = geometry(menu);
+                item = FindWord(shot, m_server.display(), 0, 0, g.width, g.height, "Inspector");
+                other = FindWord(shot, m_server.display(), 0, 0, g.width, g.height, "Cycle");
+                return item.x >= 0 && other.x >= 0;
+            }, 180))
+            return "the Inspector item";
+        return ChooseMenuRow(m_server.display(), menu, item.y, other.y, (m_dir / "menu.png").string(),
+            [&](unsigned long w, const std::string& s) { return shoot(w, s); }, [&] { return m_child->poll(); });
+    }
+
+    // Ctrl+Q over the document window, and the program's clean end.
+    bool quit(unsigned long window)
+    {
+        return xdotool({ "windowfocus", "--sync", std::to_string(window), "key", "ctrl+q" }) && waitForExit(120)
+            && m_child->exitStatus() == 0;
+    }
+};
+
+// An inspector open at quit is back on the first switch to layout mode of
+// the next start, and one closed at quit is not.
+TEST_F(InspectorDesktopTest, AnInspectorOpenAtQuitOpensAgainOnTheFirstSwitchToLayoutMode)
+{
+    unsigned long window = startAndWait("InspectorRestoreFirst.png");
+    ASSERT_NE(window, 0ul) << "no window of the primary file";
+    ASSERT_TRUE(enterLayoutMode(window)) << "layout mode";
+    ASSERT_EQ(chooseInspector(window), "");
+    ASSERT_NE(waitForTitled("Inspector"), 0ul) << "the Inspector window";
+    ASSERT_TRUE(quit(window)) << "quit with the inspector open";
+
+    window = startAndWait("InspectorRestoreSecond.png");
+    ASSERT_NE(window, 0ul) << "the second start";
+    EXPECT_EQ(titled("Inspector"), 0ul) << "no inspector in browse mode";
+    ASSERT_TRUE(enterLayoutMode(window)) << "layout mode after the second start";
+    ASSERT_NE(waitForTitled("Inspector"), 0ul) << "the inspector open at quit is back";
+    // Closed through its menu item before the next quit.
+    ASSERT_EQ(chooseInspector(window), "");
+    ASSERT_TRUE(WaitFor([&] { return titled("Inspector") == 0 || m_child->poll(); }) && !m_child->poll())
+        << "the inspector closes";
+    ASSERT_TRUE(quit(window)) << "quit with the inspector closed";
+
+    window = startAndWait("InspectorRestoreThird.png");
+    ASSERT_NE(window, 0ul) << "the third start";
+    ASSERT_TRUE(enterLayoutMode(window)) << "layout mode after the third start";
+    // The View menu opening shows the program has gone on past the switch.
+    const unsigned long menu = openViewMenu(window, Screenshot("InspectorRestoreThirdMenu.png"));
+    ASSERT_NE(menu, 0ul) << "the View menu";
+    ASSERT_TRUE(xdotool({ "key", "Escape" }));
+    EXPECT_EQ(titled("Inspector"), 0ul) << "an inspector closed at quit stays closed";
+    ASSERT_TRUE(quit(window));
 }
 
 }

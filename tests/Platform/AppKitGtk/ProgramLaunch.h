@@ -19,12 +19,16 @@ inline std::filesystem::path LinkProgram(const std::filesystem::path& folder)
 }
 
 // What the program runs with on the test server: the desktop presenter,
-// the resources, a private home and a toolkit that reads no outside settings.
+// the resources, a private home with settings and data folders of its own
+// (what one run stores reaches no other case) and a toolkit that reads no
+// outside settings. A case that needs another folder names it among its
+// extra entries, which take the place of these.
 inline std::vector<std::string> ProgramEnvironment(const std::filesystem::path& home)
 {
     return { "TN_PRESENTER=gtk", "TN_RESOURCE_DIR=" TN_RESOURCE_DIR, "NO_AT_BRIDGE=1", "GSETTINGS_BACKEND=memory",
         "GTK_IM_MODULE=gtk-im-context-simple", "GDK_BACKEND=x11", "GIO_USE_VFS=local",
-        "GIO_USE_VOLUME_MONITOR=unix", "HOME=" + home.string(), "ASAN_OPTIONS=detect_leaks=0" };
+        "GIO_USE_VOLUME_MONITOR=unix", "HOME=" + home.string(), "XDG_CONFIG_HOME=" + (home / ".config").string(),
+        "XDG_DATA_HOME=" + (home / ".local/share").string(), "ASAN_OPTIONS=detect_leaks=0" };
 }
 
 }

@@ -20,11 +20,18 @@ namespace tn::test {
 namespace {
 
 // This process's environment with the display and the extra entries in
-// place of any of the same names.
+// place of any of the same names; of extra entries with one name the last
+// is kept.
 std::vector<std::string> Environment(const std::string& display, const std::vector<std::string>& extra)
 {
     std::vector<std::string> set { "DISPLAY=" + display };
-    set.insert(set.end(), extra.begin(), extra.end());
+    for (const std::string& entry : extra) {
+        const size_t equals = entry.find('=');
+        const std::string name = entry.substr(0, equals == std::string::npos ? entry.size() : equals + 1);
+        set.erase(std::remove_if(set.begin(), set.end(), [&](const std::string& s) { return s.rfind(name, 0) == 0; }),
+            set.end());
+        set.push_back(entry);
+    }
     auto replaced = [&set](const char* entry) {
         for (const std::string& s : set) {
             size_t n = s.find('=') + 1;

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "AppKit/NSNotification.h"
 #include "AppKit/NSView.h"
+
+// Posted by the content view (its object) when the scroll view scrolls.
+inline const NSNotificationName NSViewBoundsDidChangeNotification = "NSViewBoundsDidChangeNotification";
 
 enum NSBorderType : NSInteger { NSNoBorder = 0, NSLineBorder = 1 };
 
@@ -32,7 +36,8 @@ public:
     CGSize contentSize();
     // The shown part of the document, from its top left.
     CGRect documentVisibleRect();
-    // Scrolls so that the document point (from its top left) is shown first.
+    // Scrolls so that the document point (from its top left) is shown first;
+    // a change is posted by the content view.
     void scrollToPoint(CGPoint point);
     // Lays the clip view and document out again; a new size does it too.
     // The document view hears of a new size of the clip view through its

@@ -4,15 +4,20 @@
 #include "calc/SETypeAheadWindowController.h"
 
 #include "AppKit/NSApplication.h"
+#include "AppKit/NSColor.h"
 #include "AppKit/NSDrawing.h"
 #include "AppKit/NSApplicationDelegate.h"
+#include "AppKit/NSClock.h"
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSNotificationCenter.h"
 #include "AppKit/NSRunLoop.h"
+#include "AppKit/NSScrollView.h"
 #include "AppKit/NSTimer.h"
 #include "AppKit/NSWindow.h"
 #include "AppKit/NSWindowNotifications.h"
 #include "Plinth/unistring.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -47,6 +52,38 @@ CalcTextView::~CalcTextView()
 {
     cancelPendingComplete();
     cleanup();
+    m_borderColor = nullptr;
+}
+
+void CalcTextView::setBorderColor(NSColor* color)
+{
+    m_borderColor = color ? NSColor::colorWithDeviceRed(color->redComponent(), color->greenComponent(),
+                                color->blueComponent(), color->alphaComponent())
+                          : nullptr;
+    setNeedsDisplay(true);
+}
+
+void CalcTextView::drawRect(CGContext& context, CGRect dirtyRect)
+{
+    NSTextView::drawRect(context, dirtyRect);
+    drawViewBorderInRect(context);
+}
+
+void CalcTextView::drawViewBorderInRect(CGContext& context)
+{
+    if (!m_borderColor)
+        return;
+    // Around the enclosing view's bounds, half a point inside so that the
+    // line covers whole pixels.
+    const CGRect around = superview() ? superview()->bounds() : bounds();
+    const CGRect edge = CGRectMake(around.origin.x + 0.5, around.origin.y + 0.5, around.size.width - 1, around.size.height - 1);
+    context.SaveGState();
+    context.ClipToRect(around);
+    context.SetRGBStrokeColor(m_borderColor->redComponent(), m_borderColor->greenComponent(),
+        m_borderColor->blueComponent(), m_borderColor->alphaComponent());
+    context.SetLineWidth(1);
+    context.StrokeRect(edge);
+    context.RestoreGState();
 }
 
 bool CalcTextView::isListVisible() const
@@ -94,8 +131,60 @@ CGRect CalcTextView::caretRect() const
 
 bool CalcTextView::isCaretOnScreen() const
 {
-    CGRect caret = caretRect();
-    return caret.origin.y >= 0 && caret.origin.y < bounds().size.height;
+    NSScrollView* scroll = enclosingScrollView();
+    if (!scroll) {
+        CGRect caret = caretRect();
+        return caret.origin.y >= 0 && caret.origin.y < bounds().size.height;
+    }
+    const CGPoint at = caretPositionInParent();
+    const double shown = scroll->contentView()->bounds().size.height;
+    return at.y >= 0 && at.y + kLineHeight <= shown;
+}
+
+NSScrollView* CalcTextView::enclosingScrollView() const
+{
+    for (NSView* v = superview(); v; v = v->superview())
+        if (auto* scroll = NSDynamicCast<NSScrollView>(v))
+            return scroll;
+    return nullptr;
+}
+
+CGPoint CalcTextView::caretPositionInParent() const
+{
+    NSScrollView* scroll = enclosingScrollView();
+    if (!scroll)
+        return caretRect().origin;
+    NSView* content = scroll->contentView();
+    return { content->bounds().origin.x, convertRectToView(caretRect(), content).origin.y };
+}
+
+void CalcTextView::scrollCaretIntoParentView()
+{
+    NSScrollView* scroll = enclosingScrollView();
+    NSView* document = scroll ? scroll->documentView() : nullptr;
+    if (!document)
+        return;
+    // The scroll view counts from the document's top.
+    const CGRect caret = convertRectToView(caretRect(), document);
+    const double top = document->frame().size.height - caret.maxY();
+    const CGRect shown = scroll->documentVisibleRect();
+    if (top < shown.origin.y)
+        scroll->scrollToPoint({ shown.origin.x, top });
+    else if (top + caret.size.height > shown.maxY())
+        scroll->scrollToPoint({ shown.origin.x, top + caret.size.height - shown.size.height });
+}
+
+void CalcTextView::didChangeText()
+{
+    NSScrollView* scroll = enclosingScrollView();
+    if (!scroll || scroll->documentView() == this)
+        return;
+    NSView* content = scroll->contentView();
+    const CGRect inContent = convertRectToView(bounds(), content);
+    const double visible = std::min(inContent.maxY(), content->bounds().maxY())
+        - std::max(inContent.origin.y, content->bounds().origin.y);
+    if (frame().size.height > visible && !isCaretOnScreen())
+        scrollCaretIntoParentView();
 }
 
 void CalcTextView::showTypeAhead()
@@ -174,6 +263,77 @@ void CalcTextView::attachMonitors()
                 cleanup();
             });
     }
+    observeScrolling();
+}
+
+void CalcTextView::observeScrolling()
+{
+    NSScrollView* scroll = enclosingScrollView();
+    if (m_enclosingScrollViewDidScrollNotification || !scroll)
+        return;
+    m_enclosingScrollViewDidScrollNotification = NSNotificationCenter::defaultCenter().addObserverForName(
+        NSViewBoundsDidChangeNotification, scroll->contentView(), [this](NSNotification&) { scrolled(); });
+}
+
+void CalcTextView::scrolled()
+{
+    NSWindow* list = m_windowController ? m_windowController->window() : nullptr;
+    if (!list)
+        return;
+    if (!m_fadeOut && list->alphaValue() != 0) {
+        m_fadeStart = NSClock::Current().now();
+        m_fadeFrom = list->alphaValue();
+        m_fadeOut = NSTimer::timerWithTimeInterval(kFadeDuration / 10, true, [this](NSTimer&) { fadeStep(); });
+        NSRunLoop::currentRunLoop().addTimer(m_fadeOut, NSRunLoopCommonModes);
+    }
+    // Back a while after the last step.
+    if (m_pendingAnalyze)
+        m_pendingAnalyze->invalidate();
+    m_pendingAnalyze = NSTimer::timerWithTimeInterval(kFadeDuration, false, [this](NSTimer&) {
+        m_pendingAnalyze = nullptr;
+        analyzeIfVisible();
+    });
+    NSRunLoop::currentRunLoop().addTimer(m_pendingAnalyze, NSRunLoopCommonModes);
+}
+
+void CalcTextView::fadeStep()
+{
+    NSWindow* list = m_windowController ? m_windowController->window() : nullptr;
+    if (!list) {
+        stopFading();
+        return;
+    }
+    // Done within a rounding of the clock's sums.
+    double done = std::clamp((NSClock::Current().now() - m_fadeStart) / kFadeDuration, 0.0, 1.0);
+    if (done > 1 - 1e-9)
+        done = 1;
+    list->setAlphaValue(m_fadeFrom * (1 - done));
+    if (done >= 1)
+        stopFading();
+}
+
+void CalcTextView::stopFading()
+{
+    if (m_fadeOut)
+        m_fadeOut->invalidate();
+    m_fadeOut = nullptr;
+}
+
+void CalcTextView::analyzeIfVisible()
+{
+    NSScrollView* scroll = enclosingScrollView();
+    if (scroll) {
+        NSView* content = scroll->contentView();
+        const CGRect inContent = convertRectToView(bounds(), content);
+        if (std::min(inContent.maxY(), content->bounds().maxY()) - std::max(inContent.origin.y, content->bounds().origin.y) <= 0)
+            return;
+    }
+    // The fade, as long as this wait, ends out.
+    if (m_fadeOut && m_windowController)
+        m_windowController->window()->setAlphaValue(0);
+    stopFading();
+    m_frameIsDirty = true;
+    complete(nullptr);
 }
 
 void CalcTextView::detachMonitors()
@@ -187,6 +347,13 @@ void CalcTextView::detachMonitors()
     if (m_windowDidBecomeKeyNotification)
         NSNotificationCenter::defaultCenter().removeObserver(m_windowDidBecomeKeyNotification.get());
     m_windowDidBecomeKeyNotification = nullptr;
+    if (m_enclosingScrollViewDidScrollNotification)
+        NSNotificationCenter::defaultCenter().removeObserver(m_enclosingScrollViewDidScrollNotification.get());
+    m_enclosingScrollViewDidScrollNotification = nullptr;
+    stopFading();
+    if (m_pendingAnalyze)
+        m_pendingAnalyze->invalidate();
+    m_pendingAnalyze = nullptr;
 }
 
 void CalcTextView::cleanup()
@@ -222,6 +389,7 @@ void CalcTextView::setString(const std::string& text)
 {
     snapshot();
     NSTextView::setString(text);
+    didChangeText();
 }
 
 bool CalcTextView::insertText(const std::u16string& inserted)
@@ -229,6 +397,7 @@ bool CalcTextView::insertText(const std::u16string& inserted)
     snapshot();
     if (!NSTextView::insertText(inserted))
         return false;
+    didChangeText();
     if (inserted.size() == 1 && IsLineBreak(inserted[0]))
         return true;
     // All insertions of one pass of the run loop make one refresh.
@@ -260,6 +429,7 @@ void CalcTextView::doCommandBySelector(SEL command)
         snapshot();
         if (!(delegate() && delegate()->textViewDoCommandBySelector(*this, command)))
             deleteBackward();
+        didChangeText();
         return;
     }
     NSTextView::doCommandBySelector(command);

@@ -5,6 +5,7 @@
 #include "layoutmode/LAY_FormatSelection.h"
 #include "layoutmode/LayoutCommands.h"
 #include "layoutmode/LayoutSelection.h"
+#include "layoutmode/SelectionViewManager.h"
 #include "layoutmode/WorkListLayoutObjectVisitor.h"
 
 #include "Trellis/LayoutObjectStore.h"
@@ -106,7 +107,7 @@ bool LMU_ParagraphFormatCommand::GetSelectionParagraphStyle(TNDocWindow& window,
     return false;
 }
 
-bool LMU_ParagraphFormatCommand::ApplyToTextObject(LO& object, const P& style)
+bool LMU_ParagraphFormatCommand::ApplyToTextObject(LO& object, const P& style, S::State state)
 {
     auto* text = dynamic_cast<Vireo::TextLayoutObject*>(&object);
     if (!text)
@@ -117,7 +118,7 @@ bool LMU_ParagraphFormatCommand::ApplyToTextObject(LO& object, const P& style)
     text->SetParagraphStyle(own);
     bool changed = !(text->GetParagraphStyle() == before) || text->GetParagraphStyle().mask != before.mask;
     if (style.mask & P::kMaskAlignment)
-        changed = SetAlignment(object, S::kNormal, style.justification) || changed;
+        changed = SetAlignment(object, state, style.justification) || changed;
     return changed;
 }
 
@@ -149,7 +150,8 @@ Vireo::Error LMU_ParagraphFormatCommand::ExecuteCommand()
             skipped = true;
             continue;
         }
-        if (ApplyToTextObject(*object, m_style)) {
+        const SelectionViewManager* selection = window.GetSelectionViewManager();
+        if (ApplyToTextObject(*object, m_style, selection ? selection->GetState(object) : S::kNormal)) {
             store.MarkChanged(object->GetKey(), Vireo::LayoutObjectStore::kChangedStyle);
             changed = true;
         }

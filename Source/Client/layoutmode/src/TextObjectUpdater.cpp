@@ -24,13 +24,18 @@ constexpr double kLayoutLimit = 32000;
 // The text sits one point inside the object on every side.
 constexpr double kTextInset = 1;
 
-const S::Value* StyleValue(const Vireo::TNLayout& layout, const LO& object, S::Component component, S::Property property)
+// As the drawing finds it: the object's own style, then its named style,
+// the text's component before the object's, then the theme's defaults.
+const S::Value* StyleValue(const Vireo::TNLayout& layout, const LO& object, S::Property property)
 {
-    if (const S::Value* own = object.GetStyle().local.Get(component, S::kNormal, property))
-        return own;
-    if (const S::Value* kind = layout.GetTheme().GetKindStyle(object.GetKind()).Get(S::kSelf, S::kNormal, property))
-        return kind;
-    return layout.GetTheme().GetKindStyle(0).Get(S::kSelf, S::kNormal, property);
+    const Vireo::TNTheme& theme = layout.GetTheme();
+    const S* named = theme.GetNamedStyle(object.GetStyle().styleName, object.GetKind());
+    for (const S* style : { static_cast<const S*>(&object.GetStyle().local), named, &theme.GetKindStyle(object.GetKind()),
+             &theme.GetKindStyle(0) })
+        for (S::Component component : { S::kText, S::kSelf })
+            if (const S::Value* value = style ? style->Get(component, S::kNormal, property) : nullptr)
+                return value;
+    return nullptr;
 }
 
 double Length(const S::Value* value, double otherwise)
@@ -40,7 +45,7 @@ double Length(const S::Value* value, double otherwise)
 
 int Justification(const Vireo::TNLayout& layout, const LO& object)
 {
-    const S::Value* align = StyleValue(layout, object, S::kText, S::kTextAlign);
+    const S::Value* align = StyleValue(layout, object, S::kTextAlign);
     const std::string value = align && std::holds_alternative<std::string>(*align) ? std::get<std::string>(*align) : "";
     return value == "right" ? 3 : value == "center" ? 2 : 1;
 }
@@ -60,10 +65,14 @@ TextObjectUpdater::TextObjectUpdater(Vireo::TNLayout& layout, LO& object, const 
 
 double TextObjectUpdater::MeasureText(size_t& lines, double& lineHeight, double wrapWidth) const
 {
-    const S::Value* family = StyleValue(m_layout, m_object, S::kSelf, S::kFontFamily);
+    const S::Value* family = StyleValue(m_layout, m_object, S::kFontFamily);
     const std::string name = family && std::holds_alternative<std::string>(*family) ? std::get<std::string>(*family) : "DejaVu Sans";
-    const double size = Length(StyleValue(m_layout, m_object, S::kSelf, S::kFontSize), 12);
-    const auto font = CoreText::CTFont::Create(name, size > 0 ? size : 12);
+    const double size = Length(StyleValue(m_layout, m_object, S::kFontSize), 12);
+    const S::Value* weight = StyleValue(m_layout, m_object, S::kFontWeight);
+    const bool bold = weight && std::holds_alternative<std::string>(*weight) && std::get<std::string>(*weight) == "bold";
+    auto font = CoreText::CTFont::Create(name, size > 0 ? size : 12, bold ? CoreText::kBoldTrait : 0);
+    if (!font && bold)
+        font = CoreText::CTFont::Create(name, size > 0 ? size : 12);
     lineHeight = font ? font->Ascent() + font->Descent() + font->Leading() : 0;
     CoreText::CTAttributes attributes { font, std::nullopt, std::nullopt, false };
     // Lines end at carriage returns.

@@ -23,7 +23,9 @@
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSBeep.h"
 #include "AppKit/NSButton.h"
+#include "AppKit/NSColor.h"
 #include "AppKit/NSPopUpButton.h"
+#include "AppKit/NSScrollView.h"
 #include "AppKit/NSSplitView.h"
 #include "AppKit/NSUserDefaults.h"
 #include "AppKit/NSWindow.h"
@@ -660,4 +662,99 @@ TEST_F(CalcDialogTest, ThePanelsKeepTheirLimitsAndPlaces)
         EXPECT_GE(dialog.rightPanel()->frame().size.width, 245);
         Press(dialog, 2);
     } });
+}
+
+// The formula's optional border: one point in its colour along the edges
+// of the view that encloses the text, drawn over the text view's own edge;
+// without a colour the view draws as it otherwise does.
+TEST(CalcTextViewBorderTest, ABorderColourDrawsAOnePointLineRoundTheEnclosingView)
+{
+    constexpr int kWidth = 120, kHeight = 40;
+    auto enclosing = NSMake<NSView>(CGRectMake(0, 0, kWidth, kHeight));
+    auto view = NSMake<CalcTextView>();
+    view->setFrame(CGRectMake(0, 0, kWidth, kHeight));
+    enclosing->addSubview(view);
+    auto drawn = [&] {
+        CGContextRef image = CGContext::CreateImage(kWidth, kHeight);
+        view->drawRect(*image, view->bounds());
+        return image;
+    };
+    const CGContextRef plain = drawn();
+    // Each edge's middle, and a point inside the edges.
+    const struct {
+        int x, y;
+        bool edge;
+    } points[] = { { 0, 20, true }, { kWidth - 1, 20, true }, { 60, 0, true }, { 60, kHeight - 1, true },
+        { 1, 20, false }, { 60, 1, false }, { 60, 20, false } };
+
+    const NSRef<NSColor> red = NSColor::colorWithDeviceRed(1, 0, 0, 1);
+    view->setBorderColor(red.get());
+    ASSERT_NE(view->borderColor(), nullptr);
+    EXPECT_NE(view->borderColor(), red.get()) << "a copy is kept";
+    EXPECT_EQ(view->borderColor()->redComponent(), 1);
+    const CGContextRef bordered = drawn();
+    for (const auto& p : points) {
+        SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
+        if (p.edge) {
+            EXPECT_EQ(bordered->PixelAt(p.x, p.y), 0xFFFF0000u);
+            EXPECT_NE(plain->PixelAt(p.x, p.y), 0xFFFF0000u);
+        } else {
+            EXPECT_EQ(bordered->PixelAt(p.x, p.y), plain->PixelAt(p.x, p.y)) << "inside the line";
+        }
+    }
+
+    view->setBorderColor(nullptr);
+    EXPECT_EQ(view->borderColor(), nullptr);
+    const CGContextRef cleared = drawn();
+    for (const auto& p : points)
+        EXPECT_EQ(cleared->PixelAt(p.x, p.y), plain->PixelAt(p.x, p.y)) << p.x << "," << p.y;
+}
+
+// A formula view taller than the part of a larger scrolled view that
+// shows keeps the line being typed in sight; a view that is itself the
+// scrolled document leaves the scrolling to its scroll view.
+TEST(CalcTextViewParentScrollTest, TypingInsideALargerScrolledViewKeepsTheCaretsLineInSight)
+{
+    for (bool isDocument : { false, true }) {
+        SCOPED_TRACE(isDocument ? "the document view" : "inside the document");
+        auto scroll = NSMake<NSScrollView>();
+        scroll->setFrame(CGRectMake(0, 0, 300, 100));
+        auto view = NSMake<CalcTextView>();
+        if (isDocument) {
+            view->setFrame(CGRectMake(0, 0, 300, 400));
+            scroll->setDocumentView(view);
+        } else {
+            auto document = NSMake<NSView>(CGRectMake(0, 0, 300, 400));
+            scroll->setDocumentView(document);
+            // 20 points below the document's top, 320 high.
+            view->setFrame(CGRectMake(0, 60, 300, 320));
+            document->addSubview(view);
+        }
+        ASSERT_EQ(view->enclosingScrollView(), scroll.get());
+        EXPECT_TRUE(view->isCaretOnScreen());
+        for (int line = 1; line <= 12; ++line) {
+            SCOPED_TRACE(line);
+            view->insertText(u"x\r");
+            // The caret's line from the document's top: 20 above the view,
+            // 16 a line.
+            const double top = 20 + line * CalcTextView::kLineHeight;
+            const CGRect shown = scroll->documentVisibleRect();
+            if (isDocument) {
+                EXPECT_EQ(shown.origin.y, 0) << "the scroll view's own affair";
+                continue;
+            }
+            EXPECT_TRUE(view->isCaretOnScreen());
+            EXPECT_LE(shown.origin.y, top);
+            EXPECT_GE(shown.maxY(), top + CalcTextView::kLineHeight);
+            EXPECT_EQ(view->caretPositionInParent().y, shown.maxY() - top - CalcTextView::kLineHeight);
+        }
+        if (isDocument)
+            continue;
+        // Back on the first line, typing brings it into sight again.
+        view->setSelectedRange({ 0, 0 });
+        EXPECT_FALSE(view->isCaretOnScreen()) << "scrolled past it";
+        view->insertText(u"y");
+        EXPECT_TRUE(view->isCaretOnScreen());
+        EXPECT_EQ(scroll->documentVisibleRect().origin.y, 20);
+    }
 }

@@ -1,12 +1,16 @@
+#include "calc/CalcTextView.h"
 #include "calc/CalcTextViewDelegate.h"
 #include "calc/SEScriptEditorFieldEditor.h"
 #include "calc/SETypeAheadEntry.h"
 #include "calc/SETypeAheadWindowController.h"
 
 #include "AppKit/NSApplication.h"
+#include "AppKit/NSClock.h"
 #include "AppKit/NSDrawing.h"
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSImage.h"
+#include "AppKit/NSRunLoop.h"
+#include "AppKit/NSScrollView.h"
 #include "AppKit/NSWindow.h"
 #include "CoreGraphics/CGContext.h"
 #include "HeadlessApp.h"
@@ -15,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <string>
 #include <cctype>
 #include <vector>
 
@@ -207,6 +213,69 @@ TEST_F(FieldEditorTest, TheSuggestionIsDrawnInGreyAfterTheUsersText)
     EXPECT_GT(grey, 120) << "the suggestion is lighter";
     EXPECT_LT(grey, 200) << "but drawn";
     EXPECT_EQ(darkest(left + user + phantom + 2, 296), 255) << "nothing after it";
+}
+
+// The list of a formula view inside a larger scrolled view fades out while
+// the view scrolls, and comes back at the caret once scrolling has rested;
+// with the caret's line scrolled out of sight it stays hidden. On the run
+// loop's clock, moved on by hand.
+TEST(CalcTextViewListFadeTest, ScrollingFadesTheListAndItComesBackAtTheCaretWhileTheCaretShows)
+{
+    NSApplication::sharedApplication();
+    Candidates candidates;
+    auto window = NSMake<NSWindow>(CGRectMake(0, 0, 300, 200));
+    auto scroll = NSMake<NSScrollView>();
+    scroll->setFrame(CGRectMake(0, 50, 300, 100));
+    window->contentView()->addSubview(scroll);
+    auto document = NSMake<NSView>(CGRectMake(0, 0, 300, 400));
+    scroll->setDocumentView(document);
+    // 20 points below the document's top: the first line is 20 to 36 down.
+    auto view = NSMake<CalcTextView>();
+    view->setFrame(CGRectMake(0, 60, 300, 320));
+    view->setDelegate(&candidates);
+    document->addSubview(view);
+    window->makeKeyAndOrderFront(nullptr);
+    window->makeFirstResponder(view.get());
+
+    auto clock = std::make_shared<NSVirtualClock>(100);
+    NSClock::Install(clock);
+    NSRunLoop& loop = NSRunLoop::currentRunLoop();
+    view->insertText(u"Le");
+    loop.runUntilDate(100.01);
+    ASSERT_TRUE(view->isListVisible());
+    NSWindow& list = *view->windowController()->window();
+    EXPECT_EQ(list.alphaValue(), 1);
+    const double placed = list.frame().origin.y;
+
+    const double step = CalcTextView::kFadeDuration;
+    const struct {
+        const char* what;
+        double scrollTo;   // -1: no scrolling
+        double until;      // seconds after the first scroll step
+        double alphaLeast, alphaMost;
+    } steps[] = {
+        { "a scroll step starts the fade", 10, step / 2, 0.01, 0.99 },
+        { "another step while it fades", 5, step / 2 + 0.01, 0.01, 0.99 },
+        { "faded out, not back yet", -1, step + 0.05, 0, 0 },
+        { "back once scrolling rested", -1, step * 2 + 0.05, 1, 1 },
+        { "the caret's line scrolled out of sight", 40, step * 2 + 0.06 + step / 2, 0.01, 0.99 },
+        { "it stays hidden", -1, step * 5, 0, 0 },
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (s.scrollTo >= 0)
+            scroll->scrollToPoint({ 0, s.scrollTo });
+        loop.runUntilDate(100.01 + s.until);
+        EXPECT_TRUE(view->isListVisible()) << "faded, not closed";
+        EXPECT_GE(list.alphaValue(), s.alphaLeast);
+        EXPECT_LE(list.alphaValue(), s.alphaMost);
+        if (std::string(s.what) == "back once scrolling rested")
+            EXPECT_EQ(list.frame().origin.y, placed + 5) << "at the caret, 5 points higher on the screen";
+    }
+    EXPECT_FALSE(view->isCaretOnScreen());
+    NSClock::Install(nullptr);
+    view->cleanup();
+    EXPECT_EQ(view->windowController(), nullptr);
 }
 
 }

@@ -20,6 +20,8 @@
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSWindowController.h"
 #include "CoreText/CTFont.h"
+#include "Lattice/IImage.h"
+#include "Plinth/NotificationSubject.h"
 #include "Plinth/CharacterStyle.h"
 #include "Plinth/Coord3x3Matrix.h"
 #include "Stratum/DBFontManager.h"
@@ -29,6 +31,9 @@
 #include "Trellis/LayoutObjectText.h"
 #include "Trellis/TextLayoutObject.h"
 
+#include <cairo.h>
+
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -65,6 +70,40 @@ protected:
         return key;
     }
     Vireo::TextLayoutObject& Text(LO::Key key) { return static_cast<Vireo::TextLayoutObject&>(Object(key)); }
+    struct Ink {
+        long pixels = 0;
+        int left = -1, right = -1;
+    };
+    // The object as the layout draws it, alone: its pixels unlike its top
+    // left one and the columns they span.
+    Ink InkOf(LO::Key key)
+    {
+        Vireo::NotificationSubject::ProcessDelayedNotifications();
+        m_w->MarkLayoutViewForRebuild();
+        m_w->UpdateWindow();
+        Select({ key });
+        const std::unique_ptr<IImage> image = m_w->GetSelectionViewManager()->GetSelectionAsImage();
+        Ink ink;
+        if (!image)
+            return ink;
+        cairo_surface_t* surface = image->GetSurface();
+        cairo_surface_flush(surface);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        for (int y = 0; y < image->GetPixelHeight(); ++y)
+            for (int x = 0; x < image->GetPixelWidth(); ++x) {
+                const unsigned char* p = data + y * stride + x * 4;
+                bool unlike = false;
+                for (int c = 0; c < 4; ++c)
+                    unlike = unlike || std::abs(int(p[c]) - int(data[c])) > 96;
+                if (unlike) {
+                    ++ink.pixels;
+                    ink.left = ink.left < 0 ? x : std::min(ink.left, x);
+                    ink.right = std::max(ink.right, x);
+                }
+            }
+        return ink;
+    }
     Vireo::FieldLayoutObject& Field(LO::Key key) { return static_cast<Vireo::FieldLayoutObject&>(Object(key)); }
 };
 
@@ -280,6 +319,32 @@ TEST_F(ObjectFitTest, TheInspectorsSizeReachesButtonsTabPanelsAndPopoversInTheSt
     EXPECT_EQ(sizeIn(panels[1], S::kChecked), 18);
     EXPECT_EQ(sizeIn(panels[1], S::kNormal), 18) << "the chosen tab's size is the tabs' size";
     selection.SetState(S::kNormal);
+}
+
+// A label refitted to a family chosen for it is measured in the face it
+// is drawn in: the whole word shows, as much of it as with room to spare.
+TEST_F(ObjectFitTest, ALabelRefittedToAChosenFamilyShowsItsWholeText)
+{
+    LO::Key label = LO::kNoObjectKey;
+    for (const LO* o : Store().GetAllObjects())
+        if (const auto* text = dynamic_cast<const Vireo::TextLayoutObject*>(o); text && text->GetText().str() == u"Patient")
+            label = o->GetKey();
+    ASSERT_NE(label, LO::kNoObjectKey) << "the form's title";
+    Vireo::DBFontMapper fonts(m_fu->GetFile());
+    for (const char16_t* family : { u"DejaVu Sans Mono", u"DejaVu Serif", u"DejaVu Sans" }) {
+        SCOPED_TRACE(Vireo::unistring(family).ToUTF8());
+        Select({ label });
+        PropGroupProxy::GetSelectionPropsProxy().GetProxy(PropBase::kTextFont)->SetValueShort(int16_t(fonts.GetFontID(family)));
+        const Vireo::XRect fitted = Object(label).GetBounds();
+        const Ink drawn = InkOf(label);
+        Store().SetBounds(label, { fitted.top, fitted.left, int16_t(fitted.bottom + 40), int16_t(fitted.right + 200) });
+        const Ink roomy = InkOf(label);
+        ASSERT_GT(roomy.pixels, 0);
+        EXPECT_GE(double(drawn.pixels), 0.98 * double(roomy.pixels)) << "fitted " << fitted.right - fitted.left << " x "
+                                                                     << fitted.bottom - fitted.top;
+        EXPECT_LE(roomy.right - roomy.left + 1, fitted.right - fitted.left) << "the word's ink fits the width";
+        Store().SetBounds(label, fitted);
+    }
 }
 
 TEST_F(ObjectFitTest, ATextThatWrapsOrHasMarginsKeepsItsSizeFromThenOn)

@@ -66,6 +66,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -347,6 +348,50 @@ TEST_F(SelectionPropMgrTest, ATextEnteredAfterAnotherWindowSavedTheLayoutIsTheSa
     ASSERT_TRUE(active && active->GetText());
     EXPECT_EQ(active->GetText()->GetString(), u"Saved elsewhere");
     LAY_ExitLayoutText(*m_w);
+}
+
+// The Paragraph and Tabs dialogs' style goes to the state the selection
+// shows for each object, the alignment of the other states untouched, and
+// the whole edit is one undo step.
+TEST_F(SelectionPropMgrTest, TheParagraphDialogsAlignmentIsStoredForTheStateShown)
+{
+    using P = Vireo::ParagraphStyle;
+    using S = Vireo::TNStyle;
+    ASSERT_FALSE(m_w->OpenLayout(true));
+    const LO::Key label = 5;
+    SelectionViewManager& selection = *m_w->GetSelectionViewManager();
+    auto align = [&](S::State state) {
+        const S::Value* v = Object(label).GetStyle().local.Get(S::kSelf, state, S::kTextAlign);
+        return v && std::holds_alternative<std::string>(*v) ? std::get<std::string>(*v) : std::string("unset");
+    };
+    const struct {
+        S::State shown;
+        P::Justification justification;
+        const char* stored;
+    } cases[] = {
+        { S::kHover, P::kRight, "right" },
+        { S::kPressed, P::kCenter, "center" },
+        { S::kNormal, P::kFull, "justify" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Select({ label });
+        selection.SetState(c.shown);
+        std::map<S::State, std::string> others;
+        for (S::State st : { S::kNormal, S::kHover, S::kPressed })
+            if (st != c.shown)
+                others[st] = align(st);
+        const size_t steps = m_w->GetCommandManager().UndoCount();
+        P style;
+        style.justification = c.justification;
+        style.mask = P::kMaskAlignment;
+        EXPECT_TRUE(m_w->GetSelectionPropMgr().ApplyStyle(style));
+        EXPECT_EQ(align(c.shown), c.stored);
+        for (const auto& [st, before] : others)
+            EXPECT_EQ(align(st), before) << "state " << int(st);
+        EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps + 1);
+    }
+    selection.SetState(S::kNormal);
 }
 
 TEST_F(SelectionPropMgrTest, LockedTextObjectsKeepTheirParagraphWithOneAlertFromTheCommandAndNoneFromTheInspector)

@@ -5,6 +5,8 @@
 #include "AppKit/NSTextView.h"
 #include "CoreGraphics/CGGeometry.h"
 
+class NSColor;
+class NSScrollView;
 class NSTimer;
 class SETypeAheadWindowController;
 
@@ -16,6 +18,9 @@ class CalcTextView : public NSTextView, public SETypeAheadWindowDelegate {
 public:
     static constexpr double kLineHeight = 16;
     static constexpr double kMaximumListWidth = 400;
+    // The list fades out over this while the text scrolls, and comes back
+    // this long after the last scroll step.
+    static constexpr double kFadeDuration = 0.2;
 
     // Undo is on: every step restores a whole-text snapshot.
     CalcTextView();
@@ -38,7 +43,23 @@ public:
     NSRange rangeForUserCompletion() const;
     // The caret's rectangle in the view.
     CGRect caretRect() const;
+    // Whether the caret's line shows: inside the enclosing scroll view's
+    // content when there is one (only its height counts), else inside the
+    // view.
     bool isCaretOnScreen() const;
+    // The nearest scroll view round the view, null when none.
+    NSScrollView* enclosingScrollView() const;
+    // The caret's line in the enclosing scroll view's content view: x at the
+    // content's left, y the line's lower edge.
+    CGPoint caretPositionInParent() const;
+    // Scrolls the enclosing scroll view's document so the caret's line shows.
+    void scrollCaretIntoParentView();
+
+    // The optional one-point border around the view's enclosing view; a
+    // copy of the colour is kept, and none means no border.
+    NSColor* borderColor() const { return m_borderColor.get(); }
+    void setBorderColor(NSColor* color);
+    void drawRect(CGContext& context, CGRect dirtyRect) override;
 
     bool insertText(const std::u16string& text) override;
     void setString(const std::string& text) override;
@@ -61,7 +82,20 @@ private:
     void attachMonitors();
     void detachMonitors();
 
+    void drawViewBorderInRect(CGContext& context);
+    // While the list is open, the enclosing scroll view's scrolling fades it.
+    void observeScrolling();
+    void scrolled();
+    void fadeStep();
+    void stopFading();
+    // Shows the list again at the caret, once the view shows at all.
+    void analyzeIfVisible();
+    // After each change of the text: a view taller than the part shown,
+    // inside a larger scrolled view, keeps the caret's line in sight.
+    void didChangeText();
+
     NSRef<SETypeAheadWindowController> m_windowController;
+    NSRef<NSColor> m_borderColor;
     bool m_showEmptyCompletionWindow = false;
     NSInteger m_selectedIndex = -1;
     bool m_didSend = false;
@@ -70,5 +104,10 @@ private:
     NSRef<NSObject> m_localEventMonitor;
     NSRef<NSObject> m_applicationWillResignNotification;
     NSRef<NSObject> m_windowDidBecomeKeyNotification;
+    NSRef<NSObject> m_enclosingScrollViewDidScrollNotification;
+    NSRef<NSTimer> m_fadeOut;
+    double m_fadeStart = 0;
+    double m_fadeFrom = 1;
+    NSRef<NSTimer> m_pendingAnalyze;
     const NSEvent* m_keyEvent = nullptr;
 };

@@ -12,8 +12,9 @@ class TNLayout;
 
 // Gives a paragraph style to every selected text object as one undoable
 // step: the members its mask carries, the alignment into the object's
-// style. Locked objects are left as they are (error 3312, once); a run
-// that changes nothing leaves no undo step.
+// style for the state the selection shows for it. Locked objects are left
+// as they are (error 3312, once); a run that changes nothing leaves no
+// undo step.
 class LMU_ParagraphFormatCommand : public LMU_Command {
 public:
     LMU_ParagraphFormatCommand(TNDocWindow& window, const Vireo::ParagraphStyle& style);
@@ -25,9 +26,10 @@ public:
     // The text object's paragraph as it shows; false for another kind.
     static bool GetParagraphStyle(const Vireo::TNLayout& layout, const Vireo::LayoutObject& object,
         Vireo::ParagraphStyle& style);
-    // Merges the members the mask carries into a text object; true when
-    // anything changed.
-    static bool ApplyToTextObject(Vireo::LayoutObject& object, const Vireo::ParagraphStyle& style);
+    // Merges the members the mask carries into a text object, the alignment
+    // for the state; true when anything changed.
+    static bool ApplyToTextObject(Vireo::LayoutObject& object, const Vireo::ParagraphStyle& style,
+        Vireo::TNStyle::State state = Vireo::TNStyle::kNormal);
     // The object's own alignment of its text in the state; true when it changed.
     static bool SetAlignment(Vireo::LayoutObject& object, Vireo::TNStyle::State state,
         Vireo::ParagraphStyle::Justification alignment);
