@@ -1615,10 +1615,10 @@ TEST(DocWindowCommandTest, MenuCommandsActOnTheKeyWindowOfTwo)
             c.focus();
             ASSERT_EQ(NSApp->keyWindow(), &firstNative);
             EXPECT_EQ(CTNNovaApp::TopDocumentWindow(false, true), first);
-            EXPECT_TRUE(AppExecuteCommand(nullptr, 49158, false, true));
+            EXPECT_TRUE(AppExecuteCommand(nullptr, 49158, Scripted::No, Confirm::Yes));
             EXPECT_EQ(first->GetUserMode(), View::kFindMode) << "the key window went to Find mode";
             EXPECT_EQ(second->GetUserMode(), View::kBrowseMode) << "the other stayed";
-            EXPECT_TRUE(AppExecuteCommand(nullptr, 49155, false, true));
+            EXPECT_TRUE(AppExecuteCommand(nullptr, 49155, Scripted::No, Confirm::Yes));
             EXPECT_EQ(first->GetUserMode(), View::kBrowseMode);
         }
     });
