@@ -17,6 +17,7 @@
 #include "docwindow/CUseSystemFormatsDlog.h"
 #include "docwindow/NovaColumnHeaderView.h"
 #include "docwindow/DocViewController.h"
+#include "docwindow/DocWindowCommands.h"
 #include "docwindow/DocWindowShell.h"
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/RULER.h"
@@ -96,6 +97,7 @@ TNDocWindow::TNDocWindow(const Vireo::TNFileUser& fileUser, uint32_t layoutKey, 
     SetFlag(kFlagStatusArea, true);
     m_selectionPropMgr.LoadDefaultSelectionAttrs();
     InstallCommandFactory();
+    DOCWINDOW_RegisterCommands();
     ConnectRenderProxies();
     CreateOwnerWindow();
     m_controlMgr.Initialize();
@@ -117,6 +119,7 @@ TNDocWindow::TNDocWindow(const TNDocWindow& source, uint32_t layoutKey, const Vi
         SetFlag(flag, source.HasFlag(flag));
     m_controlMgr.CopyStateFrom(source.m_controlMgr);
     InstallCommandFactory();
+    DOCWINDOW_RegisterCommands();
     if (GetUserMode() == kPreviewMode)
         m_previewScale = m_controlMgr.GetScaleSetting();
     else
