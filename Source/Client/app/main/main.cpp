@@ -1,4 +1,5 @@
 #include "ProgramSessionUI.h"
+#include "ProgramShells.h"
 #include "ProgramViewHost.h"
 
 #include "app/CTNNovaApp.h"
@@ -9,7 +10,6 @@
 #include "importexport/IMPEXP.h"
 #include "scripting/OMApplication.h"
 #include "scripting/RemoteEventGate.h"
-#include "scripts/ScriptDialogs.h"
 #include "dialogs/CNetSelectDlog.h"
 #include "dialogs/TNTaskHandler.h"
 #include "docwindow/DocWindowController.h"
@@ -127,10 +127,11 @@ int main(int argc, char** argv)
     PAGE_Init();
     IMPEXP_Install();
     CNetSelectDlog::Install();
-    SCRIPTS_InstallDialogs();
     CALC_InstallDialogBridge();
-    SCRIPTS_InstallWindowHooks();
     PROGRAM_InstallViewHost();
+    // The lower folders call up through the shells; none may be missing.
+    PROGRAM_InstallShells();
+    PROGRAM_CheckShells();
     // Long engine tasks report to the client's handler; the interface work is this thread's.
     TNTaskHandler::GetDefaultHandler().SetMainThread(std::this_thread::get_id());
     SetScreenParametersHandler(DocWindowController::ScreenParametersDidChange);

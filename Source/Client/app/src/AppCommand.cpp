@@ -2,6 +2,7 @@
 #include "app/AboutBox.h"
 #include "app/CFileRecover.h"
 #include "app/ClientUserDataDirector.h"
+#include "app/CommandHandlers.h"
 
 #include "app/ActiveSort.h"
 
@@ -88,7 +89,6 @@ enum class Handler : uint8_t {
     kZoom,
     kDoFindReplace,
     kDoSharing,
-    kGotoSpecify,
     kQuickStart,
     kHelpPage,
     kQuickFind,
@@ -109,7 +109,6 @@ enum class Handler : uint8_t {
     kHandleFindCommand,
     kDefaultTextColor,
     kDoWindows,
-    kForgetPart,
     kDoLayout,
     kLAYHandleCommand,
     kLayoutTool,
@@ -140,7 +139,6 @@ const char* const kHandlerNames[] = {
     "Zoom",
     "DoFindReplace",
     "DoSharing",
-    "GotoSpecify",
     "QuickStart",
     "HelpPage",
     "QuickFind",
@@ -161,7 +159,6 @@ const char* const kHandlerNames[] = {
     "HandleFindCommand",
     "DefaultTextColor",
     "DoWindows",
-    "ForgetPart",
     "DoLayout",
     "LAY_HandleCommand",
     "LayoutTool",
@@ -251,9 +248,6 @@ const Range kSwitch[] = {
     { cmd::kWebSharing, cmd::kWebSharing, Handler::kDoSharing },
     { cmd::kSharingOption4, cmd::kSharingOption4, Handler::kDoSharing },
     { cmd::kSharingOption6, cmd::kSharingOption6, Handler::kDoSharing },
-    { cmd::kGoToRecord, cmd::kGoToRecord, Handler::kGotoSpecify },
-    { cmd::kGoToRequest, cmd::kGoToRequest, Handler::kGotoSpecify },
-    { cmd::kGoToLayout, cmd::kGoToLayout, Handler::kGotoSpecify },
     { cmd::kNewFromStarterFile, cmd::kNewFromStarterFile, Handler::kQuickStart },
     { cmd::kQuickStart, cmd::kQuickStart, Handler::kHelpPage },
     { cmd::kResourceCentre, cmd::kResourceCentre, Handler::kHelpPage },
@@ -308,7 +302,6 @@ const Range kSwitch[] = {
     { cmd::kHideWindow, cmd::kHideWindow, Handler::kDoWindows },
     { cmd::kMinimiseWindow, cmd::kBringAllToFront, Handler::kDoWindows },
     { cmd::kNewWindow, cmd::kTileHorizontally, Handler::kDoWindows },
-    { cmd::kDeselectPart, cmd::kDeselectPart, Handler::kForgetPart },
     { cmd::kDeleteLayout, cmd::kPartSetupDialog, Handler::kDoLayout },
     { cmd::kSaveLayout, cmd::kRevertLayout, Handler::kDoLayout },
     { cmd::kSetTabOrder, cmd::kSetTabOrder, Handler::kDoLayout },
@@ -963,6 +956,11 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, Confirm confirm)
         }
         return;
     }
+    // Subsystems carry out the commands they registered.
+    if (CommandHandler registered = APP_CommandHandlerOf(id)) {
+        registered(target, id);
+        return;
+    }
     const Handler handler = HandlerOf(id);
     if (handler == Handler::kNone)
         return;
@@ -1017,17 +1015,6 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, Confirm confirm)
         Vireo::Error error = target->GetDataEntryModel().FindMatchingRecords(mode);
         if (!UserCommandEvent::QueueIfDeferred(target, error, id))
             ShowError(error);
-        return;
-    }
-    // The record (browse, preview), request or layout number.
-    if (handler == Handler::kGotoSpecify) {
-        if (TNDocWindow* doc = DocWindowOf(target))
-            doc->DoGotoSpecifyRecord();
-        return;
-    }
-    if (handler == Handler::kForgetPart) {
-        if (TNDocWindow* doc = DocWindowOf(target))
-            doc->SetSelectedPartIndex(-1);
         return;
     }
     if (handler == Handler::kSortByField) {

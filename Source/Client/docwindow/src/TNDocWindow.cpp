@@ -17,7 +17,8 @@
 #include "docwindow/CUseSystemFormatsDlog.h"
 #include "docwindow/NovaColumnHeaderView.h"
 #include "docwindow/DocViewController.h"
-#include "docwindow/DocWindowDialogs.h"
+#include "docwindow/DocWindowCommands.h"
+#include "docwindow/DocWindowShell.h"
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/RULER.h"
 #include "docwindow/ScrollerViewController.h"
@@ -96,6 +97,7 @@ TNDocWindow::TNDocWindow(const Vireo::TNFileUser& fileUser, uint32_t layoutKey, 
     SetFlag(kFlagStatusArea, true);
     m_selectionPropMgr.LoadDefaultSelectionAttrs();
     InstallCommandFactory();
+    DOCWINDOW_RegisterCommands();
     ConnectRenderProxies();
     CreateOwnerWindow();
     m_controlMgr.Initialize();
@@ -117,6 +119,7 @@ TNDocWindow::TNDocWindow(const TNDocWindow& source, uint32_t layoutKey, const Vi
         SetFlag(flag, source.HasFlag(flag));
     m_controlMgr.CopyStateFrom(source.m_controlMgr);
     InstallCommandFactory();
+    DOCWINDOW_RegisterCommands();
     if (GetUserMode() == kPreviewMode)
         m_previewScale = m_controlMgr.GetScaleSetting();
     else
@@ -264,7 +267,8 @@ bool TNDocWindow::OnCloseWindow()
         return false;
     const auto& windows = GetFileUser().GetWindows();
     const bool last = windows.size() == 1 && windows.front() == this;
-    return !(last && sWorkspaceCloser && sWorkspaceCloser(GetFileUser()));
+    DocWindowShell* shell = DOCWINDOW_Shell();
+    return !(last && shell && shell->CloseScriptWorkspaces(GetFileUser()));
 }
 
 void TNDocWindow::MarkLayoutViewForRebuild()
@@ -492,20 +496,20 @@ void TNDocWindow::ConfirmQueryResult(Vireo::DBError& error)
 
 bool TNDocWindow::SpecifySortSpec(Vireo::DBSortSpec& spec, Vireo::DataEntryView::SortAction& action)
 {
-    const DocWindowDialogs& dialogs = DOCWINDOW_GetDialogs();
-    if (!dialogs.sort)
+    DocWindowShell* shell = DOCWINDOW_Shell();
+    if (!shell)
         return DSDocWindow::SpecifySortSpec(spec, action);
-    const SortAnswer answer = dialogs.sort(*this, spec);
+    const SortAnswer answer = shell->AskSortOrder(*this, spec);
     action = answer == SortAnswer::kUnsort ? Vireo::DataEntryView::kUnsort : Vireo::DataEntryView::kSort;
     return answer != SortAnswer::kCancel;
 }
 
 bool TNDocWindow::SpecifyOmitCount(long long& count)
 {
-    const DocWindowDialogs& dialogs = DOCWINDOW_GetDialogs();
-    if (!dialogs.omitCount)
+    DocWindowShell* shell = DOCWINDOW_Shell();
+    if (!shell)
         return DSDocWindow::SpecifyOmitCount(count);
-    return dialogs.omitCount(*this, count);
+    return shell->AskOmitCount(*this, count);
 }
 
 bool TNDocWindow::ConfirmRelookup(Vireo::DBField& field)
@@ -562,8 +566,8 @@ bool TNDocWindow::InvokeSymbolPopup() const
 
 void TNDocWindow::DoGotoSpecifyRecord()
 {
-    const DocWindowDialogs& dialogs = DOCWINDOW_GetDialogs();
-    if (!dialogs.recordNumber)
+    DocWindowShell* shell = DOCWINDOW_Shell();
+    if (!shell)
         return;
     long long current = 0;
     long long count = 0;
@@ -572,7 +576,7 @@ void TNDocWindow::DoGotoSpecifyRecord()
         Vireo::TNLayoutCatalog& layouts = GetFileUser().GetLayoutCatalog();
         count = static_cast<long long>(layouts.Count());
         current = layouts.GetLayoutIndex(GetLayoutKey());
-        if (count < 1 || !dialogs.recordNumber(*this, current, count))
+        if (count < 1 || !shell->AskRecordNumber(*this, current, count))
             return;
         current = std::max(1LL, std::min(current, count));
         if (Vireo::TNLayout::Key key = layouts.GetLayoutKey(int(current)); key && key != GetLayoutKey())
@@ -585,7 +589,7 @@ void TNDocWindow::DoGotoSpecifyRecord()
     const bool preview = GetUserMode() == kPreviewMode;
     if (preview && !(m_preview && m_preview->HasPreviewFlags(IDocPreviewController::kAllPagesArranged)))
         count = ControlMgr::kMaxBookValue;
-    if (!dialogs.recordNumber(*this, current, count))
+    if (!shell->AskRecordNumber(*this, current, count))
         return;
     // Pages beyond those laid out are laid out on the way.
     (void)m_controlMgr.ApplyBookValue(current, preview);
@@ -1086,7 +1090,6 @@ void TNDocWindow::SetPendingError(const Vireo::Error& e)
 
 TNDocWindow::DataEntryHooks TNDocWindow::sDataEntryHooks;
 TNDocWindow::ELOFactory TNDocWindow::sELOFactory = nullptr;
-Vireo::Error (*TNDocWindow::sWorkspaceCloser)(Vireo::TNFileUser&) = nullptr;
 
 void TNDocWindow::SetDataEntryHooks(const DataEntryHooks& hooks) { sDataEntryHooks = hooks; }
 

@@ -12,7 +12,7 @@
 #include "dialogs/CTNAlert.h"
 #include "dialogs/TNError.h"
 #include "docwindow/DocWinControllerMac.h"
-#include "docwindow/DocWindowDialogs.h"
+#include "docwindow/DocWindowShell.h"
 #include "docwindow/DocWindowStatusModel.h"
 #include "docwindow/NovaDocPreviewController.h"
 #include "docwindow/TNDocWindow.h"
@@ -554,14 +554,14 @@ bool ScriptRuntime::GetConfirmation(const Vireo::unistring& message)
 bool ScriptRuntime::SpecifyRecordNumber(int64_t& number)
 {
     auto* window = dynamic_cast<TNDocWindow*>(GetWindow(true));
-    const DocWindowDialogs& dialogs = DOCWINDOW_GetDialogs();
-    if (!window || !dialogs.recordNumber)
+    DocWindowShell* shell = DOCWINDOW_Shell();
+    if (!window || !shell)
         return DSScriptRuntimeBase::SpecifyRecordNumber(number);
     long long current = 0;
     long long count = 0;
     window->GetControlMgr().GetBookValues(current, count);
     long long chosen = number;
-    if (!dialogs.recordNumber(*window, chosen, count))
+    if (!shell->AskRecordNumber(*window, chosen, count))
         return false;
     number = chosen;
     return true;

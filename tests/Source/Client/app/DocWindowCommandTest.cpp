@@ -54,7 +54,8 @@
 #include "Trellis/TNRowSet.h"
 #include "Trellis/TNEngineRowSet.h"
 #include "docwindow/DocWinControllerMac.h"
-#include "docwindow/DocWindowDialogs.h"
+#include "docwindow/DocWindowShell.h"
+#include "ProgramDocWindowShell.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/CMacCmdUI.h"
 #include "framework/CMacKeyDownEvent.h"
@@ -1269,20 +1270,26 @@ NSModalAnswer AnswerPassword(const char* name, const char* password, bool guest,
 // number dialog; Cancel stays. Forgetting the part clears its selection.
 TEST(DocWindowCommandTest, LayoutModeGoesToALayoutByNumberAndForgetsTheSelectedPart)
 {
-    const DocWindowDialogs saved = DOCWINDOW_GetDialogs();
-    WithBrowseWindow(0.3, [&](HeadlessApp&, TNDocWindow& window) {
-        Vireo::TNLayoutCatalog& catalog = window.GetFileUser().GetLayoutCatalog();
-        ASSERT_GE(catalog.Count(), 3u);
+    // The record-number dialog answers as the case sets it.
+    struct NumberShell : ProgramDocWindowShell {
         long long asked = 0, maximum = 0, answer = 3;
         bool confirm = true;
-        DocWindowDialogs dialogs = saved;
-        dialogs.recordNumber = [&](TNDocWindow&, long long& number, long long most) {
+        bool AskRecordNumber(TNDocWindow&, long long& number, long long most) override
+        {
             asked = number;
             maximum = most;
             number = answer;
             return confirm;
-        };
-        DOCWINDOW_SetDialogs(dialogs);
+        }
+    } shell;
+    DocWindowShell* saved = DOCWINDOW_InstallShell(&shell);
+    WithBrowseWindow(0.3, [&](HeadlessApp&, TNDocWindow& window) {
+        Vireo::TNLayoutCatalog& catalog = window.GetFileUser().GetLayoutCatalog();
+        ASSERT_GE(catalog.Count(), 3u);
+        long long& asked = shell.asked;
+        long long& maximum = shell.maximum;
+        long long& answer = shell.answer;
+        bool& confirm = shell.confirm;
         EXPECT_FALSE(Enabled(51285)) << "browse mode goes to records";
         ASSERT_FALSE(window.SetUserMode(View::kLayoutMode));
         EXPECT_TRUE(Enabled(51285));
@@ -1308,7 +1315,7 @@ TEST(DocWindowCommandTest, LayoutModeGoesToALayoutByNumberAndForgetsTheSelectedP
         EXPECT_FALSE(Enabled(50308));
         ASSERT_FALSE(window.SetUserMode(View::kBrowseMode));
     });
-    DOCWINDOW_SetDialogs(saved);
+    DOCWINDOW_InstallShell(saved);
 }
 
 // Look Up Again on the match field of a looked-up field asks first; on

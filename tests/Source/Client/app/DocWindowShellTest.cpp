@@ -1,4 +1,7 @@
 #include "ProgramShellFixture.h"
+#include "ProgramDocWindowShell.h"
+#include "ProgramShellScope.h"
+#include "ProgramShells.h"
 
 #include "AppKit/NSAlert.h"
 
@@ -8,6 +11,7 @@
 #include "app/TNAppFileUser.h"
 #include "app/TNAppSession.h"
 #include "docwindow/DocViewController.h"
+#include "docwindow/DocWindowShell.h"
 #include "docwindow/TableViewEmptyRowClickTrigger.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutObjectView.h"
@@ -424,4 +428,22 @@ TEST(DocWindowShellTest, ACardsPositionOffsetsGrowByItsMovesOnly)
         EXPECT_EQ(adjusted.bottom, 110 + 22);
         EXPECT_EQ(adjusted.top, 10);
     });
+}
+
+// The program's start-up check: without the document window's shell it
+// names what is missing and stops; installed as the program installs it,
+// nothing is missing and the windows ask through the program's dialogs.
+TEST(ProgramShellsTest, AMissingShellIsNamedAndStopsTheProgramAtStart)
+{
+    DocWindowShell* saved = DOCWINDOW_InstallShell(nullptr);
+    EXPECT_NE(PROGRAM_MissingShells().find("DocWindowShell"), std::string::npos);
+    EXPECT_DEATH(PROGRAM_CheckShells(), "No DocWindowShell is installed");
+    {
+        tn::test::ProgramShellScope shells;
+        EXPECT_EQ(PROGRAM_MissingShells(), "");
+        EXPECT_NE(dynamic_cast<ProgramDocWindowShell*>(DOCWINDOW_Shell()), nullptr);
+        PROGRAM_CheckShells();
+    }
+    EXPECT_EQ(DOCWINDOW_Shell(), nullptr) << "the scope puts back the shell before it";
+    DOCWINDOW_InstallShell(saved);
 }

@@ -1,5 +1,6 @@
 #include "DialogControls.h"
 #include "HeadlessApp.h"
+#include "ProgramShellScope.h"
 #include "ScriptRuntimeFixture.h"
 #include "SessionTestUI.h"
 #include "SqliteCli.h"
@@ -34,9 +35,8 @@
 #include "scripts/CEditGroupDlog.h"
 #include "scripts/CSpecifyRecordNumberDlog.h"
 #include "scripts/CSortDialog.h"
-#include "scripts/ScriptDialogs.h"
 #include "dialogs/TNSortFieldListData.h"
-#include "docwindow/DocWindowDialogs.h"
+#include "docwindow/DocWindowShell.h"
 #include "scripts/COpenURLDlog.h"
 #include "schema/CChangePasswordDlog.h"
 #include "Trellis/CSendMailBase.h"
@@ -84,6 +84,8 @@
 #include "Stratum/DBTableProxy.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <algorithm>
 #include <cerrno>
@@ -1952,13 +1954,14 @@ protected:
     void SetUp() override
     {
         ShowCustomDialogTest::SetUp();
-        SCRIPTS_InstallDialogs();
+        m_shells.emplace();
     }
     void TearDown() override
     {
-        DOCWINDOW_SetDialogs({});
+        m_shells.reset();
         ShowCustomDialogTest::TearDown();
     }
+    std::optional<tn::test::ProgramShellScope> m_shells;
     static NSTableView* Table(NSWindow& w, NSInteger tag) { return NSDynamicCast<NSTableView>(Control(w, tag)); }
     static std::vector<std::string> Rows(NSWindow& w, NSInteger tag) { return tn::test::DialogListRows(w, tag); }
     // Clicks the list's row that shows the name.

@@ -1,4 +1,5 @@
 #include "ScriptRuntimeFixture.h"
+#include "ProgramShellScope.h"
 
 #include "AppKit/NSButton.h"
 #include "AppKit/NSColorPanel.h"
@@ -20,7 +21,6 @@
 #include "scripts/SMU_Command.h"
 #include "scripts/ScanScript.h"
 #include "scripts/ScriptView.h"
-#include "scripts/ScriptDialogs.h"
 #include "scripts/ScriptingManager.h"
 #include "schema/LayoutCatalogTree.h"
 #include "scripts/StepNameIndices.h"
@@ -1524,7 +1524,7 @@ TEST_F(ScriptingManagerTest, TheFilesCatalogueTreesPassItsChangesOnToTheWorkspac
 
 TEST_F(ScriptingManagerTest, ClosingTheFilesLastWindowClosesItsWorkspaceOnceSaved)
 {
-    SCRIPTS_InstallWindowHooks();
+    tn::test::ProgramShellScope shells;
     ASSERT_TRUE(m_first->Disable({ 0 }));
     auto* other = m_session.OpenWindow(*m_fu, false, true);
     ASSERT_NE(other, nullptr);
@@ -1540,5 +1540,4 @@ TEST_F(ScriptingManagerTest, ClosingTheFilesLastWindowClosesItsWorkspaceOnceSave
     m_w = nullptr;
     EXPECT_EQ(m_log.closed, (std::vector<std::string> { "second", "workspace" }));
     EXPECT_EQ(Stored(u"First"), "0- 1");
-    TNDocWindow::SetScriptWorkspaceCloser(nullptr);
 }

@@ -174,10 +174,9 @@ public:
     // Leaving layout mode and closing ask whether to keep the layout edits.
     Vireo::Error CommitLayoutEdits() override;
     // Closing the last window of its file first closes the file's script
-    // workspaces (through the hook the scripts layer installs); when they
-    // cannot be saved the window stays open.
+    // workspaces (through the DocWindowShell); when they cannot be saved
+    // the window stays open.
     bool OnCloseWindow() override;
-    static void SetScriptWorkspaceCloser(Vireo::Error (*closer)(Vireo::TNFileUser&)) { sWorkspaceCloser = closer; }
     // A secondary click on a part (not on an object) in browse or find mode.
     bool DoContextMenu(const Vireo::CoordPoint& point, int16_t partType, int16_t part) override;
     // Deleting a record (cmd::kDeleteRecord), a portal row (cmd::kDeletePortalRow) or the found set
@@ -191,7 +190,7 @@ public:
     void ConfirmQueryResult(Vireo::DBError& error) override;
     // The sort dialog edits the order (false when cancelled; Unsort sets
     // the action) and the record-number dialog the count to omit, when the
-    // dialogs are installed (DocWindowDialogs.h).
+    // window has a DocWindowShell.
     bool SpecifySortSpec(Vireo::DBSortSpec& spec, Vireo::DataEntryView::SortAction& action) override;
     bool SpecifyOmitCount(long long& count) override;
     // Relookup asks to go ahead for the found set's records (3307).
@@ -723,7 +722,6 @@ private:
     static uint64_t m_nextID;
     static DataEntryHooks sDataEntryHooks;
     static ELOFactory sELOFactory;
-    static Vireo::Error (*sWorkspaceCloser)(Vireo::TNFileUser&);
     static inline CreateFieldForColumnHandler sCreateFieldForColumn = nullptr;
 
     uint32_t m_statusFlags = 0;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dialogs/CTNDialog.h"
-#include "docwindow/DocWindowDialogs.h"
+#include "docwindow/DocWindowShell.h"
 
 #include "Stratum/DBSortSpec.h"
 
