@@ -17,6 +17,7 @@
 #include "framework/XMenu.h"
 #include "framework/XResString.h"
 #include "framework/XURL.h"
+#include "layoutmode/SelectionPropMgr.h"
 #include "layoutmode/SwatchPaletteView.h"
 #include "text/SPELL.h"
 #include "text/XInteractiveText.h"

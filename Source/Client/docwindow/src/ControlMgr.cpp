@@ -19,6 +19,7 @@
 #include "framework/XResString.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Plinth/CommandIds.h"
+#include "layoutmode/SelectionPropMgr.h"
 
 #include <algorithm>
 #include <cmath>

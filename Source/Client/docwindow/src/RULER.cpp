@@ -9,6 +9,7 @@
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/TNLayout.h"
+#include "layoutmode/SelectionPropMgr.h"
 
 #include <utility>
 

@@ -11,6 +11,7 @@
 #include "Lattice/ScrollView.h"
 #include "layoutmode/GuideView.h"
 #include "layoutmode/GuideViewManager.h"
+#include "layoutmode/SelectionPropMgr.h"
 #include "AppKit/NSCursor.h"
 
 #include <algorithm>

@@ -31,7 +31,9 @@
 #include "docwindow/NotificationConsolidator.h"
 #include "framework/ScreenConversions.h"
 #include "layoutmode/GuideViewManager.h"
+#include "layoutmode/DocWindowPropMgr.h"
 #include "layoutmode/InspectorUI.h"
+#include "layoutmode/SelectionPropMgr.h"
 #include "layoutmode/SelectionViewManager.h"
 #include "docwindow/NovaDocPreviewController.h"
 #include "docwindow/NovaLayoutViewController.h"
@@ -88,14 +90,15 @@ TNDocWindow::TNDocWindow(const Vireo::TNFileUser& fileUser, uint32_t layoutKey, 
     const Vireo::XRect* frame, int options)
     : DSDocWindow(fileUser, layoutKey, name, frame, options), m_controlMgr(*this),
       m_statusModel(std::make_unique<DocWindowStatusModel>(*this)),
-      m_statusController(std::make_unique<DocWindowStatusController>(*this)), m_selectionPropMgr(*this),
-      m_windowPropMgr(*this), m_serial(++m_nextID),
+      m_statusController(std::make_unique<DocWindowStatusController>(*this)),
+      m_selectionPropMgr(std::make_unique<SelectionPropMgr>(*this)),
+      m_windowPropMgr(std::make_unique<DocWindowPropMgr>(*this)), m_serial(++m_nextID),
       m_screenProxies(std::make_unique<NovaLayoutObjectRenderProxyManager>(*this, "screen render proxies")),
       m_printProxies(std::make_unique<NovaLayoutObjectRenderProxyManager>(*this, "printing render proxies")),
       m_reference(nullptr, ReferenceGraphics::Destroy)
 {
     SetFlag(kFlagStatusArea, true);
-    m_selectionPropMgr.LoadDefaultSelectionAttrs();
+    m_selectionPropMgr->LoadDefaultSelectionAttrs();
     InstallCommandFactory();
     DOCWINDOW_RegisterCommands();
     ConnectRenderProxies();
@@ -108,9 +111,10 @@ TNDocWindow::TNDocWindow(const TNDocWindow& source, uint32_t layoutKey, const Vi
     const Vireo::XRect* frame, int options)
     : DSDocWindow(source, layoutKey, name, frame, options), m_keepFlag(source.m_keepFlag), m_controlMgr(*this),
       m_statusModel(std::make_unique<DocWindowStatusModel>(*this)),
-      m_statusController(std::make_unique<DocWindowStatusController>(*this)), m_selectionPropMgr(*this),
-      m_windowPropMgr(*this), m_previewScale(source.m_previewScale), m_otherScale(source.m_otherScale),
-      m_serial(++m_nextID),
+      m_statusController(std::make_unique<DocWindowStatusController>(*this)),
+      m_selectionPropMgr(std::make_unique<SelectionPropMgr>(*this)),
+      m_windowPropMgr(std::make_unique<DocWindowPropMgr>(*this)), m_previewScale(source.m_previewScale),
+      m_otherScale(source.m_otherScale), m_serial(++m_nextID),
       m_screenProxies(std::make_unique<NovaLayoutObjectRenderProxyManager>(*this, "screen render proxies")),
       m_printProxies(std::make_unique<NovaLayoutObjectRenderProxyManager>(*this, "printing render proxies")),
       m_reference(nullptr, ReferenceGraphics::Destroy)
@@ -145,8 +149,8 @@ TNDocWindow::~TNDocWindow()
     bool card = HasFlag(kFlagCard);
     if (!card)
         PushCursor(kCursorBusy);
-    m_selectionPropMgr.StopUsingPropGroup();
-    m_windowPropMgr.StopUsingPropGroup();
+    m_selectionPropMgr->StopUsingPropGroup();
+    m_windowPropMgr->StopUsingPropGroup();
     DisconnectOwnerWindow();
     m_statusController.reset();
     m_statusModel.reset();
@@ -410,7 +414,7 @@ void TNDocWindow::OnModeChange(int16_t previous)
         m_controlMgr.ScrollTo(1, 1, 1);
     PopCursor();
     if (current == kLayoutMode)
-        m_windowPropMgr.UpdateValues();
+        m_windowPropMgr->UpdateValues();
     if (wasClear)
         SetFlag(kTransitionFlag, false);
 }
@@ -456,7 +460,7 @@ void TNDocWindow::OnLayoutChange()
     GlobalNeeds |= kNeedsMenusAndLayouts;
     MarkStatusArea();
     GetConsolidator().OnAllChange();
-    m_windowPropMgr.UpdateValues();
+    m_windowPropMgr->UpdateValues();
 }
 
 void TNDocWindow::OnViewChange()
@@ -482,7 +486,7 @@ void TNDocWindow::OnThemeChange()
     DSDocWindow::OnThemeChange();
     if (m_controller)
         MarkLayoutViewForRebuild();
-    m_selectionPropMgr.PropertiesMayHaveChanged(false);
+    m_selectionPropMgr->PropertiesMayHaveChanged(false);
 }
 
 void TNDocWindow::ConfirmQueryResult(Vireo::DBError& error)
@@ -987,8 +991,8 @@ void TNDocWindow::RenderPass()
 void TNDocWindow::SetRulerUnits(int16_t units)
 {
     Vireo::TNWindowModel::SetRulerUnits(units);
-    m_windowPropMgr.UpdateValues();
-    m_selectionPropMgr.AnalyzeSelection(true);
+    m_windowPropMgr->UpdateValues();
+    m_selectionPropMgr->AnalyzeSelection(true);
 }
 
 void TNDocWindow::SetShowRulers(bool shown)
@@ -1242,9 +1246,9 @@ void TNDocWindow::OnIdle(bool lightPass)
     }
     // The formatting controls follow the edited text's selection, and in
     // layout mode the inspector the selected objects.
-    m_selectionPropMgr.ReadTextProperties();
+    m_selectionPropMgr->ReadTextProperties();
     if (GetUserMode() == kLayoutMode)
-        m_selectionPropMgr.AnalyzeSelection(false);
+        m_selectionPropMgr->AnalyzeSelection(false);
     UpdateStatusAreaAsNeeded();
     UpdateToggleAreaAsNeeded();
     UpdateWindow();

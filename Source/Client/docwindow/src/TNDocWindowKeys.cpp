@@ -20,6 +20,7 @@
 #include "framework/CMacApp.h"
 #include "framework/CMacKeyDownEvent.h"
 #include "framework/XKeyState.h"
+#include "layoutmode/SelectionPropMgr.h"
 #include "layoutmode/SelectionViewManager.h"
 #include "Lattice/EventSystem.h"
 #include "Lattice/IEvent.h"

@@ -10,6 +10,7 @@
 #include "framework/XFontMenu.h"
 #include "framework/XResString.h"
 #include "layoutmode/PropGroupBase.h"
+#include "layoutmode/SelectionPropMgr.h"
 #include "layoutmode/TNPropertyModelMac.h"
 #include "Stratum/DBFontManager.h"
 #include "Trellis/LayoutObject.h"

@@ -13,6 +13,7 @@
 #include "docwindow/NotificationConsolidator.h"
 #include "docwindow/TNDocWindow.h"
 #include "text/TextView.h"
+#include "layoutmode/SelectionPropMgr.h"
 
 TopLevelViewRendering::TopLevelViewRendering(ITopLevelViewRenderingHost& host) : m_host(host) {}
 

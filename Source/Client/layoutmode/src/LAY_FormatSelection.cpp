@@ -4,6 +4,7 @@
 #include "docwindow/TNDocWindow.h"
 #include "layoutmode/LayoutObjectFormatter.h"
 #include "layoutmode/LayoutSelection.h"
+#include "layoutmode/SelectionPropMgr.h"
 #include "layoutmode/WorkListLayoutObjectVisitor.h"
 
 #include "Trellis/LayoutObjectStore.h"

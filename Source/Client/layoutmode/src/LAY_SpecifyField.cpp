@@ -6,6 +6,7 @@
 #include "layoutmode/LAY.h"
 #include "layoutmode/LAY_FormatSelection.h"
 #include "layoutmode/LAY_NewObject.h"
+#include "layoutmode/SelectionPropMgr.h"
 #include "layoutmode/TSelectionAttrs.h"
 
 #include "CoreText/CTFont.h"

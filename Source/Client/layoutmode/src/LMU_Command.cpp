@@ -1,6 +1,7 @@
 #include "layoutmode/LMU_Command.h"
 
 #include "docwindow/TNDocWindow.h"
+#include "layoutmode/SelectionPropMgr.h"
 #include "layoutmode/SelectionViewManager.h"
 #include "Stratum/HBPosition.h"
 #include "Trellis/TNFileUser.h"

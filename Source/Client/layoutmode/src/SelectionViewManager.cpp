@@ -1,3 +1,4 @@
+#include "layoutmode/SelectionPropMgr.h"
 #include "layoutmode/SelectionViewManager.h"
 
 #include "layoutmode/LAY_TextObject.h"

@@ -1,3 +1,4 @@
+#include "layoutmode/DocWindowPropMgr.h"
 #include "layoutmode/TNPropertyModelMac.h"
 
 #include "cocoa/NSColorXColorRef.h"

@@ -108,6 +108,7 @@
 #include "layoutmode/LAY_GroupSelection.h"
 #include "layoutmode/LAY_TextObject.h"
 #include "layoutmode/LMU_Command.h"
+#include "layoutmode/SelectionPropMgr.h"
 #include "layoutmode/SelectionViewManager.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TextLayoutObject.h"

@@ -16,6 +16,7 @@
 #include "layoutmode/GuideView.h"
 #include "layoutmode/GuideViewManager.h"
 #include "layoutmode/LAY.h"
+#include "layoutmode/SelectionPropMgr.h"
 #include "Trellis/ActiveObjectBase.h"
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/TNLayout.h"

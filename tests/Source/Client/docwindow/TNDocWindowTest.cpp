@@ -1,4 +1,5 @@
 #include "layoutmode/LMU_CommandFactory.h"
+#include "layoutmode/SelectionPropMgr.h"
 #include "DocWindowFixture.h"
 
 #include "app/Globals.h"

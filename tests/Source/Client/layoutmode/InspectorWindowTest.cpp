@@ -14,6 +14,7 @@
 #include "layoutmode/IColorPalette.h"
 #include "layoutmode/InspectorWindowUI.h"
 #include "layoutmode/LAY_TabOrder.h"
+#include "layoutmode/SelectionPropMgr.h"
 #include "layoutmode/SwatchPaletteView.h"
 #include "layoutmode/TNDataFormattingNumberInspectorViewController.h"
 #include "layoutmode/TNDataFormattingTimeInspectorViewController.h"

@@ -9,6 +9,7 @@
 #include "framework/CMacCmdUI.h"
 #include "layoutmode/LAY.h"
 #include "layoutmode/PropGroupProxy.h"
+#include "layoutmode/SelectionPropMgr.h"
 
 #include "AppKit/NSModalAnswers.h"
 #include "Trellis/ButtonLayoutObject.h"

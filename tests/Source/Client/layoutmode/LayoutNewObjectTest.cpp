@@ -23,6 +23,7 @@
 #include "layoutmode/LAY_TextObject.h"
 #include "layoutmode/LMU_LAY_TrackNewFieldCommand.h"
 #include "layoutmode/LayoutCommands.h"
+#include "layoutmode/SelectionPropMgr.h"
 #include "layoutmode/SelectionViewManager.h"
 #include "layoutmode/TSelectionAttrs.h"
 #include "layoutmode/TextObjectUpdater.h"

@@ -7,6 +7,7 @@
 #include "layoutmode/PropGroup.h"
 #include "layoutmode/PropTypes.h"
 #include "layoutmode/PropUIAdp.h"
+#include "layoutmode/SelectionPropMgr.h"
 
 #include <cmath>
 #include <optional>

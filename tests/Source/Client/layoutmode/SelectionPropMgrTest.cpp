@@ -24,6 +24,7 @@
 #include "layoutmode/PropGroupProxy.h"
 #include "layoutmode/PropNumberFormatter.h"
 #include "layoutmode/PropTypes.h"
+#include "layoutmode/SelectionPropMgr.h"
 #include "layoutmode/SelectionViewManager.h"
 #include "layoutmode/TNPropertyModelMac.h"
 #include "dialogs/CTNAlert.h"

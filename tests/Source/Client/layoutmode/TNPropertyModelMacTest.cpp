@@ -6,8 +6,10 @@
 // what the model stored.
 #include "LayoutModeFixture.h"
 
+#include "layoutmode/DocWindowPropMgr.h"
 #include "layoutmode/PropGroup.h"
 #include "layoutmode/PropTypes.h"
+#include "layoutmode/SelectionPropMgr.h"
 #include "layoutmode/TNPropertyModelMac.h"
 #include "cocoa/TNFontListBridge.h"
 #include "Stratum/DBFontManager.h"

@@ -3,8 +3,6 @@
 #include "docwindow/ControlMgr.h"
 #include "docwindow/DSDocWindow.h"
 #include "docwindow/TNDocWindowProxy.h"
-#include "layoutmode/DocWindowPropMgr.h"
-#include "layoutmode/SelectionPropMgr.h"
 #include "Lattice/IView.h"
 #include "Plinth/CoordGeometry.h"
 #include "Plinth/Error.h"
@@ -38,6 +36,8 @@ class CVPreviewDisplay;
 class ActiveColumnHeaderInfo;
 class ActiveTextInterface;
 class CFormatPainter;
+class DocWindowPropMgr;
+class SelectionPropMgr;
 class ContainerRenderer;
 class LayoutObjectRenderProxy;
 class ReferenceGraphics;
@@ -107,9 +107,9 @@ public:
     DocWinControllerMac* GetWindowController() const { return m_controller.get(); }
     ScrollerViewController* GetScrollerViewController() const;
     DocViewController* GetDocViewController() const;
-    SelectionPropMgr& GetSelectionPropMgr() { return m_selectionPropMgr; }
-    const SelectionPropMgr& GetSelectionPropMgr() const { return m_selectionPropMgr; }
-    DocWindowPropMgr& GetDocWindowPropMgr() { return m_windowPropMgr; }
+    SelectionPropMgr& GetSelectionPropMgr() { return *m_selectionPropMgr; }
+    const SelectionPropMgr& GetSelectionPropMgr() const { return *m_selectionPropMgr; }
+    DocWindowPropMgr& GetDocWindowPropMgr() { return *m_windowPropMgr; }
     LMU_CommandFactory* GetCommandFactory() const { return m_commandFactory; }
     NovaLayoutObjectRenderProxyManager* GetLayoutObjectRenderProxyManager() const override { return m_screenProxies.get(); }
     NovaLayoutObjectRenderProxyManager* GetLayoutObjectRenderProxyManagerForPrinting() const override
@@ -745,8 +745,8 @@ private:
     ControlMgr m_controlMgr;
     std::unique_ptr<DocWindowStatusModel> m_statusModel;
     std::unique_ptr<DocWindowStatusController> m_statusController;
-    SelectionPropMgr m_selectionPropMgr;
-    DocWindowPropMgr m_windowPropMgr;
+    std::unique_ptr<SelectionPropMgr> m_selectionPropMgr;
+    std::unique_ptr<DocWindowPropMgr> m_windowPropMgr;
     float m_previewScale = 1.0f;
     float m_otherScale = 1.0f;
     Vireo::Error m_pendingError;
