@@ -12,7 +12,10 @@
 
 #include "docwindow/ScrollerViewController.h"
 #include "docwindow/TNDocWindow.h"
+#include "layoutmode/DocWindowPropMgr.h"
+#include "layoutmode/PropGroup.h"
 #include "layoutmode/PropGroupProxy.h"
+#include "layoutmode/SelectionPropMgr.h"
 #include "Lattice/IGraphics.h"
 #include "Lattice/ScrollView.h"
 #include "Lattice/ViewSystem.h"
