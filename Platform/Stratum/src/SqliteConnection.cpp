@@ -169,8 +169,9 @@ int64_t SqliteConnection::ChangeStamp()
 
 int64_t SqliteConnection::ReadStamp()
 {
-    // The file's data version is brought up to date as a read begins.
-    if (InTransaction() && sqlite3_txn_state(m_db, "main") == SQLITE_TXN_NONE) {
+    // The file's data version is brought up to date as a read begins (and
+    // outside a transaction, kept once that read has ended).
+    if (sqlite3_txn_state(m_db, "main") == SQLITE_TXN_NONE) {
         if (!m_startRead)
             sqlite3_prepare_v3(m_db, "PRAGMA main.schema_version", -1, SQLITE_PREPARE_PERSISTENT, &m_startRead, nullptr);
         if (m_startRead) {
