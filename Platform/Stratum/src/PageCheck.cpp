@@ -5,81 +5,21 @@
 #include <sqlite3.h>
 
 #include <chrono>
-#include <deque>
-#include <functional>
-#include <thread>
 
 namespace Vireo {
 
-namespace {
-
-// Threads kept for the checks: a check runs on an idle one, else on one
-// started for it, so that opening a file does not start and end a thread
-// each time. A thread left idle for a while ends.
-class CheckThreads {
-public:
-    static CheckThreads& Shared()
-    {
-        // Never destroyed: idle threads may still wait on it as the
-        // program ends.
-        static CheckThreads* threads = new CheckThreads;
-        return *threads;
-    }
-
-    void Run(std::function<void()> job)
-    {
-        std::unique_lock<std::mutex> lock(m_lock);
-        m_jobs.push_back(std::move(job));
-        if (m_idle >= m_jobs.size()) {
-            m_wake.notify_one();
-            return;
-        }
-        try {
-            std::thread([this] { Serve(); }).detach();
-        } catch (...) {
-            // No thread to run it: the job goes, as if never asked.
-            m_jobs.pop_back();
-            throw;
-        }
-    }
-
-private:
-    void Serve()
-    {
-        std::unique_lock<std::mutex> lock(m_lock);
-        for (;;) {
-            ++m_idle;
-            const bool got = m_wake.wait_for(lock, std::chrono::seconds(20), [this] { return !m_jobs.empty(); });
-            --m_idle;
-            if (!got)
-                return;
-            std::function<void()> job = std::move(m_jobs.front());
-            m_jobs.pop_front();
-            lock.unlock();
-            job();
-            lock.lock();
-        }
-    }
-
-    std::mutex m_lock;
-    std::condition_variable m_wake;
-    std::deque<std::function<void()>> m_jobs;
-    size_t m_idle = 0;
-};
-
-}
-
 PageCheck::PageCheck(std::string name, int flags) : m_name(std::move(name)), m_flags(flags)
 {
-    CheckThreads::Shared().Run([this] { Run(); });
+    m_thread = std::thread([this] { Run(); });
 }
 
 PageCheck::~PageCheck() { Stop(); }
 
 PageCheck::Verdict PageCheck::Wait()
 {
-    std::unique_lock<std::mutex> lock(m_lock);
-    m_ended.wait(lock, [this] { return m_done; });
+    std::lock_guard<std::mutex> lock(m_join);
+    if (m_thread.joinable())
+        m_thread.join();
     return Peek();
 }
 

@@ -4,14 +4,15 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <thread>
 
 struct sqlite3;
 
 namespace Vireo {
 
 // SQLite's check of every page of a local file, run on a read-only
-// connection and a thread beside the caller's, so that opening a large
-// file does not wait for it.
+// connection and a thread of its own, so that opening a large file does
+// not wait for it.
 class PageCheck {
 public:
     enum class Verdict { kPending, kWhole, kDamaged, kUnknown };
@@ -45,6 +46,8 @@ private:
     std::condition_variable m_ended;
     sqlite3* m_db = nullptr;
     bool m_done = false;
+    std::mutex m_join;
+    std::thread m_thread;
 };
 
 }
