@@ -108,7 +108,8 @@ public:
     virtual uint64_t ScopedRead() const { return 0; }
     virtual void SetScopedRead(bool) {}
     // ChangeStamp as the open transaction reads the file, its read begun
-    // first (a deferred transaction reads nothing until a statement does).
+    // first (a deferred transaction reads nothing until a statement does);
+    // outside a transaction, as a read begun and ended for it saw the file.
     virtual int64_t ReadStamp() { return ChangeStamp(); }
     // Moves each time this connection rolls a transaction or savepoint
     // back (which the stamps above may not show).

@@ -127,10 +127,11 @@ uint32_t DBFile::CatalogModCount(const std::vector<uint8_t>& catalog)
     return count;
 }
 
-DBError DBFile::Prepare()
+DBError DBFile::Prepare(bool collations)
 {
     if (sqlite3* db = Handle()->Sqlite()) {
-        RegisterCollations(db);
+        if (collations)
+            RegisterCollations(db);
         findsql::RegisterTextSearch(db);
         return CheckCollatorVersion(*m_file);
     }
@@ -224,7 +225,7 @@ DBError DBFile::Open(const std::filesystem::path& path, int permission, RefCount
     if (!check.ok())
         return DBFileError::Make(DBErr::kDamaged, DBFileError(DBErr::kDamaged, unistring::FromUTF8(path.string())));
     RefCountedObjPtr<DBFile> f(new DBFile(std::move(hb)));
-    if (DBError e = f->Prepare())
+    if (DBError e = f->Prepare(false))
         return e;
     out = f;
     return {};

@@ -281,7 +281,8 @@ DBError DBRowSet::InsertRows(const std::vector<uint64_t>& rids, int64_t& first)
     return {};
 }
 
-DBError DBRowSet::FillSmall(const std::string& selectRids, const std::vector<SqlParam>& params)
+DBError DBRowSet::FillSmall(const std::string& selectRids, const std::vector<SqlParam>& params, const int64_t* readAt,
+    bool* moved)
 {
     DBFile& file = m_proxy.GetFileUser().GetFile();
     sql::Stmt st(file.Statements(), selectRids);
@@ -290,8 +291,14 @@ DBError DBRowSet::FillSmall(const std::string& selectRids, const std::vector<Sql
     findsql::Bind(st, params);
     std::vector<uint64_t> rids;
     int64_t first = 0, count = 0;
-    int rc;
-    while ((rc = st.step()) == SQLITE_ROW) {
+    int rc = st.step();
+    // The first step has begun the query's read (and a query with no rows
+    // has ended it): the stamp is now that of the file as it read it.
+    if (readAt && sql::ChangeStamp(file.Handle()) != *readAt) {
+        *moved = true;
+        return {};
+    }
+    for (; rc == SQLITE_ROW; rc = st.step()) {
         rids.push_back(uint64_t(st.i64(0)));
         // Past the limit the rows go to tn_rows, a batch at a time.
         if (rids.size() > kInMemory) {
@@ -367,9 +374,54 @@ DBError DBRowSet::Matching(DBTableProxy& proxy, const DBRequestCursor& requests,
 {
     if (!proxy.IsValid())
         return DBError(DBErr::kTableMissing);
+    auto found = [&](DBRowSetPtr set) {
+        if (set->GetRowCount() == 0)
+            return DBError(DBErr::kNoRecordsMatch);
+        if (set->m_recipe) {
+            set->m_recipe->kind = Recipe::kFind;
+            set->m_recipe->requests = requests;
+            set->m_recipe->base = base ? base->RecipeCopy() : nullptr;
+            set->m_recipe->extend = extend;
+        }
+        out = set;
+        return DBError();
+    };
+    sql::Connection* db = proxy.GetFileUser().GetFile().Handle();
+    // A find of the whole table outside a transaction of a local file reads
+    // the file once, in its own query: the definitions as last read, which
+    // its condition is made of, hold when that read sees the file as the
+    // last one did and nothing read while the condition was made saw it
+    // change. Otherwise the condition and the records are read in one
+    // scoped read.
+    if (!base && db->Sqlite() && !db->InTransaction()) {
+        const int64_t before = sql::ChangeStamp(db);
+        std::string where;
+        std::vector<SqlParam> params;
+        struct Keeping {
+            const DBTableProxy& proxy;
+            explicit Keeping(const DBTableProxy& p) : proxy(p) { proxy.KeepReadFields(true); }
+            ~Keeping() { proxy.KeepReadFields(false); }
+        };
+        DBError made;
+        {
+            Keeping keeping(proxy);
+            made = findsql::FindCondition(proxy, requests, where, params);
+        }
+        if (!made) {
+            DBRowSetPtr set(new DBRowSet(proxy));
+            VisibleRows visible(proxy);
+            const std::string select
+                = sql::Cat("SELECT t.rid FROM ", Table(proxy), " t WHERE ", where, VisibleRows::And(proxy, "t"), " ORDER BY t.rid");
+            const int64_t at = sql::ChangeStamp(db);
+            bool moved = at != before;
+            // A query that fails is asked again in the scoped read.
+            if (!moved && !set->FillSmall(select, params, &at, &moved) && !moved)
+                return found(set);
+        }
+    }
     // The definitions the condition is made of and the records it finds
     // are read at one moment.
-    sql::ReadScope read(proxy.GetFileUser().GetFile().Handle());
+    sql::ReadScope read(db);
     std::string where;
     std::vector<SqlParam> params;
     if (DBError e = findsql::FindCondition(proxy, requests, where, params))
@@ -386,16 +438,7 @@ DBError DBRowSet::Matching(DBTableProxy& proxy, const DBRequestCursor& requests,
             sql::Cat("SELECT t.rid FROM ", Table(proxy), " t WHERE ", where, VisibleRows::And(proxy, "t"), " ORDER BY t.rid"),
             params))
         return e;
-    if (set->GetRowCount() == 0)
-        return DBError(DBErr::kNoRecordsMatch);
-    if (set->m_recipe) {
-        set->m_recipe->kind = Recipe::kFind;
-        set->m_recipe->requests = requests;
-        set->m_recipe->base = base ? base->RecipeCopy() : nullptr;
-        set->m_recipe->extend = extend;
-    }
-    out = set;
-    return {};
+    return found(set);
 }
 
 DBError DBRowSet::Omitted(DBRowSet& found, DBRowSetPtr& out)

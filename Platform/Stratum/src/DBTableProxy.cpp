@@ -87,12 +87,18 @@ const std::map<uint64_t, DBFieldDefinition>& DBTableProxy::Fields() const
         return *m_fields;
     // A local file's stamp, taken once a read has begun, is the version of
     // the file that read sees: one that stands since the definitions were
-    // read shows that no connection has changed the file since.
+    // read shows that no connection has changed the file since. Outside a
+    // scoped read a read begins and ends for it.
     const bool local = db->Sqlite() != nullptr;
-    if (m_fields && read && local && m_fieldsStampRead && db->ReadStamp() == m_fieldsStamp
-        && db->Rollbacks() == m_fieldsRollbacks) {
-        m_fieldsRead = read;
-        return *m_fields;
+    if (m_fields && local && m_fieldsStampRead && db->Rollbacks() == m_fieldsRollbacks) {
+        // The stamp moves once a read of this connection sees another's
+        // change, or once this one writes.
+        if (m_keepRead && !read && sql::ChangeStamp(db) == m_fieldsStamp)
+            return *m_fields;
+        if (db->ReadStamp() == m_fieldsStamp) {
+            m_fieldsRead = read;
+            return *m_fields;
+        }
     }
     const int64_t stamp = sql::ChangeStamp(db);
     if (m_fields && stamp == m_fieldsStamp && db->StampFollowsCatalogs())

@@ -6,7 +6,8 @@
 
 #include <cstring>
 #include <deque>
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
 #include <mutex>
 #include <string>
 
@@ -90,9 +91,13 @@ bool PageCipher::IsEncryptedHeader(const uint8_t* bytes, size_t size)
 
 bool PageCipher::IsEncryptedFile(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
     uint8_t mark[sizeof kMark] = {};
-    return in.read(reinterpret_cast<char*>(mark), sizeof mark) && IsEncryptedHeader(mark, sizeof mark);
+    const bool read = ::pread(fd, mark, sizeof mark, 0) == ssize_t(sizeof mark);
+    ::close(fd);
+    return read && IsEncryptedHeader(mark, sizeof mark);
 }
 
 bool PageCipher::IsNewerHeader(const uint8_t* bytes, size_t size)

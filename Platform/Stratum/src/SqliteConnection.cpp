@@ -169,10 +169,13 @@ int64_t SqliteConnection::ChangeStamp()
 
 int64_t SqliteConnection::ReadStamp()
 {
-    // The file's data version is brought up to date as a read begins.
-    if (InTransaction() && sqlite3_txn_state(m_db, "main") == SQLITE_TXN_NONE) {
+    // The file's data version is brought up to date as a read begins (and
+    // outside a transaction, kept once that read has ended).
+    if (sqlite3_txn_state(m_db, "main") == SQLITE_TXN_NONE) {
         if (!m_startRead)
-            sqlite3_prepare_v3(m_db, "PRAGMA main.schema_version", -1, SQLITE_PREPARE_PERSISTENT, &m_startRead, nullptr);
+            // Not the schema version, which the page check takes for a
+            // write and would wait for.
+            sqlite3_prepare_v3(m_db, "PRAGMA main.data_version", -1, SQLITE_PREPARE_PERSISTENT, &m_startRead, nullptr);
         if (m_startRead) {
             sqlite3_step(m_startRead);
             sqlite3_reset(m_startRead);

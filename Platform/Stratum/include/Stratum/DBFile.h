@@ -117,7 +117,9 @@ public:
 
 private:
     explicit DBFile(std::unique_ptr<HBFile> file, std::string identity = {});
-    DBError Prepare();
+    // collations: whether the local connection still needs the engine's
+    // collations (an opened file's got them as it opened).
+    DBError Prepare(bool collations = true);
     std::unique_ptr<HBFile> m_file;
     std::unique_ptr<sql::StmtCache> m_statements;
     // Asked on every field look-up: prepared once.

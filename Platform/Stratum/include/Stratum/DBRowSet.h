@@ -123,8 +123,11 @@ private:
         DBRowSetPtr& out);
     // Replaces the set's rows by those of a query answering rids in order.
     DBError Fill(const std::string& selectRids, const std::vector<SqlParam>& params);
-    // The same in one pass, keeping a small result in memory.
-    DBError FillSmall(const std::string& selectRids, const std::vector<SqlParam>& params);
+    // The same in one pass, keeping a small result in memory. With readAt,
+    // nothing is read and moved is set when the query's read of the file
+    // has another stamp.
+    DBError FillSmall(const std::string& selectRids, const std::vector<SqlParam>& params, const int64_t* readAt = nullptr,
+        bool* moved = nullptr);
     // The table and condition of the records related to the record ?1.
     static DBError RelatedQuery(DBTableProxy& from, uint64_t relationship, uint64_t& target,
         std::string& table, std::string& condition);

@@ -95,6 +95,10 @@ public:
     // Definitions of the table's fields, cached.
     const std::map<uint64_t, DBFieldDefinition>& Fields() const;
     void Invalidate() { m_fields.reset(); }
+    // While on, Fields() answers on a local file with the definitions as
+    // this connection last read them, without reading, while its stamp
+    // stands since: for a caller that checks the stamp in its own read.
+    void KeepReadFields(bool on) const { m_keepRead = on; }
     // Whether whole-record reads take the field: not one the login's set
     // hides on a host, whose server refuses it.
     bool ReadsWithRecord(uint64_t field) const;
@@ -135,6 +139,7 @@ private:
     // Whether m_fieldsStamp is a local file's stamp taken after a read.
     mutable bool m_fieldsStampRead = false;
     mutable int64_t m_fieldsRollbacks = 0;
+    mutable bool m_keepRead = false;
     // Fields the login may not read on a host, in order, for m_fields.
     mutable std::shared_ptr<const std::vector<uint64_t>> m_unreadable;
     mutable uint32_t m_unreadableModCount = 0;
