@@ -1,6 +1,7 @@
 #include "Trellis/ActiveObjectBase.h"
 
 #include "Plinth/InteractiveErrorHandler.h"
+#include "Stratum/DBError.h"
 #include "Stratum/DBField.h"
 #include "Stratum/DBLockMgr.h"
 #include "Stratum/DBPrivileges.h"
@@ -8,6 +9,7 @@
 #include "Stratum/DBTableProxy.h"
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/FieldValueAccess.h"
 #include "Trellis/LayoutRecordAccess.h"
 #include "Trellis/PortalLayoutObject.h"
 #include "Trellis/RecordNotices.h"
@@ -333,6 +335,12 @@ Error ActiveObjectBase::EndModify(bool changed)
 Error ActiveObjectBase::LoadField()
 {
     m_data = DBData();
+    // A field the login has no access to shows the no-access text, never its value.
+    if (m_owner.GetUserMode() == DataEntryView::kBrowseMode && IsFieldValueHidden(m_owner, m_field, m_portalAlias)) {
+        if (m_text)
+            m_text->Set(DBError::GetErrorString(Error(DBErr::kAccessDenied)));
+        return {};
+    }
     if (m_portalRecord) {
         if (Error e = Error(DBTableProxy(m_owner.GetFileUser(), m_portalAlias).GetField(m_portalRecord, m_field, m_repetition, m_data)))
             return e;

@@ -297,6 +297,11 @@ Vireo::DBError LayoutObjectRenderProxy::FetchFieldValue(Vireo::DBData& out)
         const uint64_t own = layout ? schema.FindTableAlias(layout->GetTableAliasKey()) : 0;
         return FetchFindCriterion(alias == own ? 0 : alias, fieldID, repetition, out);
     }
+    // A field the login has no access to gives no value, only the error.
+    if (Vireo::DBField(m_window.GetFileUser(), schema.GetAliasTable(alias), Vireo::HBAbstractKey::Serial(fieldID))
+            .GetAccessLevel()
+        < 2)
+        return Vireo::DBError(Vireo::DBErr::kAccessDenied);
     Vireo::DBCursor* cursor = GetMainCursor();
     // A part outside the rows of a list (a grand summary) has no record of
     // its own: its summaries are the found set's, read at the current record.

@@ -9,6 +9,8 @@
 #include "DesignSurface/ObjectTextStyle.h"
 #include "Stratum/DBCalcFormula.h"
 #include "Stratum/DBCursor.h"
+#include "Stratum/DBError.h"
+#include "Stratum/DBField.h"
 #include "Stratum/DBSchema.h"
 #include "Plinth/Text.h"
 #include "Trellis/ApplyFormat.h"
@@ -146,6 +148,12 @@ std::optional<Vireo::unistring> TextDataFetchRequest::MergeFieldText(const Vireo
         plain = name.substr(sep + 2);
     }
     const uint64_t fieldID = window.GetFileUser().GetSchema().FindField(cursor->GetProxy().GetTable(), plain);
+    // A field the login has no access to merges the no-access text.
+    if (fieldID
+        && Vireo::DBField(window.GetFileUser(), cursor->GetProxy().GetTable(), Vireo::HBAbstractKey::Serial(fieldID))
+                .GetAccessLevel()
+            < 2)
+        return Vireo::DBError::GetErrorString(Vireo::Error(Vireo::DBErr::kAccessDenied));
     Vireo::DBData value;
     if (!fieldID || cursor->GetField(fieldID, 1, value))
         return std::nullopt;

@@ -19,6 +19,7 @@
 #include "AppKit/NSPasteboardTypes.h"
 #include "Stratum/DBField.h"
 #include "Stratum/DBFile.h"
+#include "Trellis/FieldValueAccess.h"
 #include "Trellis/ELOManager.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/FieldLayoutObject.h"
@@ -181,8 +182,11 @@ Vireo::Error ActiveObject::DoCopy()
     XInteractiveText* text = GetText();
     if (!HasActiveText() || !text)
         return {};
-    // A concealed field's text is a secret: it never reaches the clipboard.
-    if (IsConcealed()) {
+    // A concealed field's text is a secret, and a field without access shows
+    // no value: neither reaches the clipboard.
+    if (IsConcealed()
+        || (GetWindow().GetUserMode() == Vireo::DataEntryView::kBrowseMode
+            && Vireo::IsFieldValueHidden(GetWindow(), GetField(), GetPortalAlias()))) {
         Beep();
         return {};
     }

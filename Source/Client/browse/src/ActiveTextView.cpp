@@ -18,6 +18,7 @@
 #include "Lattice/IGraphicsTextStyle.h"
 #include "Plinth/Text.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/FieldValueAccess.h"
 #include "Trellis/PlaceholderText.h"
 #include "text/TextContentView.h"
 #include "text/TextView.h"
@@ -305,7 +306,12 @@ void ActiveTextView::TextMayHaveChanged()
 
 std::string ActiveTextView::Automation_GetValueAsUTF8String() const
 {
-    return m_text ? m_text->GetString().ToUTF8() : std::string();
+    const ActiveObject* active = GetActiveObject();
+    if (!m_text
+        || (active && active->GetWindow().GetUserMode() == Vireo::DataEntryView::kBrowseMode
+            && Vireo::IsFieldValueHidden(active->GetWindow(), active->GetField(), active->GetPortalAlias())))
+        return {};
+    return m_text->GetString().ToUTF8();
 }
 
 bool ActiveTextView::Automation_IsPassword() const

@@ -5,6 +5,7 @@
 
 #include "BrowseWindowFixture.h"
 
+#include "DesignSurface/FieldTextView.h"
 #include "DesignSurface/LayoutMsgView.h"
 #include "DesignSurface/LayoutObjectRenderProxy.h"
 #include "DesignSurface/LayoutObjectView.h"
@@ -23,12 +24,19 @@
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSPasteboard.h"
+#include "AppKit/NSPasteboardTypes.h"
 #include "AppKit/NSString.h"
 #include "AppKit/NSWindow.h"
 #include "CoreGraphics/CGContext.h"
+#include "Stratum/DBCatalog.h"
+#include "Stratum/DBPrivileges.h"
+#include "Stratum/DBResource.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableProxy.h"
 #include "Trellis/TNFileUser.h"
+
+#include "CommandOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -326,6 +334,117 @@ TEST_F(BrowseWindowTest, ALayoutTheAccountMayNotSeeShowsOnlyItsMessageBetweenTwo
             ink += red({ x, y }) < veil / 2;
     EXPECT_GT(ink, 20) << "the message is drawn";
     cairo_surface_destroy(image);
+}
+
+}
+
+namespace {
+
+// A login whose privilege set gives the patients' last names no access: the
+// first patient's "Becker" never reaches the screen, the clipboard or the bus.
+class NoAccessFieldTest : public BrowseWindowTest {
+protected:
+    void PrepareLayout(Vireo::TNLayout& form) override
+    {
+        const uint32_t rights = Vireo::DBAccess::kViewRecords | Vireo::DBAccess::kEditRecords;
+        Vireo::HBAbstractKey set;
+        ASSERT_FALSE(Vireo::DBPrivileges::Create(m_fu->GetFile(), u"Desk", rights, set));
+        Vireo::DBSchema& schema = m_fu->GetSchema();
+        const uint64_t table = schema.FindTable(u"Patients");
+        Vireo::DBCatalog sets(m_fu->GetFile(), Vireo::DBCatalogKeys::kPrivileges);
+        Vireo::DBPrivileges privileges(sets, set);
+        ASSERT_FALSE(privileges.Open(true));
+        ASSERT_FALSE(privileges.SetFieldAccess(Vireo::HBAbstractKey::Serial(table),
+            Vireo::HBAbstractKey::Serial(schema.FindField(table, u"LastName")), 1));
+        ASSERT_FALSE(privileges.SetMemberPrivileges(Vireo::DBPrivileges::kLayouts, form.GetKey(), 3, 3));
+        ASSERT_FALSE(privileges.Commit(true, nullptr));
+        m_fu->SetLogin(u"Desk", set, rights);
+    }
+    // What tesseract reads in the window's pixels over the view.
+    std::string ReadOnScreen(IView& view)
+    {
+        Native().display();
+        const std::string png = (m_dir / "window.png").string(), big = (m_dir / "field.png").string();
+        EXPECT_TRUE(tn::test::HeadlessApp::writePNG(Native(), png));
+        cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
+        const int height = cairo_image_surface_get_height(image);
+        cairo_surface_destroy(image);
+        const CGPoint corner = PointIn(view, { 0, 0 });
+        const Vireo::CoordRect b = view.GetBounds();
+        const std::string crop = std::to_string(int(b.width)) + "x" + std::to_string(int(b.height)) + "+"
+            + std::to_string(int(corner.x)) + "+" + std::to_string(height - int(corner.y));
+        return tn::test::CommandOutput("convert '" + png + "' -crop " + crop
+            + " +repage -resize 300% -colorspace Gray '" + big + "' && tesseract '" + big
+            + "' stdout --psm 7 2>/dev/null");
+    }
+    static std::string BusValue(LayoutObjectView* view)
+    {
+        const auto* field = dynamic_cast<FieldTextView*>(view);
+        EXPECT_NE(field, nullptr);
+        return field ? field->Automation_GetValueAsUTF8String() : "-";
+    }
+    // What the Copy command leaves on the clipboard from the entered field.
+    std::string CopiedFrom(Vireo::LayoutObject::Key key)
+    {
+        Click(key);
+        EXPECT_NE(Active(), nullptr);
+        if (!Active())
+            return "-";
+        NSPasteboard& board = NSPasteboard::pasteboardWithName(NSGeneralPboard);
+        board.declareTypes({});
+        Active()->DoSelectAll();
+        EXPECT_FALSE(Active()->DoCopy());
+        std::string all;
+        for (const std::string& type : board.types())
+            if (const std::string* data = board.dataForType(type))
+                all += *data;
+        return all;
+    }
+};
+
+TEST_F(NoAccessFieldTest, TheFieldShowsTheNoAccessTextAndItsValueGoesNowhere)
+{
+    const std::string noAccess = Vireo::DBResource::GetResourceString(228, 200).ToUTF8();
+    ASSERT_EQ(noAccess, "<No Access>");
+    // The first name, open to the login, shows that the checks can see a value.
+    EXPECT_NE(ReadOnScreen(*ViewOf(kFirstName)).find("Anna"), std::string::npos);
+    EXPECT_EQ(BusValue(ViewOf(kFirstName)), "Anna");
+    EXPECT_NE(CopiedFrom(kFirstName).find("Anna"), std::string::npos);
+
+    const std::string shown = ReadOnScreen(*ViewOf(kLastName));
+    EXPECT_NE(shown.find("No Access"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Becker"), std::string::npos) << shown;
+    EXPECT_EQ(BusValue(ViewOf(kLastName)), "");
+
+    const std::string copied = CopiedFrom(kLastName);
+    EXPECT_EQ(copied.find("Becker"), std::string::npos) << copied;
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Active()->GetText()->GetString().ToUTF8(), noAccess) << "the entered field";
+    m_w->UpdateWindow();
+    const std::string entered = ReadOnScreen(*ViewOf(kLastName));
+    EXPECT_NE(entered.find("No Access"), std::string::npos) << entered;
+    EXPECT_EQ(entered.find("Becker"), std::string::npos) << entered;
+    EXPECT_EQ(BusValue(ViewOf(kLastName)), "") << "the entered field on the bus";
+    ASSERT_FALSE(m_w->GetDataEntryModel().ExitObject(true));
+
+    // Every row of a list shows the text in place of its value.
+    FindFirstPatients(4);
+    Native().setFrame(CGRectMake(0, 0, 800, 900));
+    ASSERT_FALSE(m_w->SetViewStyle(Vireo::DataEntryView::kListView));
+    m_w->UpdateWindow();
+    size_t rows = 0;
+    IView::TraverseViewAndDescendants(TopLevel().backEnd(), [&](IView* v) {
+        auto* o = dynamic_cast<LayoutObjectView*>(v);
+        if (!o || !o->IsVisibleInHierarchy() || !o->GetLayoutObject() || o->GetLayoutObject()->GetKey() != kLastName
+            || !o->GetProxy())
+            return;
+        ++rows;
+        EXPECT_EQ(o->GetProxy()->GetText(true).ToUTF8(), noAccess) << "row " << o->GetMainRow();
+        EXPECT_EQ(BusValue(o), "");
+    });
+    EXPECT_GT(rows, 1u) << "the rows the window shows";
+    const std::string listed = ReadOnScreen(*ViewOf(kLastName));
+    EXPECT_NE(listed.find("No Access"), std::string::npos) << listed;
 }
 
 }

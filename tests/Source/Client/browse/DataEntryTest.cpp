@@ -16,6 +16,7 @@
 #include "Trellis/DBValueListIter.h"
 #include "Stratum/DBPrivileges.h"
 #include "Stratum/DBResource.h"
+#include "Stratum/DBSummaryDef.h"
 #include "Stratum/DBTableProxy.h"
 #include "cocoa/TNFieldPopupMenu_Mac.h"
 
@@ -2373,6 +2374,36 @@ TEST_F(FieldPrivilegesTest, EveryEditOfAFieldFollowsTheLoginsPrivileges)
             }
         }
     }
+}
+
+// Typing into a stored calculation is refused with the message that says the
+// field cannot be changed; the file keeps its values.
+TEST_F(DataEntryTest, TypingIntoACalculationIsRefusedWithItsMessage)
+{
+    const unistring refusal = Vireo::DBResource::GetResourceString(329, 587);
+    ASSERT_FALSE(refusal.empty());
+    Vireo::DBSchema& schema = m_fu->GetSchema();
+    const uint64_t patients = schema.FindTable(u"Patients");
+    uint64_t made = 0;
+    Vireo::DBFieldDefinition calc;
+    calc.kind = Vireo::DBFieldDefinition::kCalculation;
+    ASSERT_FALSE(schema.CreateField(patients, u"Initial", calc, made));
+    ASSERT_FALSE(schema.SetCalculation(patients, made, Vireo::DBFieldDefinition::kFormula, u"Left ( FirstName ; 1 )",
+        schema.FindTableAlias(u"Patients")));
+    const std::string before = Stored(u"FirstName");
+    Field(kFirstName).SetFieldName(u"Patients::Initial");
+    const Vireo::Error entered = m_window->GetDataEntryModel().GotoObject(kFirstName);
+    ASSERT_FALSE(entered) << "the field is entered: " << entered.Code();
+    const std::string shown = ActiveText();
+    sAlert.ClearLastRequest();
+    Type("x");
+    ASSERT_TRUE(sAlert.GetLastRequest().has_value()) << "the refusal is shown";
+    EXPECT_EQ(sAlert.GetLastRequest()->params[0], refusal);
+    EXPECT_EQ(ActiveText(), shown) << "the field shows no edit";
+    EXPECT_FALSE(m_window->GetDataEntryModel().CommitRecord());
+    EXPECT_FALSE(m_window->GetDataEntryModel().IsRecordOpen());
+    Field(kFirstName).SetFieldName(u"Patients::FirstName");
+    EXPECT_EQ(Stored(u"FirstName"), before);
 }
 
 TEST_F(FieldPrivilegesTest, ReplaceFieldContentsRefusesAFieldTheLoginMayNotChangeBeforeItsDialog)

@@ -11,6 +11,7 @@
 #include "Trellis/DBValueListIter.h"
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/TNLayout.h"
+#include "Trellis/TextLayoutObject.h"
 
 #include <stdexcept>
 
@@ -271,6 +272,51 @@ TEST_F(RenderProxyTest, ARecordTheViewLimitHidesShowsNoAccess)
     EXPECT_FALSE(error);
     EXPECT_FALSE(text.empty());
     EXPECT_NE(text, "<No Access>");
+}
+
+// A field the login's set gives no access shows the no-access text wherever
+// its value would show, in its field and as a merge field in a text; the
+// fields open to the login show their values.
+TEST_F(RenderProxyTest, AFieldWithoutAccessShowsNoAccessWhereverItsValueWouldShow)
+{
+    Open(u"Patient Form");
+    Vireo::DBSchema& schema = m_fu->GetSchema();
+    const uint64_t patients = schema.FindTable(u"Patients");
+    const uint32_t rights = Vireo::DBAccess::kViewRecords | Vireo::DBAccess::kEditRecords;
+    Vireo::HBAbstractKey key;
+    ASSERT_FALSE(Vireo::DBPrivileges::Create(m_fu->GetFile(), u"Desk", rights, key));
+    {
+        Vireo::DBCatalog sets(m_fu->GetFile(), Vireo::DBCatalogKeys::kPrivileges);
+        Vireo::DBPrivileges set(sets, key);
+        ASSERT_FALSE(set.Open(true));
+        ASSERT_FALSE(set.SetFieldAccess(Vireo::HBAbstractKey::Serial(patients),
+            Vireo::HBAbstractKey::Serial(schema.FindField(patients, u"LastName")), 1));
+        ASSERT_FALSE(set.Commit(true, nullptr));
+    }
+    m_fu->SetLogin(u"desk", key, rights);
+    auto object = std::make_unique<Vireo::TextLayoutObject>();
+    object->SetText(u"Dear <<LastName>>, <<FirstName>>");
+    object->SetBounds({ 0, 0, 20, 200 });
+    Vireo::LayoutObject::Key letter = 0;
+    ASSERT_FALSE(m_window->GetLayout()->GetObjectStore().AddObject(std::move(object), 0, &letter));
+    const uint64_t becker = m_window->GetCurrentRecordID();
+    const struct {
+        const char* name;
+        uint32_t object;
+        const char* shown;
+        bool error;
+    } cases[] = {
+        { "field", FieldObjectKey(u"Patients::LastName"), "<No Access>", true },
+        { "field open to the login", FieldObjectKey(u"Patients::FirstName"), "Anna", false },
+        { "merge fields", letter, "Dear <No Access>, Anna", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto view = AddView(c.name, c.object, becker);
+        bool error = !c.error;
+        EXPECT_EQ(view->GetProxy()->GetText(true, nullptr, &error).ToUTF8(), c.shown);
+        EXPECT_EQ(error, c.error) << "the text is not the value";
+    }
 }
 
 TEST(CursorAccessFlagGuard, ClearsTheFlagOnEveryWayOutAndKeepsOneRaisedBefore)

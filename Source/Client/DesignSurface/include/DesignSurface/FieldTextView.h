@@ -44,7 +44,7 @@ public:
 
     // The text as shown: masked for a concealed field, empty for the table
     // view's empty row.
-    Vireo::unistring GetTextFromProxy(bool force, bool* placeholder = nullptr);
+    Vireo::unistring GetTextFromProxy(bool force, bool* placeholder = nullptr, bool* failed = nullptr);
     bool CanAcquireTextObject() const override;
     Vireo::unistring GetTextData(bool force) override;
     bool CanTextBecomeInteractive() const;

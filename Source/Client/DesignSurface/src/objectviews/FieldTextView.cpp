@@ -771,7 +771,7 @@ bool FieldTextView::ShouldHidePadding() const
     return (behavior && behavior->IsTableViewEmptyObject()) || LayoutObjectView::ShouldHidePadding();
 }
 
-Vireo::unistring FieldTextView::GetTextFromProxy(bool force, bool* placeholderOut)
+Vireo::unistring FieldTextView::GetTextFromProxy(bool force, bool* placeholderOut, bool* failedOut)
 {
     LayoutObjectRenderProxy* proxy = GetProxy();
     const LayoutObjectBehavior* behavior = GetBehavior();
@@ -781,6 +781,8 @@ Vireo::unistring FieldTextView::GetTextFromProxy(bool force, bool* placeholderOu
     Vireo::unistring text = proxy->GetText(force, &placeholder, &failed);
     if (placeholderOut)
         *placeholderOut = placeholder;
+    if (failedOut)
+        *failedOut = failed;
     const Vireo::FieldLayoutObject* field = GetFieldLayoutObject();
     // The placeholder and the text of a failed fetch are not the value: never masked.
     if (!IsLayoutMode() && field && field->GetDisplayType() == kConcealed && !placeholder && !failed)
@@ -1132,9 +1134,10 @@ std::string FieldTextView::Automation_GetValueAsUTF8String() const
         const uint8_t type = field ? field->GetDisplayType() : Vireo::FieldLayoutObject::kCheckBoxSet;
         if (type <= Vireo::FieldLayoutObject::kPopupMenu || type == Vireo::FieldLayoutObject::kCalendar
             || type == kConcealed) {
-            bool placeholder = false;
-            const Vireo::unistring shown = const_cast<FieldTextView*>(this)->GetTextFromProxy(true, &placeholder);
-            if (!placeholder)
+            bool placeholder = false, failed = false;
+            const Vireo::unistring shown = const_cast<FieldTextView*>(this)->GetTextFromProxy(true, &placeholder, &failed);
+            // The text of a failed fetch (no access) is not the value.
+            if (!placeholder && !failed)
                 value = shown.ToUTF8();
         }
     }
