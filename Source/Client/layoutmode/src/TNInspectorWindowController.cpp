@@ -43,6 +43,7 @@ void Actions(NSClass& cls)
 
 }
 
+NS_DEFINE_CLASS_FACTORY(TNInspectorPanel, NSWindow, nullptr)
 NS_DEFINE_CLASS(TNInspectorWindowController, NSObject, Actions)
 
 namespace {
@@ -113,7 +114,7 @@ constexpr int kTwentyFour = 411, kTwentyFourText = 412, kTwelve = 413, kTwelveTe
 // The classes the nib names, linked in and registered before it loads.
 void RegisterNibClasses()
 {
-    static const NSClass* const kClasses[] = { &TNInspectorTextField::Class(), &TNXHyperLinkButton::Class(),
+    static const NSClass* const kClasses[] = { &TNInspectorPanel::Class(), &TNInspectorTextField::Class(), &TNXHyperLinkButton::Class(),
         &TNXIViewColorWell::Class(),
         &TNXIViewColorWellNoHexYesThemes::Class(),
         &TNXIViewColorWellNoHexYesThemesNoTransparency::Class(),

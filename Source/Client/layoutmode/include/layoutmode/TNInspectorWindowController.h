@@ -4,13 +4,22 @@
 
 #include "AppKit/NSNib.h"
 #include "AppKit/NSObject.h"
+#include "AppKit/NSWindow.h"
 
 #include <string>
 #include <vector>
 
 class NSControl;
 class NSTabView;
-class NSWindow;
+
+// The inspector's window floats beside the document windows: it takes the
+// keyboard but never becomes main, so the menus' commands stay with the
+// document window it edits.
+class TNInspectorPanel : public NSWindow {
+    NS_DECLARE_CLASS(TNInspectorPanel)
+public:
+    bool canBecomeMainWindow() const override { return false; }
+};
 class TNDataFormattingNumberInspectorViewController;
 class TNDataFormattingTimeInspectorViewController;
 class TNInspectorKeySource;
