@@ -27,7 +27,6 @@
 #include "dialogs/CursorStack.h"
 #include "dialogs/TNError.h"
 #include "importexport/ImportPopup.h"
-#include "layoutmode/InspectorUI.h"
 #include "files/CSelectDamagedAccViewModel.h"
 #include "files/OpenMgr.h"
 #include "framework/CMacMenuBar.h"
@@ -422,7 +421,6 @@ void CTNNovaApp::OpenRedirectedHostedFiles()
 bool CTNNovaApp::ExitInstance()
 {
     // In this order, each step whatever the ones before it did.
-    InspectorUI::GetInstance().UpdateDefaults();
     SHELL_Trace("DestroyImportPopup");
     DestroyImportPopup();
     SHELL_Trace("ChangeCursor:4");

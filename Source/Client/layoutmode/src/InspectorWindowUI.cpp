@@ -58,13 +58,6 @@ void InspectorWindowUI::UserModeChanged(int mode)
     if (!layout)
         CommitEditing();
     m_layoutMode = layout;
-    if (layout && !m_defaultsRead) {
-        m_defaultsRead = true;
-        if (!m_enabled && NSUserDefaults::standardUserDefaults().boolForKey(kVisibleDefault)) {
-            SetEnabled(true);
-            return;
-        }
-    }
     Refresh();
 }
 

@@ -303,55 +303,6 @@ TEST_F(InspectorWindowTest, TheControlsRestOutsideLayoutModeAndWhileTheTabOrderI
     EXPECT_TRUE(width.isEnabled()) << "layout mode again";
 }
 
-// The key stored at quit opens an inspector again on the first switch to
-// layout mode after start, and only then.
-TEST_F(InspectorWindowTest, AnInspectorOpenAtTheLastQuitOpensOnTheFirstSwitchToLayoutMode)
-{
-    NSUserDefaults& defaults = NSUserDefaults::standardUserDefaults();
-    const struct {
-        const char* stored;
-        bool opens;
-    } cases[] = { { "none", false }, { "closed", false }, { "open", true } };
-    constexpr int kLayout = Vireo::DataEntryView::kLayoutMode, kBrowse = Vireo::DataEntryView::kBrowseMode;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.stored);
-        if (std::string(c.stored) == "none")
-            defaults.removeObjectForKey(InspectorWindowUI::kVisibleDefault);
-        else
-            defaults.setBoolForKey(std::string(c.stored) == "open", InspectorWindowUI::kVisibleDefault);
-        // A newly started program's inspector.
-        InspectorWindowUI started;
-        started.UserModeChanged(kBrowse);
-        EXPECT_FALSE(started.IsEnabled()) << "browse mode reads nothing";
-        started.UserModeChanged(kLayout);
-        EXPECT_EQ(started.IsEnabled(), c.opens);
-        EXPECT_EQ(!started.Controllers().empty() && started.Controllers().front()->window()->isVisible(), c.opens);
-        EXPECT_EQ(started.FirstSubject().Get(), c.opens) << "observers hear of it";
-        // Closed by the user, it stays closed on later switches.
-        started.SetEnabled(false);
-        started.UserModeChanged(kBrowse);
-        started.UserModeChanged(kLayout);
-        EXPECT_FALSE(started.IsEnabled());
-    }
-
-    // What the quit stores is what the next start finds.
-    for (bool open : { true, false }) {
-        SCOPED_TRACE(open);
-        {
-            InspectorWindowUI quitting;
-            quitting.UserModeChanged(kLayout);
-            quitting.SetEnabled(open);
-            quitting.UpdateDefaults();
-            quitting.SetEnabled(false);
-        }
-        InspectorWindowUI next;
-        next.UserModeChanged(kLayout);
-        EXPECT_EQ(next.IsEnabled(), open);
-        next.SetEnabled(false);
-    }
-    defaults.removeObjectForKey(InspectorWindowUI::kVisibleDefault);
-}
-
 TEST_F(InspectorWindowTest, TheGradientSliderShowsTheAngleTurnedAndTheFormatOptionsMoveTheFocus)
 {
     Select({ kLastName });

@@ -10,8 +10,7 @@ class TNInspectorWindowController;
 
 // The inspector as windows: the first opens with View > Inspector, more
 // with New Inspector. Their controls work in layout mode only, and not
-// while the tab order is edited. An inspector open at the last quit opens
-// again on the first switch to layout mode.
+// while the tab order is edited.
 class InspectorWindowUI : public InspectorUI {
 public:
     InspectorWindowUI();
@@ -42,8 +41,6 @@ private:
     bool m_enabled = false;
     bool m_layoutMode = false;
     bool m_tabOrder = false;
-    // The stored key is read once, on the first switch to layout mode.
-    bool m_defaultsRead = false;
     // Hidden while a layout is made, deleted or edited.
     bool m_suppressed = false;
     NSRef<NSObject> m_menuTracking;
