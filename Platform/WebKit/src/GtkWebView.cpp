@@ -59,6 +59,19 @@ WebLoadError ErrorOf(const GError* error)
     return e;
 }
 
+// Runs a function body in the page with its arguments, its answer unused.
+void CallPageFunction(WebKitWebView* view, const char* body, GVariant* arguments)
+{
+    webkit_web_view_call_async_javascript_function(view, body, -1, arguments, nullptr, nullptr, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer) {
+            GError* error = nullptr;
+            if (JSCValue* value
+                = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error))
+                g_object_unref(value);
+            g_clear_error(&error);
+        }, nullptr);
+}
+
 }
 
 struct GtkWebView::Impl {
@@ -498,14 +511,7 @@ void GtkWebView::SetPageStyle(const std::string& css)
     g_variant_builder_init(&dict, G_VARIANT_TYPE("a{sv}"));
     g_variant_builder_add(&dict, "{sv}", "css", g_variant_new_string(css.c_str()));
     static const char kBody[] = "const s = document.getElementsByTagName('style')[0]; if (s) s.textContent = css; return !!s;";
-    webkit_web_view_call_async_javascript_function(m_impl->view, kBody, -1, g_variant_builder_end(&dict), nullptr,
-        nullptr, nullptr, [](GObject* source, GAsyncResult* result, gpointer) {
-            GError* error = nullptr;
-            if (JSCValue* value
-                = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error))
-                g_object_unref(value);
-            g_clear_error(&error);
-        }, nullptr);
+    CallPageFunction(m_impl->view, kBody, g_variant_builder_end(&dict));
 }
 
 void GtkWebView::FocusPage(int direction)
@@ -526,14 +532,7 @@ void GtkWebView::FocusPage(int direction)
           "const ordered = all.filter(e => e.tabIndex > 0).sort((a, b) => a.tabIndex - b.tabIndex)"
           ".concat(all.filter(e => e.tabIndex === 0));"
           "const e = direction === 'forward' ? ordered[0] : ordered[ordered.length - 1]; if (e) e.focus(); return !!e;";
-    webkit_web_view_call_async_javascript_function(m_impl->view, kBody, -1, g_variant_builder_end(&dict), nullptr,
-        nullptr, nullptr, [](GObject* source, GAsyncResult* result, gpointer) {
-            GError* error = nullptr;
-            if (JSCValue* value
-                = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error))
-                g_object_unref(value);
-            g_clear_error(&error);
-        }, nullptr);
+    CallPageFunction(m_impl->view, kBody, g_variant_builder_end(&dict));
 }
 
 WebEditState GtkWebView::GetEditState() const
