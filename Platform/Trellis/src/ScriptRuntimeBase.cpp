@@ -177,10 +177,24 @@ Error ScriptRuntimeBase::CallScript(TNWindowModel* window, TNScript::Key scriptK
         frame->variables.MoveVariablesFrom(*locals);
     if (state)
         m_triggerStates.push_back(*state);
-    bool outer = m_stack.empty();
     bool savedFull = m_fullAccess;
     if (script->RunsWithFullAccess())
         m_fullAccess = true;
+    Error e = RunOnStack(std::move(frame), outElement);
+    m_fullAccess = savedFull;
+    if (state) {
+        // What the script decided goes back to the caller.
+        *state = m_triggerStates.back();
+        m_finishedState = *state;
+        m_triggerFinished = true;
+        m_triggerStates.pop_back();
+    }
+    return e;
+}
+
+Error ScriptRuntimeBase::RunOnStack(std::unique_ptr<ScriptStackElement> frame, ScriptStackElement** outElement)
+{
+    const bool outer = m_stack.empty();
     const bool savedCapture = m_suppressErrors;
     if (outer) {
         m_userAbort = true;
@@ -199,14 +213,6 @@ Error ScriptRuntimeBase::CallScript(TNWindowModel* window, TNScript::Key scriptK
     SetRunState(stillRunning);
     if (outElement)
         *outElement = nullptr;
-    m_fullAccess = savedFull;
-    if (state) {
-        // What the script decided goes back to the caller.
-        *state = m_triggerStates.back();
-        m_finishedState = *state;
-        m_triggerFinished = true;
-        m_triggerStates.pop_back();
-    }
     if (outer) {
         m_abortRequested = false;
         m_haltRequested = false;
@@ -233,29 +239,7 @@ Error ScriptRuntimeBase::CallStep(TNWindowModel* window, const TNScriptStep& ste
     frame->window = window;
     frame->originalLayout = window->GetLayoutKey();
     frame->command = true;
-    const bool outer = m_stack.empty();
-    const bool savedCapture = m_suppressErrors;
-    if (outer) {
-        m_userAbort = true;
-        SetLastError({});
-    }
-    const bool wasRunning = IsScriptRunning();
-    m_stack.push_back(std::move(frame));
-    SetRunState(wasRunning);
-    Error e = RunFrame(*m_stack.back());
-    if (outer)
-        m_paused = false;
-    const bool stillRunning = IsScriptRunning();
-    m_stack.pop_back();
-    SetRunState(stillRunning);
-    if (outer) {
-        m_abortRequested = false;
-        m_haltRequested = false;
-        m_suppressErrors = savedCapture;
-        if (e)
-            SetLastError(e);
-    }
-    return e;
+    return RunOnStack(std::move(frame));
 }
 
 void ScriptRuntimeBase::SetRunState(bool wasRunning)

@@ -403,6 +403,10 @@ protected:
 
 private:
     Error RunFrame(ScriptStackElement& frame);
+    // Pushes the frame, runs it and pops it; the outermost frame starts and
+    // ends a run (the abort flags, the last error). outElement, when given,
+    // points at the frame while it runs.
+    Error RunOnStack(std::unique_ptr<ScriptStackElement> frame, ScriptStackElement** outElement = nullptr);
     Error StartScriptTrigger(TNWindowModel& window, const ScriptTrigger* trigger, bool queued,
         uint32_t switchedContainer = 0, uint32_t switchedPanel = 0);
     // Drives the run loop until the script is resumed, aborted or halted.
