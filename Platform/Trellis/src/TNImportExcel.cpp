@@ -115,6 +115,8 @@ const char* const kOutcomeText[kOutcomeCount] = {
 constexpr size_t kMaxReport = size_t(1) << 30;
 // Nor may it take longer than this.
 constexpr unsigned kMaxSeconds = 600;
+constexpr unsigned kMaxSheetRows = 65536;
+constexpr unsigned kMaxSheetColumns = 256;
 
 // Length-prefixed numbers and texts into the pipe.
 class Report {
@@ -296,8 +298,12 @@ int ReadSheet(const std::filesystem::path& path, uint16_t sheet, Report& out)
     unsigned short columns = 0;
     if (freexl_worksheet_dimensions(book.get(), &rows, &columns) != FREEXL_OK)
         return kDamaged;
-    if (uint64_t(rows) * columns > TNImportExcel::kMaxCells)
-        return kTooManyCells;
+    // A sheet has at most 65,536 rows of 256 columns; a larger size is
+    // damage, and one without columns holds nothing however many rows.
+    if (rows > kMaxSheetRows || columns > kMaxSheetColumns)
+        return kDamaged;
+    if (rows == 0 || columns == 0)
+        return kRead;
     std::vector<std::string> values;
     for (unsigned int r = 0; r < rows; ++r) {
         values.clear();
@@ -306,6 +312,9 @@ int ReadSheet(const std::filesystem::path& path, uint16_t sheet, Report& out)
             FreeXL_CellValue cell {};
             if (freexl_get_cell_value(book.get(), r, c, &cell) != FREEXL_OK)
                 return kDamaged;
+            // A sparse sheet is mostly empty cells: they cost only this test.
+            if (cell.type == FREEXL_CELL_NULL)
+                continue;
             std::string text;
             switch (cell.type) {
             case FREEXL_CELL_INT:
@@ -332,9 +341,11 @@ int ReadSheet(const std::filesystem::path& path, uint16_t sheet, Report& out)
             default:
                 break;
             }
+            if (text.empty())
+                continue;
+            values.resize(c);
             values.push_back(std::move(text));
-            if (!values.back().empty())
-                filled = values.size();
+            filled = values.size();
         }
         // A row without values is no record; empty cells at its end are dropped.
         if (!filled)

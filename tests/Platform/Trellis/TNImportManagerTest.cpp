@@ -1296,10 +1296,18 @@ TEST_F(OldWorkbookTest, TheSecondSheetImportsItsTextNumbersAndDates)
 // good one reads out of bounds.
 TEST_F(OldWorkbookTest, DamagedWorkbooksAreRefused)
 {
+    // Each sheet's size record claims 70,000 rows, more than a sheet holds.
+    std::string tooTall = book;
+    for (size_t at = 0; (at = tooTall.find(std::string("\x00\x02\x0e\x00", 4), at)) != std::string::npos; at += 4) {
+        tooTall[at + 8] = char(0x70);
+        tooTall[at + 9] = char(0x11);
+        tooTall[at + 10] = char(0x01);
+    }
     const struct {
         const char* name;
         std::string bytes;
     } damages[] = {
+        { "more rows than a sheet holds", tooTall },
         { "cut in half", book.substr(0, book.size() / 2) },
         { "cut after the header", book.substr(0, 512) },
         { "not a workbook", "PK\x03\x04 no more" },
