@@ -179,7 +179,7 @@ std::string UniversalPath::PathOfFileURL(const std::string& url)
     std::string rest;
     for (const char* prefix : { "file://localhost/", "file:///" })
         if (url.rfind(prefix, 0) == 0) {
-            rest = "/" + url.substr(std::char_traits<char>::length(prefix));
+            rest = url.substr(std::char_traits<char>::length(prefix) - 1); // from the slash
             break;
         }
     const std::optional<std::string> path = PercentText::Decode(rest);

@@ -41,7 +41,9 @@ DBFileUserPtr FindOpenHostedFile(const UniversalPath& path, const std::vector<DB
     }
     if (host.size() > 2 && host.front() == '[' && host.back() == ']')
         host = host.substr(1, host.size() - 2);
-    const std::string suffix = ":" + std::to_string(port) + "/" + file;
+    std::string suffix = ":" + std::to_string(port);
+    suffix += '/';
+    suffix += file;
     for (const DBFileUserPtr& user : open) {
         const DBHostConnection* connection = user->GetHostConnection();
         const std::string identity = user->GetFile().GetIdentity();
