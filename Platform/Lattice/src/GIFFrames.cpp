@@ -41,10 +41,8 @@ bool Walk(const uint8_t* bytes, size_t length, const std::function<bool(int widt
 int Count(const uint8_t* bytes, size_t length)
 {
     int count = 0;
-    return Walk(bytes, length, [&](int, int) {
-        ++count;
-        return true;
-    }) ? count : 0;
+    const bool whole = Walk(bytes, length, [&](int, int) { return ++count > 0; });
+    return whole ? count : 0;
 }
 
 }
