@@ -4,5 +4,7 @@ extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libfontconfig.so\n"
            // The web engine's script runtime keeps its atoms and global objects.
-           "leak:libjavascriptcoregtk-4.1.so\n";
+           "leak:libjavascriptcoregtk-4.1.so\n"
+           // What a library allocates once while it is loaded (GLib's quark table).
+           "leak:_dl_init\n";
 }

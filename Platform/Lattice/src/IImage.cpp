@@ -1,5 +1,6 @@
 #include "Lattice/IImage.h"
 
+#include "Lattice/GIFFrames.h"
 #include "Lattice/IGraphics.h"
 
 #include "PDFPageRaster.h"
@@ -278,39 +279,13 @@ bool IsGIF(const uint8_t* bytes, size_t length) { return bytes && length >= 6 &&
 // at most four times the screen's area (or a million pixels).
 bool GIFFramesWithinLimits(const uint8_t* bytes, size_t length)
 {
-    auto colourTable = [](uint8_t flags) { return (flags & 0x80) ? size_t(3) << ((flags & 7) + 1) : 0; };
-    auto skipSubBlocks = [&](size_t& at) {
-        while (at < length && bytes[at] != 0)
-            at += size_t(bytes[at]) + 1;
-        return at++ < length;
-    };
     if (length < 13)
         return false;
     const size_t screen = size_t(bytes[6] | bytes[7] << 8) * size_t(bytes[8] | bytes[9] << 8);
     const size_t maxPixels = std::max<size_t>(screen * 4, size_t(1) << 20);
-    size_t at = 13 + colourTable(bytes[10]);
-    while (at < length) {
-        const uint8_t kind = bytes[at++];
-        if (kind == 0x3B)
-            return true;
-        if (kind == 0x21) {
-            if (++at > length || !skipSubBlocks(at))
-                return false;
-        } else if (kind == 0x2C) {
-            if (at + 9 > length)
-                return false;
-            const int width = bytes[at + 4] | bytes[at + 5] << 8, height = bytes[at + 6] | bytes[at + 7] << 8;
-            if (width > kMaxImageSide || height > kMaxImageSide || size_t(width) * size_t(height) > maxPixels)
-                return false;
-            at += 9 + colourTable(bytes[at + 8]) + 1;
-            if (at > length || !skipSubBlocks(at))
-                return false;
-        } else {
-            return false;
-        }
-    }
-    // A stream cut short: the decoder keeps the frames it read.
-    return true;
+    return GIFFrames::Walk(bytes, length, [&](int width, int height) {
+        return width <= kMaxImageSide && height <= kMaxImageSide && size_t(width) * size_t(height) <= maxPixels;
+    });
 }
 
 cairo_surface_t* DecodeGIF(const uint8_t* bytes, size_t length)

@@ -11,6 +11,7 @@
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableProxy.h"
 #include "Stratum/DBTransaction.h"
+#include "Trellis/ExternalLayoutObject.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/GroupLayoutObject.h"
 #include "Trellis/LayoutRecordAccess.h"
@@ -197,8 +198,19 @@ std::vector<LayoutObject::Key> DataEntryModel::EntryOrder() const
     if (!layout)
         return {};
     const int16_t mode = m_window.GetUserMode();
+    // Fields by their numbers or their places; a web viewer only where the
+    // stored tab order numbers it.
     const auto stops = TabOrderMgr::EntryStops(layout->GetObjectStore(), [&](const LayoutObject& o) {
-        return o.GetKind() == LayoutObject::kField && TakesEntry(o, mode);
+        if (!TakesEntry(o, mode))
+            return false;
+        if (o.GetKind() == LayoutObject::kField)
+            return true;
+        const auto* external = dynamic_cast<const ExternalLayoutObject*>(&o);
+        if (!external || !external->IsWebViewer())
+            return false;
+        IndexList numbers;
+        o.LoadTabOrderList(numbers);
+        return !numbers.empty() && numbers.front() > 0;
     });
     // An object is entered where its first repetition in the order stands.
     std::vector<LayoutObject::Key> out;

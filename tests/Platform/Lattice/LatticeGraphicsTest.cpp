@@ -1,3 +1,4 @@
+#include "Lattice/GIFFrames.h"
 #include "Lattice/IGraphics.h"
 #include "Lattice/Image2D.h"
 #include "Lattice/NativeImage.h"
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <tuple>
 #include <unistd.h>
@@ -356,6 +358,27 @@ TEST(LatticeGraphics, TIFFAndGIFBytesMadeByImageMagickDecodeAndDamagedOnesDoNot)
     const std::vector<uint8_t> huge { 'G', 'I', 'F', '8', '9', 'a', 6, 0, 4, 0, 0xF0, 0, 0, 0, 0x80, 0, 0, 0, 0, 0x21,
         0xF9, 4, 0, 0, 0, 0, 0, 0x2C, 0, 0, 0, 2, 0x04, 0x84, 0x8F, 0xA9, 0x57, 0, 0x3B };
     EXPECT_EQ(IImage::CreateFromEncodedRawBits(huge.data(), huge.size(), Vireo::QuadChar::kType_GIFf), nullptr);
+}
+
+// A GIF's frames, counted from its blocks, are the frames ImageMagick reads
+// back; a stream cut inside a frame, or no GIF, has none.
+TEST(LatticeGraphics, AGIFsFramesAreCountedFromItsBlocks)
+{
+    tn::test::TempDir dir;
+    for (const char* frames : { "", "xc:red -loop 0", "xc:red xc:lime -loop 0" }) {
+        SCOPED_TRACE(frames);
+        const std::vector<uint8_t> bytes = MadeByImageMagick("gif", frames);
+        ASSERT_GT(bytes.size(), 13u);
+        const std::string file = (dir / "frames.gif").string();
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        const int read = std::stoi(tn::test::CommandOutput("identify '" + file + "' | wc -l"));
+        EXPECT_EQ(GIFFrames::Count(bytes.data(), bytes.size()), read);
+        EXPECT_EQ(GIFFrames::IsAnimated(bytes.data(), bytes.size()), read > 1);
+        EXPECT_EQ(GIFFrames::Count(bytes.data(), bytes.size() - 4), 0) << "cut inside the last frame";
+    }
+    const std::vector<uint8_t> png = MadeByImageMagick("png", "");
+    EXPECT_EQ(GIFFrames::Count(png.data(), png.size()), 0);
+    EXPECT_EQ(GIFFrames::Count(nullptr, 0), 0);
 }
 
 TEST(LatticeGraphics, EPSBytesRenderThroughGhostscriptWithinItsSafeModeAndLimits)

@@ -548,7 +548,7 @@ bool LayoutObjectRenderProxy::ShowsEditedContainer(const Vireo::ActiveObjectBase
 }
 
 WebContainerPage LayoutObjectRenderProxy::CreateWebContainerContents(const Vireo::CoordRect& rect,
-    const Vireo::unistring& title, const WebContainerPage& previous, const LayoutObjectView* view)
+    const Vireo::unistring& title, const WebContainerPage& previous, const LayoutObjectView* view, bool pdfReader)
 {
     bool browse = m_window.GetUserMode() == Vireo::DataEntryView::kBrowseMode;
     CursorAccessFlagGuard access(m_manager.MainCursorAccessFlags(), kContainerPageAccessFlag, browse);
@@ -558,6 +558,7 @@ WebContainerPage LayoutObjectRenderProxy::CreateWebContainerContents(const Vireo
     look.bounds = rect;
     look.contentWidth = rect.width;
     look.title = title;
+    look.pdfReader = pdfReader;
     const auto* field = dynamic_cast<const Vireo::FieldLayoutObject*>(GetLayoutObject());
     if (field)
         look.pictFormat = field->GetPictFormat();

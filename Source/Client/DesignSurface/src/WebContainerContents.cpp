@@ -7,6 +7,7 @@
 #include "DesignSurface/WebContainerPictureCache.h"
 #include "DesignSurface/WebPageText.h"
 #include "Plinth/CharacterStyle.h"
+#include "Lattice/GIFFrames.h"
 #include "Lattice/IImage.h"
 #include "Stratum/DBBinaryData.h"
 #include "Stratum/DiskCache.h"
@@ -103,8 +104,8 @@ uint32_t FileForResource(const std::string& base, const Vireo::CoordRect& bounds
 }
 
 // A picture at the pixel size it is shown at: the stored one where it has
-// that size and is upright, or is a GIF (its animation plays); else one
-// made once at that size and kept, or left to a job when deferring.
+// that size and is upright, or is an animated GIF (its animation plays);
+// else one made once at that size and kept, or left to a job when deferring.
 uint32_t FileForImage(const DBBinaryData& binary, QuadChar& type, const Vireo::CoordRect& shown,
     const WebContainerLook& look, WebContainerPage& page, std::string& url)
 {
@@ -112,9 +113,9 @@ uint32_t FileForImage(const DBBinaryData& binary, QuadChar& type, const Vireo::C
     const std::vector<uint8_t>* bytes = binary.GetStream(DBBinaryData::Type(binary.GetMasterType()));
     if (!bytes)
         return kStoreFailed;
-    if (type == QuadChar::kType_GIFf)
+    if (type == QuadChar::kType_GIFf && GIFFrames::IsAnimated(bytes->data(), bytes->size()))
         return FileForStream(binary, type, type.GetFileExtension(), url);
-    if (type == QuadChar::kType_JPEG || type == QuadChar::kType_PNG) {
+    if (type == QuadChar::kType_JPEG || type == QuadChar::kType_PNG || type == QuadChar::kType_GIFf) {
         double w = 0, h = 0;
         binary.GetImageDimensions(w, h, 1);
         const bool upright = type != QuadChar::kType_JPEG || IImage::GetJPEGOrientation(bytes->data(), bytes->size()) <= 1;

@@ -1,5 +1,6 @@
 #include "browse/BRWS.h"
 #include "browse/PlatformWebViewerMac.h"
+#include "browse/TNWebView.h"
 #include "DesignSurface/NovaWebViewerView.h"
 
 #include "browse/ContainerFileCommands.h"
@@ -374,13 +375,17 @@ void BRWS_Install(bool lockDialog)
     CTNDialog::SetActivePopupCloser(&CloseTopPopupWindow);
     TNDocWindow::SetELOFactory(&WebViewerCommon::CreateForObject);
     // Printed viewers draw a picture of their page; a PDF's status shows in the status area.
-    NovaWebViewerView::GetHooks().snapshot = [](Vireo::ELO_Instance& instance, int width, int height) {
+    NovaWebViewerView::GetHooks().snapshot = [](Vireo::ELO_Instance& instance, int width, int height, bool asPDF) {
         auto* viewer = dynamic_cast<PlatformWebViewerMac*>(&instance);
-        return viewer ? viewer->DrawToImage(width, height) : std::nullopt;
+        return viewer ? viewer->DrawToImage(width, height, asPDF) : std::nullopt;
     };
     NovaWebViewerView::GetHooks().renewStyle = [](Vireo::ELO_Instance& instance, const std::string& page) {
         auto* viewer = dynamic_cast<PlatformWebViewerMac*>(&instance);
         return viewer && viewer->RenewContentStyle(page);
+    };
+    NovaWebViewerView::GetHooks().showsType = [](Vireo::ELO_Instance& instance, const std::string& mimeType) {
+        auto* viewer = dynamic_cast<PlatformWebViewerMac*>(&instance);
+        return viewer && viewer->GetWebView().Platform().CanShowMIMEType(mimeType);
     };
     NovaWebViewerView::GetHooks().invalidateStatusArea = [](Vireo::TNWindowModel& window) {
         if (auto* doc = dynamic_cast<TNDocWindow*>(&window))

@@ -325,7 +325,7 @@ DBData PictureFrom(const fs::path& file, const std::string& command)
 }
 
 // A picture is shown from a file of the pixel size it is shown at: the
-// stored one where it has that size (or is a GIF, whose animation plays),
+// stored one where it has that size (or is an animated GIF, which plays),
 // else one made once per size and kept, transparent where the stored one may be.
 TEST_F(WebContainerPageTest, PicturesAreShownFromFilesOfTheirShownSizeMadeOnce)
 {
@@ -346,7 +346,10 @@ TEST_F(WebContainerPageTest, PicturesAreShownFromFilesOfTheirShownSizeMadeOnce)
         { "the same JPEG on a finer screen", "convert -size 400x300 xc:red", "jpg", 1.5, false, "JPEG 300x225" },
         { "a transparent PNG larger than shown", "convert -size 400x300 xc:none -fill red -draw 'rectangle 0,0 199,299'",
             "png", 1, false, "PNG 200x150" },
-        { "a GIF larger than shown", "convert -size 400x300 xc:red", "gif", 1, true, "" },
+        { "an animated GIF larger than shown", "convert -size 400x300 xc:red xc:blue -loop 0", "gif", 1, true, "" },
+        { "a still GIF at its own size", "convert -size 200x150 xc:red", "gif", 1, true, "" },
+        { "a transparent still GIF larger than shown",
+            "convert -size 400x300 xc:none -fill red -draw 'rectangle 0,0 199,299'", "gif", 1, false, "PNG 200x150" },
     };
     for (const auto& c : cases) {
         const DBData value = PictureFrom(m_home / ("picture." + c.extension), c.command);

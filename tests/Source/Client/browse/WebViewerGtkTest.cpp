@@ -26,6 +26,12 @@
 #include <functional>
 #include <fstream>
 
+// The engine's libraries keep no frame pointers: allocations are traced in
+// full, so that what GLib allocates while it is loaded (its quark table,
+// which it keeps when it outgrows it, as when the engine shows a PDF) is
+// known by the loader's frame.
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -427,4 +433,35 @@ TEST_F(WebViewerGtkTest, TabIntoTheViewerReachesThePagesFirstOrLastElement)
             reached = focused() == expected;
         EXPECT_TRUE(reached) << (forward ? "Tab" : "Shift-Tab") << ": " << focused();
     }
+}
+
+// A stored PDF in a container shows as itself where the engine shows PDFs
+// (else as its icon): the PDF's red fills the view, read from the file the
+// program's scheme serves.
+TEST_F(WebViewerGtkTest, AStoredPDFShowsAsItselfWhereTheEngineShowsPDFs)
+{
+    tn::test::TempDir cache;
+    setenv("XDG_CACHE_HOME", cache.path().c_str(), 1);
+    const bool reader = m_viewer->GetWebView().Platform().CanShowMIMEType("application/pdf");
+    const std::string pdf = (cache / "red.pdf").string();
+    ASSERT_EQ(std::system(("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -dDEVICEWIDTHPOINTS=400 -dDEVICEHEIGHTPOINTS=300 -o '"
+                              + pdf + "' -c '1 0 0 setrgbcolor 0 0 400 300 rectfill showpage' >/dev/null 2>&1").c_str()),
+        0);
+    Vireo::DBBinaryData binary;
+    ASSERT_FALSE(binary.LoadFromFile(pdf, false));
+    WebContainerLook look;
+    look.bounds = { 0, 0, 400, 300 };
+    look.contentWidth = 400;
+    look.pdfReader = reader;
+    const WebContainerPage page = GenerateWebContainerContents(Vireo::DBData::Container(binary), look);
+    if (!reader) {
+        EXPECT_EQ(page.kind, WebContainerPage::Kind::kDocument) << "the icon's page";
+        GTEST_SKIP() << "this engine shows no PDF";
+    }
+    ASSERT_EQ(page.kind, WebContainerPage::Kind::kAddress);
+    m_viewer->SetSourceText(Vireo::unistring::FromUTF8(page.text));
+    m_viewer->LoadSource(Vireo::unistring::FromUTF8(page.text));
+    ASSERT_TRUE(Wait());
+    EXPECT_TRUE(WaitFor([&] { return MiddlePixel() == 0xFFFF0000u; })) << std::hex << MiddlePixel();
+    unsetenv("XDG_CACHE_HOME");
 }

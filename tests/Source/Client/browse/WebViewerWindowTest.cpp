@@ -38,6 +38,7 @@
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableProxy.h"
 
+#include <cairo-pdf.h>
 #include <cairo.h>
 
 #include <cmath>
@@ -58,10 +59,24 @@ class WidgetFakeWebView : public Vireo::FakeWebView {
 public:
     void* NativeWidget() const override { return const_cast<WidgetFakeWebView*>(this); }
     // A solid red picture of the page while there is one and pictures are not failing.
-    void Snapshot(bool, int width, int height, std::function<void(std::optional<Vireo::WebBytes>)> done) override
+    // A solid red page as a one-page PDF when one is asked for.
+    void Snapshot(bool asPDF, int width, int height, std::function<void(std::optional<Vireo::WebBytes>)> done) override
     {
         std::optional<Vireo::WebBytes> png;
-        if (DocumentSource() && !s_snapshotsFail) {
+        if (DocumentSource() && !s_snapshotsFail && asPDF) {
+            png.emplace();
+            cairo_surface_t* page = cairo_pdf_surface_create_for_stream([](void* closure, const unsigned char* data, unsigned int length) {
+                auto* out = static_cast<Vireo::WebBytes*>(closure);
+                out->insert(out->end(), data, data + length);
+                return CAIRO_STATUS_SUCCESS;
+            }, &*png, width, height);
+            cairo_t* cr = cairo_create(page);
+            cairo_set_source_rgb(cr, 1, 0, 0);
+            cairo_paint(cr);
+            cairo_destroy(cr);
+            cairo_surface_finish(page);
+            cairo_surface_destroy(page);
+        } else if (DocumentSource() && !s_snapshotsFail) {
             png.emplace();
             cairo_surface_t* red = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
             cairo_t* cr = cairo_create(red);
@@ -78,6 +93,12 @@ public:
         done(png);
     }
     static inline bool s_snapshotsFail = false;
+    // Whether the engine shows PDFs itself.
+    bool CanShowMIMEType(const std::string& mimeType) const override
+    {
+        return mimeType == "application/pdf" ? s_showsPDF : FakeWebView::CanShowMIMEType(mimeType);
+    }
+    static inline bool s_showsPDF = true;
 };
 
 // The view drawn into a Cairo surface of its size (printing or not); its pixels as 0xAARRGGBB.
@@ -433,8 +454,9 @@ TEST_F(WebViewerWindowTest, ACommandDroppedPictureLinkIsStoredIntoTheContainer)
     WebViewerCommon::s_commandKeyDown = saved;
 }
 
-// The photo's viewer shows the page of its value: a PDF put there shows
-// as its type's icon with its whole name, the icon served from the cache.
+// The photo's viewer shows the page of its value: a PDF put there shows as
+// itself where the engine shows PDFs, else as its type's icon with its whole
+// name, the file served from the cache either way.
 TEST_F(WebViewerWindowTest, TheContainersViewerShowsThePageOfItsValue)
 {
     tn::test::TempDir dir;
@@ -450,32 +472,49 @@ TEST_F(WebViewerWindowTest, TheContainersViewerShowsThePageOfItsValue)
     // The photo has a tooltip.
     m_fu->GetLayoutCatalog().FindLayoutByName(m_w->GetLayout()->GetName())->GetObjectStore().GetObject(kPhoto)->SetTooltip(u"\"Scan of <Ada> & co\"");
     ASSERT_EQ(viewer->LoadContentIntoWebContainerData(Vireo::unistring::FromUTF8(pdf)), 0);
-    m_w->RowDataChange(m_w->GetCurrentRecordID());
-    m_w->UpdateWindow();
-    ASSERT_TRUE(viewer->DownloadWait());
-    Vireo::FakeWebView& fake = Fake(*viewer);
-    ASSERT_FALSE(fake.loads.empty());
-    EXPECT_EQ(fake.loads.back(), "data:text/html") << "loaded as content, not as an address";
-    const std::optional<std::string> page = fake.DocumentSource();
-    ASSERT_TRUE(page);
-    const auto file = dir / "page.html";
-    std::ofstream(file) << *page;
-    auto xpath = [&](const std::string& path) {
-        return tn::test::CommandOutput("xmllint --html --xpath '" + path + "' '" + file.string() + "' 2>/dev/null");
-    };
-    EXPECT_EQ(xpath("string(//span)"), name + "\n");
-    EXPECT_EQ(xpath("string(//body/@title)"), "Scan of <Ada> & co\n") << "the tooltip worked out, as text";
-    std::string src = xpath("string(//img/@src)");
-    ASSERT_TRUE(src.starts_with("tn-content:///tn_")) << src;
-    src = src.substr(std::string("tn-content:///").size(), src.size() - 15);
-    EXPECT_TRUE(src.ends_with("_pdf.png")) << src;
-    Vireo::WebBytes icon;
-    std::string mime;
-    EXPECT_TRUE(viewer->GetWebView().ProvideContent(src, icon, mime));
-    EXPECT_EQ(mime, "image/png");
-    uint64_t shown = 0;
-    EXPECT_TRUE(viewer->GetExtendedAttribute(NovaWebViewerView::kAttrPDFFile, shown));
-    EXPECT_EQ(shown, 1u) << "a stored PDF is shown";
+    for (const bool reader : { false, true }) {
+        SCOPED_TRACE(reader ? "the engine shows PDFs" : "the engine shows no PDF");
+        WidgetFakeWebView::s_showsPDF = reader;
+        m_w->RowDataChange(m_w->GetCurrentRecordID());
+        m_w->UpdateWindow();
+        ASSERT_TRUE(viewer->DownloadWait());
+        Vireo::FakeWebView& fake = Fake(*viewer);
+        ASSERT_FALSE(fake.loads.empty());
+        uint64_t shown = 0;
+        EXPECT_TRUE(viewer->GetExtendedAttribute(NovaWebViewerView::kAttrPDFFile, shown));
+        EXPECT_EQ(shown, 1u) << "a stored PDF is shown";
+        Vireo::WebBytes served;
+        std::string mime;
+        if (reader) {
+            // The PDF's own file, by the program's scheme: the one stored, read back by poppler.
+            const std::string address = fake.loads.back();
+            ASSERT_TRUE(address.starts_with("tn-content:///tn_") && address.ends_with(".pdf")) << address;
+            ASSERT_TRUE(viewer->GetWebView().ProvideContent(address.substr(std::string("tn-content:///").size()), served, mime));
+            EXPECT_EQ(mime, "application/pdf");
+            const auto file = dir / "served.pdf";
+            std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(served.data()), std::streamsize(served.size()));
+            EXPECT_EQ(tn::test::CommandOutput("pdfinfo '" + file.string() + "' | grep -c '^Pages: *1$'"), "1\n");
+            EXPECT_EQ(tn::test::CommandOutput("cmp '" + file.string() + "' '" + pdf + "' && echo same"), "same\n");
+            continue;
+        }
+        EXPECT_EQ(fake.loads.back(), "data:text/html") << "loaded as content, not as an address";
+        const std::optional<std::string> page = fake.DocumentSource();
+        ASSERT_TRUE(page);
+        const auto file = dir / "page.html";
+        std::ofstream(file) << *page;
+        auto xpath = [&](const std::string& path) {
+            return tn::test::CommandOutput("xmllint --html --xpath '" + path + "' '" + file.string() + "' 2>/dev/null");
+        };
+        EXPECT_EQ(xpath("string(//span)"), name + "\n");
+        EXPECT_EQ(xpath("string(//body/@title)"), "Scan of <Ada> & co\n") << "the tooltip worked out, as text";
+        std::string src = xpath("string(//img/@src)");
+        ASSERT_TRUE(src.starts_with("tn-content:///tn_")) << src;
+        src = src.substr(std::string("tn-content:///").size(), src.size() - 15);
+        EXPECT_TRUE(src.ends_with("_pdf.png")) << src;
+        EXPECT_TRUE(viewer->GetWebView().ProvideContent(src, served, mime));
+        EXPECT_EQ(mime, "image/png");
+    }
+    WidgetFakeWebView::s_showsPDF = true;
 }
 
 // The entered photo gives its viewer the menu of the value it edits; once
@@ -565,6 +604,72 @@ TEST_F(WebViewerWindowTest, APrintedViewerDrawsAPictureOfItsPage)
     WidgetFakeWebView::s_snapshotsFail = true;
     EXPECT_EQ(red(true), whole) << "the last picture";
     WidgetFakeWebView::s_snapshotsFail = false;
+}
+
+// A print device draws the page's picture as PDF, so a printed page stays
+// drawn in vectors; a table view's rows and a container's player get a bitmap.
+TEST_F(WebViewerWindowTest, APrintedPageIsPDFButInTableViewAndForPlayers)
+{
+    tn::test::TempDir dir;
+    const std::string jpeg = (dir / "photo.jpg").string(), movie = (dir / "clip.mp4").string();
+    ASSERT_EQ(std::system(("convert -size 30x20 xc:red '" + jpeg + "'").c_str()), 0);
+    std::ofstream(movie, std::ios::binary) << std::string("\0\0\0\x18" "ftypmp42\0\0\0\0mp42isom", 24);
+    // The view drawn for printing into a PDF file: how many raster images that holds (pdfimages).
+    auto imagesPrinted = [&](NovaWebViewerView& view) {
+        const Vireo::CoordRect bounds = view.GetBounds();
+        const std::string file = (dir / "printed.pdf").string();
+        cairo_surface_t* surface = cairo_pdf_surface_create(file.c_str(), bounds.width, bounds.height);
+        cairo_t* cr = cairo_create(surface);
+        {
+            IGraphics g(cr, bounds.width, bounds.height);
+            g.SetPrinting(true);
+            g.Translate(-bounds.left, -bounds.top);
+            view.DrawView(g, bounds);
+        }
+        cairo_destroy(cr);
+        cairo_surface_finish(surface);
+        cairo_surface_destroy(surface);
+        return tn::test::CommandOutput("pdfimages -list '" + file + "' | tail -n +3 | wc -l");
+    };
+    struct Case {
+        const char* what;
+        Vireo::LayoutObject::Key object;
+        std::string file;
+        int16_t viewStyle;
+        bool pdf;
+    };
+    for (const Case& c : {
+             Case { "a picture's page on the form", kPhoto, jpeg, Vireo::DataEntryView::kFormView, true },
+             Case { "a picture's page in table view", kPhoto, jpeg, Vireo::DataEntryView::kTableView, false },
+             Case { "a player's page on the form", kPhoto, movie, Vireo::DataEntryView::kFormView, false },
+             Case { "the viewer on its form", kWebViewer, "", Vireo::DataEntryView::kFormView, true },
+         }) {
+        SCOPED_TRACE(c.what);
+        // The window shows the patient's form first.
+        if (c.object == kWebViewer) {
+            ASSERT_FALSE(m_w->GotoLayout(LayoutKey(u"Therapists")));
+        } else {
+            PlatformWebViewerMac* viewer = PhotoViewer(*m_w, *m_fu, 0);
+            ASSERT_NE(viewer, nullptr);
+            ASSERT_EQ(viewer->LoadContentIntoWebContainerData(Vireo::unistring::FromUTF8(c.file)), 0);
+            m_w->RowDataChange(m_w->GetCurrentRecordID());
+        }
+        ASSERT_FALSE(m_w->SetViewStyle(c.viewStyle));
+        Settle();
+        NovaWebViewerView* view = nullptr;
+        IView::TraverseViewAndDescendants(TopLevel().backEnd(), [&](IView* v) {
+            auto* owner = dynamic_cast<ExternalLayoutObjectView*>(v);
+            if (!view && owner && owner->IsVisibleInHierarchy() && owner->GetLayoutObject() && owner->GetLayoutObject()->GetKey() == c.object)
+                view = dynamic_cast<NovaWebViewerView*>(owner->GetContentView());
+        });
+        ASSERT_NE(view, nullptr);
+        auto* viewer = dynamic_cast<PlatformWebViewerMac*>(view->GetELOInstance());
+        ASSERT_NE(viewer, nullptr);
+        ASSERT_TRUE(viewer->DownloadWait());
+        EXPECT_EQ(imagesPrinted(*view), c.pdf ? "0\n" : "1\n");
+        EXPECT_EQ(view->LastSnapshotIsPDF(), c.pdf);
+        ASSERT_FALSE(m_w->SetViewStyle(Vireo::DataEntryView::kFormView));
+    }
 }
 
 // Messages to the view: pressed and hover states, a forced update, and the
@@ -995,4 +1100,91 @@ TEST_F(WebViewerWindowTest, TheEnteredViewersPageHasTheKeyboardFocusUntilItResig
     object->ResignActive(nullptr);
     EXPECT_FALSE(viewer->HasFocus());
     ASSERT_FALSE(m_w->GetDataEntryModel().ExitObject(true));
+}
+
+// Tab reaches the Therapists layout's viewer where the stored tab order
+// numbers it, and goes on into its page: to its first element going
+// forward, its last going back. Unnumbered, the viewer is no stop.
+TEST_F(WebViewerWindowTest, TabReachesTheViewerWhereTheTabOrderNumbersIt)
+{
+    using Key = Vireo::LayoutObject::Key;
+    constexpr Key kName = 2, kQualification = 4;
+    struct Case {
+        const char* what;
+        Vireo::IndexList name, web, qualification;
+        Key from;
+        bool back;
+        Key to;
+        std::vector<int> focus;
+    };
+    for (const Case& c : {
+             Case { "the viewer second", { 1 }, { 2 }, { 3 }, kName, false, kWebViewer, { 1 } },
+             Case { "back from the third", { 1 }, { 2 }, { 3 }, kQualification, true, kWebViewer, { -1 } },
+             Case { "on from the viewer", { 1 }, { 2 }, { 3 }, kWebViewer, false, kQualification, {} },
+             Case { "the viewer first, round from the last", { 2 }, { 1 }, { 3 }, kQualification, false, kWebViewer, { 1 } },
+             Case { "the viewer numbered 0", { 1 }, { 0 }, { 2 }, kName, false, kQualification, {} },
+             Case { "no stored order", {}, {}, {}, kName, false, kQualification, {} },
+         }) {
+        SCOPED_TRACE(c.what);
+        // The stored layout's order, which the window reads when it shows the layout.
+        Vireo::LayoutObjectStore& store = m_fu->GetLayoutCatalog().FindLayoutByName(u"Therapists")->GetObjectStore();
+        store.GetObject(kName)->SaveTabOrderList(c.name);
+        store.GetObject(kWebViewer)->SaveTabOrderList(c.web);
+        store.GetObject(kQualification)->SaveTabOrderList(c.qualification);
+        ASSERT_FALSE(m_w->GotoLayout(LayoutKey(u"Patient Form")));
+        ASSERT_FALSE(m_w->GotoLayout(LayoutKey(u"Therapists")));
+        m_w->UpdateWindow();
+        PlatformWebViewerMac* viewer = Viewer();
+        ASSERT_NE(viewer, nullptr);
+        ASSERT_TRUE(viewer->DownloadWait());
+        ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(c.from));
+        Vireo::FakeWebView& fake = Fake(*viewer);
+        fake.focusMoves.clear();
+        m_app.keyDown("\t", 48, c.back ? NSEventModifierFlagShift : 0);
+        m_app.runFor(0.05);
+        ASSERT_NE(Active(), nullptr);
+        EXPECT_EQ(Active()->GetObjectKey(), c.to);
+        EXPECT_EQ(fake.focusMoves, c.focus);
+        ASSERT_FALSE(m_w->GetDataEntryModel().ExitObject(true));
+    }
+}
+
+// A list shows each row's page once per change: building the list gives
+// each row's view the empty page before it has a size and then its page at
+// its size, however often the view is sized; the engine loads the page once.
+// A change of one record's value loads that row's page once more and no other.
+TEST_F(WebViewerWindowTest, AListLoadsEachRowsPageOncePerChange)
+{
+    Native().setContentSize(CGSize { 900, 3000 });
+    FindFirstPatients(4);
+    ASSERT_FALSE(m_w->SetViewStyle(Vireo::DataEntryView::kListView));
+    Settle();
+    // Loads by the view and by its engine, per row.
+    auto loads = [&] {
+        std::map<int64_t, std::pair<int, size_t>> out;
+        for (const auto& [offset, current, view] : PhotoPages(*TopLevel().backEnd())) {
+            auto* viewer = dynamic_cast<PlatformWebViewerMac*>(view->GetELOInstance());
+            EXPECT_NE(viewer, nullptr) << "row " << offset;
+            if (viewer)
+                out[offset] = { view->GetPageLoads(), Fake(*viewer).loads.size() };
+        }
+        return out;
+    };
+    const std::map<int64_t, std::pair<int, size_t>> built = loads();
+    ASSERT_EQ(built.size(), 4u);
+    for (const auto& [offset, count] : built)
+        EXPECT_EQ(count, std::make_pair(2, size_t(1))) << "row " << offset;
+
+    tn::test::TempDir dir;
+    const std::string notes = (dir / "notes.txt").string();
+    std::ofstream(notes) << "seen on Monday\n";
+    PlatformWebViewerMac* viewer = PhotoViewer(*m_w, *m_fu, 0);
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_EQ(viewer->LoadContentIntoWebContainerData(Vireo::unistring::FromUTF8(notes)), 0);
+    m_w->RowDataChange(m_w->GetCurrentRecordID());
+    Settle();
+    for (const auto& [offset, count] : loads()) {
+        const bool changed = offset == 1;
+        EXPECT_EQ(count, std::make_pair(changed ? 3 : 2, size_t(changed ? 2 : 1))) << "row " << offset;
+    }
 }

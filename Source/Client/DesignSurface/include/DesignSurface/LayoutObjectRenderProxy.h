@@ -113,8 +113,9 @@ public:
     // The page of an interactive container at the bounds; browse mode holds
     // the cursor's access flag while the data is read. The object's view
     // gives what shows behind the page and whether a player starts itself.
+    // A PDF is shown as itself where the engine shows PDFs, else as its icon.
     WebContainerPage CreateWebContainerContents(const Vireo::CoordRect& rect, const Vireo::unistring& title,
-        const WebContainerPage& previous = {}, const LayoutObjectView* view = nullptr);
+        const WebContainerPage& previous = {}, const LayoutObjectView* view = nullptr, bool pdfReader = false);
 
     // Portal views set this when they dropped their related set.
     bool NeedsRelatedSet() const { return m_needsRelatedSet; }

@@ -30,15 +30,21 @@ public:
                              kMessageStatusArea = 20004;
     // Makes the picture the container's page waits for, then the page again.
     static constexpr int32_t kMessagePicture = 20005;
+    // Makes a container's page again for the view's new size, unless one
+    // was made for it since.
+    static constexpr int32_t kMessageResized = 20006;
     // What the view asks of the layers above it; data entry installs them.
     struct Hooks {
-        // A PNG picture of the instance's page at the pixel size; none when it has none.
-        std::function<std::optional<std::vector<uint8_t>>(Vireo::ELO_Instance&, int width, int height)> snapshot;
+        // A picture of the instance's page at the pixel size, a PNG or a
+        // one-page PDF; none when it has none.
+        std::function<std::optional<std::vector<uint8_t>>(Vireo::ELO_Instance&, int width, int height, bool asPDF)> snapshot;
         // Brings the window's status area up to date.
         std::function<void(Vireo::TNWindowModel&)> invalidateStatusArea;
         // Gives the shown container page the style block of the page without
         // loading it; false when the page must be loaded.
         std::function<bool(Vireo::ELO_Instance&, const std::string& page)> renewStyle;
+        // Whether the instance's engine shows a response of the MIME type itself.
+        std::function<bool(Vireo::ELO_Instance&, const std::string& mimeType)> showsType;
     };
     static Hooks& GetHooks();
     // The side of the globe a web viewer shows in layout mode, centred.
@@ -48,7 +54,8 @@ public:
     // The page loses the focus with its object.
     void OnResignActive() override;
     // A web container whose page was made for another size makes it again
-    // (a forced update, posted): positions and sizes in the page follow the bounds.
+    // (a forced update, posted once): positions and sizes in the page follow
+    // the bounds.
     void SetFrame(const Vireo::CoordRect& frame) override;
     // The address as text.
     void GetSource(Vireo::DBData& result) const override;
@@ -69,8 +76,10 @@ public:
     // Extended attributes of a web container's instance: a file reference
     // that does not resolve, a stored media file or a stored PDF shown.
     static constexpr uint32_t kAttrUnresolved = 3, kAttrInteractiveFile = 5, kAttrPDFFile = 6;
-    // The picture a printed viewer drew last (PNG), empty before one.
+    // The picture a printed viewer drew last (PNG, or PDF where the device
+    // draws PDF itself), empty before one.
     const std::vector<uint8_t>& GetLastSnapshot() const { return m_snapshot; }
+    bool LastSnapshotIsPDF() const { return m_snapshotIsPDF; }
     // A web container's page (its HTML, or the address of a file the engine
     // shows), and how often a page was loaded.
     const std::string& GetPage() const { return m_page; }
@@ -106,6 +115,8 @@ protected:
 private:
     // Hands the page to the window's instance of the container.
     void ShowContainerPage(const WebContainerPage& page);
+    // Whether the page shown was made for the view's size.
+    bool PageFitsBounds() const;
 
     void* m_hostedWidget = nullptr;
     Vireo::unistring m_address;
@@ -114,10 +125,12 @@ private:
     std::string m_page;
     WebContainerPage::Kind m_pageKind = WebContainerPage::Kind::kNone;
     Vireo::CoordSize m_pageSize {};
+    bool m_resizePosted = false;
     int m_pageLoads = 0;
     int m_styleRenewals = 0;
     bool m_contextMenuHandled = false;
     std::optional<WebContainerPage::PendingPicture> m_pendingPicture;
     Vireo::unistring m_statusText;
     std::vector<uint8_t> m_snapshot;
+    bool m_snapshotIsPDF = false;
 };

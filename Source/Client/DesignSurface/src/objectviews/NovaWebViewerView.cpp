@@ -7,6 +7,7 @@
 #include "DesignSurface/WVStatusBar.h"
 #include "Lattice/IGraphics.h"
 #include "Lattice/IImage.h"
+#include "Lattice/NativeImage.h"
 #include "Lattice/NativeWidgetHosting.h"
 #include "Lattice/IGraphicsTextImplementation.h"
 #include "Lattice/IGraphicsTextStyle.h"
@@ -15,6 +16,7 @@
 #include "Stratum/DBCalcFormula.h"
 #include "Stratum/DBData.h"
 #include "Stratum/DBSchema.h"
+#include "Trellis/DataEntryView.h"
 #include "Trellis/ELOManager.h"
 #include "Trellis/ExternalLayoutObject.h"
 #include "Trellis/TNFileUser.h"
@@ -138,8 +140,14 @@ void NovaWebViewerView::UpdateContent(bool reload)
             previous.text = m_page;
         }
         // The object's tooltip, worked out for its record, is the page's title.
+        const LayoutObjectBehavior* behavior = owner->GetBehavior();
+        const Vireo::LayoutObject* object = owner->GetLayoutObject();
+        Vireo::ELO_Instance* shown = behavior && object
+            ? Vireo::ELOManager::CreateInstance(behavior->GetWindow(), owner->GetMainRow(), object->GetKey())
+            : nullptr;
+        const bool pdfReader = shown && GetHooks().showsType && GetHooks().showsType(*shown, "application/pdf");
         WebContainerPage page = proxy->CreateWebContainerContents(GetBounds(),
-            owner->CalcObjectText(LayoutObjectView::kObjectTextTooltip), previous, owner);
+            owner->CalcObjectText(LayoutObjectView::kObjectTextTooltip), previous, owner, pdfReader);
         if (page.pendingPicture && (!m_pendingPicture || m_pendingPicture->key != page.pendingPicture->key)) {
             // The picture is made on a later pass; the page shows the deferred picture until then.
             m_pendingPicture = page.pendingPicture;
@@ -262,9 +270,16 @@ void NovaWebViewerView::SetFrame(const Vireo::CoordRect& frame)
     ExternalLayoutObjectView* owner = GetOwner();
     if (!owner || !owner->IsWebContainer() || m_pageKind == WebContainerPage::Kind::kNone)
         return;
+    if (!PageFitsBounds() && !m_resizePosted) {
+        m_resizePosted = true;
+        IView::PostMessage(GetViewID(), {}, kMessageResized);
+    }
+}
+
+bool NovaWebViewerView::PageFitsBounds() const
+{
     const Vireo::CoordRect bounds = GetBounds();
-    if (bounds.width != m_pageSize.width || bounds.height != m_pageSize.height)
-        IView::PostMessage(GetViewID(), {}, kMessageUpdate);
+    return bounds.width == m_pageSize.width && bounds.height == m_pageSize.height;
 }
 
 NovaWebViewerView::~NovaWebViewerView()
@@ -348,6 +363,12 @@ void NovaWebViewerView::OnMessage(int32_t message, const std::vector<uint8_t>& d
     case kMessageUpdate:
         UpdateContent(true);
         return;
+    case kMessageResized:
+        // A page made for the new size meanwhile is not made again.
+        m_resizePosted = false;
+        if (!PageFitsBounds())
+            UpdateContent(true);
+        return;
     case kMessageStatusArea:
         if (ExternalLayoutObjectView* owner = GetOwner())
             if (const LayoutObjectBehavior* behavior = owner->GetBehavior(); behavior && GetHooks().invalidateStatusArea)
@@ -397,13 +418,30 @@ void NovaWebViewerView::DrawView(IGraphics& g, const Vireo::CoordRect&)
     Vireo::ELO_Instance* printed = g.IsPrinting() && !layoutMode ? GetELOInstance() : nullptr;
     bool pictured = false;
     if (printed) {
-        // The page as a picture in place of the live view; the last one when none comes.
+        // The page as a picture in place of the live view; the last one when
+        // none comes. A device that draws PDF itself gets the page as PDF,
+        // but for a table view's rows and a container's player or PDF.
         const Vireo::CoordRect target = CalcWebViewerContentBounds();
+        const LayoutObjectBehavior* behavior = owner->GetBehavior();
+        const bool interactive = owner->IsWebContainer() && ExternalLayoutObjectView::IsInteractiveType(owner->GetWebContainerType());
+        const bool tableView = behavior && behavior->GetViewStyle() == Vireo::DataEntryView::kTableView;
+        const bool asPDF = g.CanDrawNativeType(Vireo::QuadChar::kType_PDF) && !interactive && !tableView;
         if (GetHooks().snapshot && target.width >= 1 && target.height >= 1)
-            if (std::optional<std::vector<uint8_t>> png = GetHooks().snapshot(*printed, int(target.width), int(target.height)))
-                if (IImage::CreateFromEncodedRawBits(png->data(), png->size()))
-                    m_snapshot = std::move(*png);
-        if (std::unique_ptr<IImage> image = m_snapshot.empty() ? nullptr : IImage::CreateFromEncodedRawBits(m_snapshot.data(), m_snapshot.size())) {
+            if (std::optional<std::vector<uint8_t>> bytes = GetHooks().snapshot(*printed, int(target.width), int(target.height), asPDF)) {
+                const bool drawable = asPDF ? NativeImage::Load(bytes->data(), bytes->size(), Vireo::QuadChar::kType_PDF) != nullptr
+                                            : IImage::CreateFromEncodedRawBits(bytes->data(), bytes->size()) != nullptr;
+                if (drawable) {
+                    m_snapshot = std::move(*bytes);
+                    m_snapshotIsPDF = asPDF;
+                }
+            }
+        if (m_snapshotIsPDF) {
+            std::unique_ptr<NativeImage> page = NativeImage::Load(m_snapshot.data(), m_snapshot.size(), Vireo::QuadChar::kType_PDF);
+            if (page && g.CanDrawNativeType(Vireo::QuadChar::kType_PDF)) {
+                g.DrawNativeImage(*page, target);
+                pictured = true;
+            }
+        } else if (std::unique_ptr<IImage> image = m_snapshot.empty() ? nullptr : IImage::CreateFromEncodedRawBits(m_snapshot.data(), m_snapshot.size())) {
             g.DrawImage(*image, target);
             pictured = true;
         }

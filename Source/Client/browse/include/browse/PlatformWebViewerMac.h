@@ -70,9 +70,9 @@ public:
     bool HasPendingLoad() const { return m_pendingLoad != nullptr; }
     // Runs the event loop until the page finished; false when the user ended the wait.
     bool DownloadWait();
-    // A PNG picture of the page at the pixel size, waited for under a task
+    // A PNG picture (or a one-page PDF) of the page at the pixel size, waited for under a task
     // the user can end; none without a page or when the wait was ended.
-    std::optional<std::vector<uint8_t>> DrawToImage(int width, int height);
+    std::optional<std::vector<uint8_t>> DrawToImage(int width, int height, bool asPDF = false);
     // One pass of the event loop: timers, then the engine.
     void RunEventsOnce();
     Vireo::unistring GetUrlDisplayStr(const Vireo::unistring& url) const;

@@ -322,10 +322,10 @@ void PlatformWebViewerMac::RunEventsOnce()
     m_webView->Platform().Pump();
 }
 
-std::optional<std::vector<uint8_t>> PlatformWebViewerMac::DrawToImage(int width, int height)
+std::optional<std::vector<uint8_t>> PlatformWebViewerMac::DrawToImage(int width, int height, bool asPDF)
 {
     auto answer = std::make_shared<std::optional<std::optional<Vireo::WebBytes>>>();
-    m_webView->Platform().Snapshot(false, width, height, [answer](std::optional<Vireo::WebBytes> bytes) {
+    m_webView->Platform().Snapshot(asPDF, width, height, [answer](std::optional<Vireo::WebBytes> bytes) {
         *answer = std::move(bytes);
     });
     Vireo::TaskHandler* handler = m_taskHandler ? m_taskHandler : &TNTaskHandler::GetDefaultHandler();
