@@ -1,12 +1,15 @@
 // The program on a private X server beside another program and with two
 // windows: the other program's text dragged onto a field of the Patient
-// Form, and of two windows the one clicked taking the focus and the menus.
+// Form, a layout's selection dragged out to another program, and of two
+// windows the one clicked taking the focus and the menus.
 #include "ProgramDesktopFixture.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -67,6 +70,31 @@ int NewLine(const std::string& before, const std::string& after, int width, int 
         if (now[size_t(x)] >= height / 2 && now[size_t(x)] - was[size_t(x)] >= height / 3)
             return x;
     return -1;
+}
+
+// The box round the pixels of a region (as Region() gives it) that show
+// the selection's blue: x, y, width and height, all -1 when none does.
+struct Box {
+    int x = -1, y = -1, width = -1, height = -1;
+};
+Box BlueBox(const std::string& pixels, int width, int height)
+{
+    int left = width, top = height, right = -1, bottom = -1;
+    if (pixels.size() < size_t(width) * height * 4)
+        return {};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const auto* p = reinterpret_cast<const unsigned char*>(pixels.data() + (size_t(y) * width + x) * 4);
+            if (int(p[0]) - int(p[2]) > 40) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    if (right < 0)
+        return {};
+    return { left, top, right - left + 1, bottom - top + 1 };
 }
 
 // The window that has the desktop's focus.
@@ -217,4 +245,108 @@ TEST_F(ProgramDesktopTest, OfTwoWindowsTheClickedOneHasTheFocusAndTheMenusComman
     })) << "the first window does not show the layout tools";
     ASSERT_TRUE(shoot(second, secondShot));
     EXPECT_EQ(Region(secondShot, 0, kMenuBarHeight, 700, 78), secondBar) << "the second window changed its mode";
+}
+
+// In layout mode the Last name label, selected and dragged with Option
+// (Alt) out of the window onto another program, gives that program the
+// selection as a picture: a one-page PDF of the selection's size that
+// shows the label's text, and a JPEG of that size. The label stays where
+// it was.
+TEST_F(ProgramDesktopTest, ALayoutSelectionDraggedOutGivesAnotherProgramItsPDFAndJPEG)
+{
+    const unsigned long window = startAndWait("DesktopLayoutDragStart.png");
+    ASSERT_NE(window, 0ul) << "no window of the primary file";
+    const std::string id = std::to_string(window);
+    const Geometry frame = geometry(window);
+    const std::string shot = Screenshot("DesktopLayoutDragOut.png");
+    std::string browseBar;
+    ASSERT_TRUE(WaitFor([&] { return shoot(window, shot) && !(browseBar = Region(shot, 0, kMenuBarHeight, 700, 78)).empty(); }));
+    ASSERT_EQ(chooseMenuItem(window, kViewMenuX, kLayoutModeItem, kAboveItem), "") << "View ▸ Layout Mode";
+    std::string last;
+    ASSERT_TRUE(WaitFor([&] {
+        if (!shoot(window, shot))
+            return false;
+        const std::string now = Region(shot, 0, kMenuBarHeight, 700, 78);
+        const bool settled = !now.empty() && now != browseBar && now == last;
+        last = now;
+        return settled;
+    })) << "the window does not show the layout tools";
+
+    // The label's row left of its field: a click on its text selects it,
+    // and its frame shows in the selection's blue.
+    constexpr int kAreaLeft = 25, kAreaTop = kLastNameTop - 12, kAreaWidth = 150, kAreaHeight = 40;
+    const int labelX = 70, labelY = kLastNameTop + 7;
+    std::string area;
+    ASSERT_TRUE(shoot(window, shot));
+    ASSERT_EQ(BlueBox(Region(shot, kAreaLeft, kAreaTop, kAreaWidth, kAreaHeight), kAreaWidth, kAreaHeight).width, -1);
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", id, std::to_string(labelX), std::to_string(labelY), "click", "1" }));
+    Box selected;
+    ASSERT_TRUE(WaitFor([&] {
+        if (!shoot(window, shot))
+            return false;
+        area = Region(shot, kAreaLeft, kAreaTop, kAreaWidth, kAreaHeight);
+        selected = BlueBox(area, kAreaWidth, kAreaHeight);
+        return selected.width > 60 || m_child->poll();
+    })) << "the label does not show selected";
+    ASSERT_GT(selected.width, 60);
+    // The frame is a line of two pixels just outside the object's bounds.
+    const int boundsWidth = selected.width - 4, boundsHeight = selected.height - 4;
+
+    const int peerX = std::min(frame.x + frame.width + 40, 1450), peerY = 60;
+    const struct {
+        const char* target;
+        const char* name;
+    } cases[] = { { "application/pdf", "selection.pdf" }, { "image/jpeg", "selection.jpg" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        const std::string received = (m_dir / c.name).string();
+        const std::string output = (m_dir / (std::string(c.name) + ".txt")).string();
+        ChildProcess peer({ TN_DRAG_PEER, std::to_string(peerX), std::to_string(peerY), "--receive", c.target, received },
+            m_server.display(), {}, output);
+        ASSERT_TRUE(peer.started());
+        auto said = [&](const std::string& word) { return ReadAll(output).find(word) != std::string::npos; };
+        ASSERT_TRUE(WaitFor([&] { return said("ready"); }, 30)) << "the peer does not show";
+        // Option held, the button goes down on the label and the pointer
+        // carries the selection out of the window onto the peer.
+        const std::string overX = std::to_string(peerX + 40), overY = std::to_string(peerY + 30);
+        const bool carried = xdotool({ "mousemove", "--window", id, std::to_string(labelX), std::to_string(labelY),
+            "keydown", "alt", "mousedown", "1", "mousemove", "--window", id, std::to_string(labelX + 10),
+            std::to_string(labelY + 10), "mousemove", "700", "100", "mousemove", overX, overY });
+        const bool heard = carried && WaitFor([&] {
+            xdotool({ "mousemove", std::to_string(peerX + 41), overY, "mousemove", overX, overY });
+            return said("motion") || m_child->poll();
+        }, 30);
+        ASSERT_TRUE(xdotool({ "mouseup", "1", "keyup", "alt" }));
+        ASSERT_TRUE(carried);
+        ASSERT_TRUE(heard && said("motion")) << "the drag never reached the peer";
+        ASSERT_TRUE(WaitFor([&] { return said("dropped"); }, 30)) << "the peer was given nothing";
+        if (std::string(c.target) == "application/pdf") {
+            std::string info, check, text;
+            EXPECT_EQ(RunToEnd({ "pdfinfo", received }, m_server.display(), &info), 0) << info;
+            EXPECT_EQ(RunToEnd({ "qpdf", "--check", received }, m_server.display(), &check), 0) << check;
+            EXPECT_TRUE(std::regex_search(info, std::regex("\nPages: +1\n"))) << info;
+            // The page is the selection's bounds as the window shows them at 100 %.
+            std::smatch size;
+            ASSERT_TRUE(std::regex_search(info, size, std::regex("\nPage size: +([0-9.]+) x ([0-9.]+) pts"))) << info;
+            EXPECT_NEAR(std::stod(size[1]), boundsWidth, 1) << info;
+            EXPECT_NEAR(std::stod(size[2]), boundsHeight, 1) << info;
+            EXPECT_EQ(RunToEnd({ "pdftotext", received, "-" }, m_server.display(), &text), 0);
+            EXPECT_NE(text.find("Last name"), std::string::npos) << text;
+        } else {
+            std::string identified;
+            EXPECT_EQ(RunToEnd({ "identify", "-format", "%m %w %h", received }, m_server.display(), &identified), 0);
+            int width = 0, height = 0;
+            char kind[8] = {};
+            ASSERT_EQ(std::sscanf(identified.c_str(), "%7s %d %d", kind, &width, &height), 3) << identified;
+            EXPECT_STREQ(kind, "JPEG");
+            EXPECT_NEAR(width, boundsWidth, 1);
+            EXPECT_NEAR(height, boundsHeight, 1);
+        }
+        peer.terminate();
+        // The label is back where it was, still selected.
+        std::string now;
+        EXPECT_TRUE(WaitFor([&] {
+            return shoot(window, shot) && (now = Region(shot, kAreaLeft, kAreaTop, kAreaWidth, kAreaHeight)) == area;
+        }, 30)) << "the label moved";
+    }
 }
