@@ -166,6 +166,122 @@ TEST_F(ProgramDesktopTest, TextDraggedInFromAnotherProgramShowsTheCaretInTheFiel
     peer.terminate();
 }
 
+// Two windows of the file side by side. The word of the first window's
+// Last name, selected by a double click while the second window is key,
+// dragged onto the same window's First name past its text is copied there;
+// selected again and dragged onto the second window's First name it is
+// copied there too. The record is stored with each. Every step waits for
+// the program to show what the last one did.
+TEST_F(ProgramDesktopTest, AWordDraggedOntoAFieldOfItsOwnOrAnotherWindowIsCopiedThere)
+{
+    const unsigned long first = startAndWait("DesktopWindowDragStart.png");
+    ASSERT_NE(first, 0ul) << "no window of the primary file";
+    const std::string firstId = std::to_string(first);
+    ASSERT_EQ(chooseMenuItem(first, kWindowMenuX, kNewWindowItem, kHideWindowItem), "") << "Window ▸ New Window";
+    const Geometry frame = geometry(first);
+    unsigned long second = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        for (unsigned long id : visibleWindows()) {
+            const Geometry g = geometry(id);
+            if (id != first && g.width == frame.width && g.height == frame.height)
+                second = id;
+        }
+        return second != 0 || m_child->poll();
+    })) << "no second window";
+    ASSERT_TRUE(xdotool({ "windowmove", std::to_string(second), std::to_string(frame.x + frame.width + 20),
+        std::to_string(frame.y) }));
+    const std::string firstShot = Screenshot("DesktopWindowDragFirst.png");
+    const std::string secondShot = Screenshot("DesktopWindowDragSecond.png");
+    ASSERT_TRUE(WaitFor([&] { return geometry(second).x > frame.x + frame.width && shoot(second, secondShot); }))
+        << "the second window does not move aside";
+    ASSERT_TRUE(WaitFor([&] { return Focused(m_server.display()) == second || m_child->poll(); }))
+        << "the new window does not have the focus";
+
+    const int firstNameTop = kLastNameTop + 30, wordY = kLastNameTop + kLastNameHeight / 2;
+    const auto field = [&](const std::string& shot, int top) {
+        return Region(shot, kLastNameLeft, top, kLastNameWidth, kLastNameHeight);
+    };
+    // A region of a window twice alike.
+    const auto settled = [&](unsigned long window, const std::string& shot, int top) {
+        std::string now, last;
+        WaitFor([&] {
+            if (!shoot(window, shot))
+                return false;
+            now = field(shot, top);
+            const bool same = !now.empty() && now == last;
+            last = now;
+            return same;
+        });
+        return now;
+    };
+    std::string secondFirstName = settled(second, secondShot, firstNameTop);
+    const std::string secondLastName = field(secondShot, kLastNameTop);
+    const struct {
+        const char* name;
+        unsigned long target;
+        const char* stored;
+    } cases[] = {
+        { "into its own window", first, "AnnaBecker" },
+        { "into the other window", second, "AnnaBeckerBecker" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string targetId = std::to_string(c.target);
+        const std::string& targetShot = c.target == first ? firstShot : secondShot;
+        // The second window's First name shows what the first drop stored.
+        if (c.target == second)
+            ASSERT_TRUE(WaitFor([&] {
+                const std::string was = secondFirstName;
+                return (secondFirstName = settled(second, secondShot, firstNameTop)) != was || m_child->poll();
+            })) << "the second window does not show the stored name";
+        const std::string target = c.target == second ? secondFirstName : settled(first, firstShot, firstNameTop);
+        const std::string rest = settled(first, firstShot, kLastNameTop);
+
+        // A double click on the word of Last name (its clicks sent at once,
+        // so that they count as one however busy the machine): once the
+        // field shows it, the word is selected.
+        ASSERT_TRUE(xdotool({ "mousemove", "--window", firstId, std::to_string(kLastNameLeft + 15),
+            std::to_string(wordY), "click", "--repeat", "2", "--delay", "0", "1" }));
+        std::string now;
+        ASSERT_TRUE(WaitFor([&] {
+            return (shoot(first, firstShot) && (now = field(firstShot, kLastNameTop)) != rest) || m_child->poll();
+        })) << "the double click was lost";
+        const Box highlight = BlueBox(settled(first, firstShot, kLastNameTop), kLastNameWidth, kLastNameHeight);
+        ASSERT_GT(highlight.width, 20) << "the double click selects nothing";
+        ASSERT_LT(highlight.x, 10) << "the selection starts at the word";
+
+        // The button goes down on the selected word, aside from the double
+        // click's place, and the pointer carries it onto the First name
+        // past its text, where the drop caret shows.
+        const std::string overX = std::to_string(kLastNameLeft + kLastNameWidth - 10);
+        const std::string overY = std::to_string(firstNameTop + kLastNameHeight / 2);
+        ASSERT_TRUE(xdotool({ "mousemove", "--window", firstId, std::to_string(kLastNameLeft + 30), std::to_string(wordY),
+            "mousedown", "1", "mousemove", "--window", firstId, std::to_string(kLastNameLeft + 40),
+            std::to_string(wordY + 4), "mousemove", "--window", targetId, "300", overY, "mousemove", "--window", targetId,
+            overX, overY }));
+        int caret = -1;
+        const bool shown = WaitFor([&] {
+            xdotool({ "mousemove", "--window", targetId, std::to_string(kLastNameLeft + kLastNameWidth - 11), overY,
+                "mousemove", "--window", targetId, overX, overY });
+            if (!shoot(c.target, targetShot))
+                return false;
+            caret = NewLine(target, field(targetShot, firstNameTop), kLastNameWidth, kLastNameHeight, kLastNameWidth - 12);
+            return caret >= 0 || m_child->poll();
+        }, 60);
+        ASSERT_TRUE(xdotool({ "mouseup", "1" }));
+        ASSERT_TRUE(shown && caret >= 0) << "no drop caret in First name";
+        const int textEnd = LastInk(target, kLastNameWidth, kLastNameHeight);
+        EXPECT_GE(caret, textEnd - 1) << "the caret stands after the name's text";
+        EXPECT_LE(caret, textEnd + 4);
+
+        const std::string dump = waitForStored(c.stored);
+        EXPECT_NE(dump.find(c.stored), std::string::npos) << "the dropped word was not stored";
+    }
+    // Copies: the second window's Last name still shows the word.
+    ASSERT_TRUE(shoot(second, secondShot));
+    EXPECT_EQ(field(secondShot, kLastNameTop), secondLastName);
+}
+
 // Two windows of the file side by side: the first window, clicked, is the
 // one that gets the desktop's focus and that the View menu's Layout Mode
 // puts into layout mode, though the second came later.
