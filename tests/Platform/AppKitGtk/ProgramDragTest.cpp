@@ -334,22 +334,7 @@ TEST_F(ProgramDesktopTest, OfTwoWindowsTheClickedOneHasTheFocusAndTheMenusComman
         lastSecond = secondBar;
         return settled;
     }));
-    // The menu is the program's window that is neither document window.
-    unsigned long menu = 0;
-    for (int tries = 0; tries < 5 && !menu && !m_child->poll(); ++tries) {
-        ASSERT_TRUE(xdotool({ "mousemove", "--window", firstId, std::to_string(kViewMenuX), "12", "click", "1" }));
-        WaitFor([&] {
-            for (unsigned long id : visibleWindows())
-                if (id != first && id != second && geometry(id).height > 20)
-                    menu = id;
-            return menu != 0 || m_child->poll();
-        }, 10);
-    }
-    ASSERT_NE(menu, 0ul) << "the View menu does not open";
-    ASSERT_EQ(ChooseMenuRow(m_server.display(), menu, kLayoutModeItem, kAboveItem, (m_dir / "menu.png").string(),
-                  [&](unsigned long w, const std::string& shot) { return shoot(w, shot); }, [&] { return m_child->poll(); }),
-        "")
-        << "View ▸ Layout Mode";
+    ASSERT_EQ(chooseMenuItem(first, kViewMenuX, kLayoutModeItem, kAboveItem), "") << "View ▸ Layout Mode";
     std::string last;
     EXPECT_TRUE(WaitFor([&] {
         if (!shoot(first, firstShot))
