@@ -408,10 +408,12 @@ TEST_F(ProgramDesktopTest, ALayoutSelectionDraggedOutGivesAnotherProgramItsPDFAn
         auto said = [&](const std::string& word) { return ReadAll(output).find(word) != std::string::npos; };
         ASSERT_TRUE(WaitFor([&] { return said("ready"); }, 30)) << "the peer does not show";
         // Option held, the button goes down on the label and the pointer
-        // carries the selection out of the window onto the peer.
+        // carries the selection out of the window onto the peer. The press
+        // is aside from the selecting click's place, so that the two never
+        // count as a double click (which edits the label's text).
         const std::string overX = std::to_string(peerX + 40), overY = std::to_string(peerY + 30);
-        const bool carried = xdotool({ "mousemove", "--window", id, std::to_string(labelX), std::to_string(labelY),
-            "keydown", "alt", "mousedown", "1", "mousemove", "--window", id, std::to_string(labelX + 10),
+        const bool carried = xdotool({ "mousemove", "--window", id, std::to_string(labelX + 20), std::to_string(labelY),
+            "keydown", "alt", "mousedown", "1", "mousemove", "--window", id, std::to_string(labelX + 30),
             std::to_string(labelY + 10), "mousemove", "700", "100", "mousemove", overX, overY });
         const bool heard = carried && WaitFor([&] {
             xdotool({ "mousemove", std::to_string(peerX + 41), overY, "mousemove", overX, overY });
