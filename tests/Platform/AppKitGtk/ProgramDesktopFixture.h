@@ -210,16 +210,19 @@ protected:
     // row centred at y once it and the enabled row at otherY have shown
     // highlighted; empty when the menu closed on the click, else the step
     // that did not come. A menu bar the program rebuilds just then closes
-    // the menu: the title is clicked again.
+    // the menu: the title is clicked again. The menu is a window that was
+    // not shown before the click (another document window, a tooltip).
     std::string chooseMenuItem(unsigned long window, int x, int y, int otherY)
     {
+        const std::vector<unsigned long> before = visibleWindows();
         unsigned long menu = 0;
         for (int tries = 0; tries < 5 && !menu && !m_child->poll(); ++tries) {
             if (!xdotool({ "mousemove", "--window", std::to_string(window), std::to_string(x), "12", "click", "1" }))
                 return "the click on the menu bar";
             WaitFor([&] {
                 for (unsigned long id : visibleWindows())
-                    if (id != window && geometry(id).height > 20)
+                    if (id != window && std::find(before.begin(), before.end(), id) == before.end()
+                        && geometry(id).height > 20)
                         menu = id;
                 return menu != 0 || m_child->poll();
             }, 10);

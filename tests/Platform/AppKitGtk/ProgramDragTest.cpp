@@ -1,12 +1,15 @@
 // The program on a private X server beside another program and with two
 // windows: the other program's text dragged onto a field of the Patient
-// Form, and of two windows the one clicked taking the focus and the menus.
+// Form, a layout's selection dragged out to another program, and of two
+// windows the one clicked taking the focus and the menus.
 #include "ProgramDesktopFixture.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -67,6 +70,31 @@ int NewLine(const std::string& before, const std::string& after, int width, int 
         if (now[size_t(x)] >= height / 2 && now[size_t(x)] - was[size_t(x)] >= height / 3)
             return x;
     return -1;
+}
+
+// The box round the pixels of a region (as Region() gives it) that show
+// the selection's blue: x, y, width and height, all -1 when none does.
+struct Box {
+    int x = -1, y = -1, width = -1, height = -1;
+};
+Box BlueBox(const std::string& pixels, int width, int height)
+{
+    int left = width, top = height, right = -1, bottom = -1;
+    if (pixels.size() < size_t(width) * height * 4)
+        return {};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const auto* p = reinterpret_cast<const unsigned char*>(pixels.data() + (size_t(y) * width + x) * 4);
+            if (int(p[0]) - int(p[2]) > 40) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    if (right < 0)
+        return {};
+    return { left, top, right - left + 1, bottom - top + 1 };
 }
 
 // The window that has the desktop's focus.
@@ -138,6 +166,122 @@ TEST_F(ProgramDesktopTest, TextDraggedInFromAnotherProgramShowsTheCaretInTheFiel
     peer.terminate();
 }
 
+// Two windows of the file side by side. The word of the first window's
+// Last name, selected by a double click while the second window is key,
+// dragged onto the same window's First name past its text is copied there;
+// selected again and dragged onto the second window's First name it is
+// copied there too. The record is stored with each. Every step waits for
+// the program to show what the last one did.
+TEST_F(ProgramDesktopTest, AWordDraggedOntoAFieldOfItsOwnOrAnotherWindowIsCopiedThere)
+{
+    const unsigned long first = startAndWait("DesktopWindowDragStart.png");
+    ASSERT_NE(first, 0ul) << "no window of the primary file";
+    const std::string firstId = std::to_string(first);
+    ASSERT_EQ(chooseMenuItem(first, kWindowMenuX, kNewWindowItem, kHideWindowItem), "") << "Window ▸ New Window";
+    const Geometry frame = geometry(first);
+    unsigned long second = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        for (unsigned long id : visibleWindows()) {
+            const Geometry g = geometry(id);
+            if (id != first && g.width == frame.width && g.height == frame.height)
+                second = id;
+        }
+        return second != 0 || m_child->poll();
+    })) << "no second window";
+    ASSERT_TRUE(xdotool({ "windowmove", std::to_string(second), std::to_string(frame.x + frame.width + 20),
+        std::to_string(frame.y) }));
+    const std::string firstShot = Screenshot("DesktopWindowDragFirst.png");
+    const std::string secondShot = Screenshot("DesktopWindowDragSecond.png");
+    ASSERT_TRUE(WaitFor([&] { return geometry(second).x > frame.x + frame.width && shoot(second, secondShot); }))
+        << "the second window does not move aside";
+    ASSERT_TRUE(WaitFor([&] { return Focused(m_server.display()) == second || m_child->poll(); }))
+        << "the new window does not have the focus";
+
+    const int firstNameTop = kLastNameTop + 30, wordY = kLastNameTop + kLastNameHeight / 2;
+    const auto field = [&](const std::string& shot, int top) {
+        return Region(shot, kLastNameLeft, top, kLastNameWidth, kLastNameHeight);
+    };
+    // A region of a window twice alike.
+    const auto settled = [&](unsigned long window, const std::string& shot, int top) {
+        std::string now, last;
+        WaitFor([&] {
+            if (!shoot(window, shot))
+                return false;
+            now = field(shot, top);
+            const bool same = !now.empty() && now == last;
+            last = now;
+            return same;
+        });
+        return now;
+    };
+    std::string secondFirstName = settled(second, secondShot, firstNameTop);
+    const std::string secondLastName = field(secondShot, kLastNameTop);
+    const struct {
+        const char* name;
+        unsigned long target;
+        const char* stored;
+    } cases[] = {
+        { "into its own window", first, "AnnaBecker" },
+        { "into the other window", second, "AnnaBeckerBecker" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string targetId = std::to_string(c.target);
+        const std::string& targetShot = c.target == first ? firstShot : secondShot;
+        // The second window's First name shows what the first drop stored.
+        if (c.target == second)
+            ASSERT_TRUE(WaitFor([&] {
+                const std::string was = secondFirstName;
+                return (secondFirstName = settled(second, secondShot, firstNameTop)) != was || m_child->poll();
+            })) << "the second window does not show the stored name";
+        const std::string target = c.target == second ? secondFirstName : settled(first, firstShot, firstNameTop);
+        const std::string rest = settled(first, firstShot, kLastNameTop);
+
+        // A double click on the word of Last name (its clicks sent at once,
+        // so that they count as one however busy the machine): once the
+        // field shows it, the word is selected.
+        ASSERT_TRUE(xdotool({ "mousemove", "--window", firstId, std::to_string(kLastNameLeft + 15),
+            std::to_string(wordY), "click", "--repeat", "2", "--delay", "0", "1" }));
+        std::string now;
+        ASSERT_TRUE(WaitFor([&] {
+            return (shoot(first, firstShot) && (now = field(firstShot, kLastNameTop)) != rest) || m_child->poll();
+        })) << "the double click was lost";
+        const Box highlight = BlueBox(settled(first, firstShot, kLastNameTop), kLastNameWidth, kLastNameHeight);
+        ASSERT_GT(highlight.width, 20) << "the double click selects nothing";
+        ASSERT_LT(highlight.x, 10) << "the selection starts at the word";
+
+        // The button goes down on the selected word, aside from the double
+        // click's place, and the pointer carries it onto the First name
+        // past its text, where the drop caret shows.
+        const std::string overX = std::to_string(kLastNameLeft + kLastNameWidth - 10);
+        const std::string overY = std::to_string(firstNameTop + kLastNameHeight / 2);
+        ASSERT_TRUE(xdotool({ "mousemove", "--window", firstId, std::to_string(kLastNameLeft + 30), std::to_string(wordY),
+            "mousedown", "1", "mousemove", "--window", firstId, std::to_string(kLastNameLeft + 40),
+            std::to_string(wordY + 4), "mousemove", "--window", targetId, "300", overY, "mousemove", "--window", targetId,
+            overX, overY }));
+        int caret = -1;
+        const bool shown = WaitFor([&] {
+            xdotool({ "mousemove", "--window", targetId, std::to_string(kLastNameLeft + kLastNameWidth - 11), overY,
+                "mousemove", "--window", targetId, overX, overY });
+            if (!shoot(c.target, targetShot))
+                return false;
+            caret = NewLine(target, field(targetShot, firstNameTop), kLastNameWidth, kLastNameHeight, kLastNameWidth - 12);
+            return caret >= 0 || m_child->poll();
+        }, 60);
+        ASSERT_TRUE(xdotool({ "mouseup", "1" }));
+        ASSERT_TRUE(shown && caret >= 0) << "no drop caret in First name";
+        const int textEnd = LastInk(target, kLastNameWidth, kLastNameHeight);
+        EXPECT_GE(caret, textEnd - 1) << "the caret stands after the name's text";
+        EXPECT_LE(caret, textEnd + 4);
+
+        const std::string dump = waitForStored(c.stored);
+        EXPECT_NE(dump.find(c.stored), std::string::npos) << "the dropped word was not stored";
+    }
+    // Copies: the second window's Last name still shows the word.
+    ASSERT_TRUE(shoot(second, secondShot));
+    EXPECT_EQ(field(secondShot, kLastNameTop), secondLastName);
+}
+
 // Two windows of the file side by side: the first window, clicked, is the
 // one that gets the desktop's focus and that the View menu's Layout Mode
 // puts into layout mode, though the second came later.
@@ -190,22 +334,7 @@ TEST_F(ProgramDesktopTest, OfTwoWindowsTheClickedOneHasTheFocusAndTheMenusComman
         lastSecond = secondBar;
         return settled;
     }));
-    // The menu is the program's window that is neither document window.
-    unsigned long menu = 0;
-    for (int tries = 0; tries < 5 && !menu && !m_child->poll(); ++tries) {
-        ASSERT_TRUE(xdotool({ "mousemove", "--window", firstId, std::to_string(kViewMenuX), "12", "click", "1" }));
-        WaitFor([&] {
-            for (unsigned long id : visibleWindows())
-                if (id != first && id != second && geometry(id).height > 20)
-                    menu = id;
-            return menu != 0 || m_child->poll();
-        }, 10);
-    }
-    ASSERT_NE(menu, 0ul) << "the View menu does not open";
-    ASSERT_EQ(ChooseMenuRow(m_server.display(), menu, kLayoutModeItem, kAboveItem, (m_dir / "menu.png").string(),
-                  [&](unsigned long w, const std::string& shot) { return shoot(w, shot); }, [&] { return m_child->poll(); }),
-        "")
-        << "View ▸ Layout Mode";
+    ASSERT_EQ(chooseMenuItem(first, kViewMenuX, kLayoutModeItem, kAboveItem), "") << "View ▸ Layout Mode";
     std::string last;
     EXPECT_TRUE(WaitFor([&] {
         if (!shoot(first, firstShot))
@@ -217,4 +346,110 @@ TEST_F(ProgramDesktopTest, OfTwoWindowsTheClickedOneHasTheFocusAndTheMenusComman
     })) << "the first window does not show the layout tools";
     ASSERT_TRUE(shoot(second, secondShot));
     EXPECT_EQ(Region(secondShot, 0, kMenuBarHeight, 700, 78), secondBar) << "the second window changed its mode";
+}
+
+// In layout mode the Last name label, selected and dragged with Option
+// (Alt) out of the window onto another program, gives that program the
+// selection as a picture: a one-page PDF of the selection's size that
+// shows the label's text, and a JPEG of that size. The label stays where
+// it was.
+TEST_F(ProgramDesktopTest, ALayoutSelectionDraggedOutGivesAnotherProgramItsPDFAndJPEG)
+{
+    const unsigned long window = startAndWait("DesktopLayoutDragStart.png");
+    ASSERT_NE(window, 0ul) << "no window of the primary file";
+    const std::string id = std::to_string(window);
+    const Geometry frame = geometry(window);
+    const std::string shot = Screenshot("DesktopLayoutDragOut.png");
+    std::string browseBar;
+    ASSERT_TRUE(WaitFor([&] { return shoot(window, shot) && !(browseBar = Region(shot, 0, kMenuBarHeight, 700, 78)).empty(); }));
+    ASSERT_EQ(chooseMenuItem(window, kViewMenuX, kLayoutModeItem, kAboveItem), "") << "View ▸ Layout Mode";
+    std::string last;
+    ASSERT_TRUE(WaitFor([&] {
+        if (!shoot(window, shot))
+            return false;
+        const std::string now = Region(shot, 0, kMenuBarHeight, 700, 78);
+        const bool settled = !now.empty() && now != browseBar && now == last;
+        last = now;
+        return settled;
+    })) << "the window does not show the layout tools";
+
+    // The label's row left of its field: a click on its text selects it,
+    // and its frame shows in the selection's blue.
+    constexpr int kAreaLeft = 25, kAreaTop = kLastNameTop - 12, kAreaWidth = 150, kAreaHeight = 40;
+    const int labelX = 70, labelY = kLastNameTop + 7;
+    std::string area;
+    ASSERT_TRUE(shoot(window, shot));
+    ASSERT_EQ(BlueBox(Region(shot, kAreaLeft, kAreaTop, kAreaWidth, kAreaHeight), kAreaWidth, kAreaHeight).width, -1);
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", id, std::to_string(labelX), std::to_string(labelY), "click", "1" }));
+    Box selected;
+    ASSERT_TRUE(WaitFor([&] {
+        if (!shoot(window, shot))
+            return false;
+        area = Region(shot, kAreaLeft, kAreaTop, kAreaWidth, kAreaHeight);
+        selected = BlueBox(area, kAreaWidth, kAreaHeight);
+        return selected.width > 60 || m_child->poll();
+    })) << "the label does not show selected";
+    ASSERT_GT(selected.width, 60);
+    // The frame is a line of two pixels just outside the object's bounds.
+    const int boundsWidth = selected.width - 4, boundsHeight = selected.height - 4;
+
+    const int peerX = std::min(frame.x + frame.width + 40, 1450), peerY = 60;
+    const struct {
+        const char* target;
+        const char* name;
+    } cases[] = { { "application/pdf", "selection.pdf" }, { "image/jpeg", "selection.jpg" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        const std::string received = (m_dir / c.name).string();
+        const std::string output = (m_dir / (std::string(c.name) + ".txt")).string();
+        ChildProcess peer({ TN_DRAG_PEER, std::to_string(peerX), std::to_string(peerY), "--receive", c.target, received },
+            m_server.display(), {}, output);
+        ASSERT_TRUE(peer.started());
+        auto said = [&](const std::string& word) { return ReadAll(output).find(word) != std::string::npos; };
+        ASSERT_TRUE(WaitFor([&] { return said("ready"); }, 30)) << "the peer does not show";
+        // Option held, the button goes down on the label and the pointer
+        // carries the selection out of the window onto the peer. The press
+        // is aside from the selecting click's place, so that the two never
+        // count as a double click (which edits the label's text).
+        const std::string overX = std::to_string(peerX + 40), overY = std::to_string(peerY + 30);
+        const bool carried = xdotool({ "mousemove", "--window", id, std::to_string(labelX + 20), std::to_string(labelY),
+            "keydown", "alt", "mousedown", "1", "mousemove", "--window", id, std::to_string(labelX + 30),
+            std::to_string(labelY + 10), "mousemove", "700", "100", "mousemove", overX, overY });
+        const bool heard = carried && WaitFor([&] {
+            xdotool({ "mousemove", std::to_string(peerX + 41), overY, "mousemove", overX, overY });
+            return said("motion") || m_child->poll();
+        }, 30);
+        ASSERT_TRUE(xdotool({ "mouseup", "1", "keyup", "alt" }));
+        ASSERT_TRUE(carried);
+        ASSERT_TRUE(heard && said("motion")) << "the drag never reached the peer";
+        ASSERT_TRUE(WaitFor([&] { return said("dropped"); }, 30)) << "the peer was given nothing";
+        if (std::string(c.target) == "application/pdf") {
+            std::string info, check, text;
+            EXPECT_EQ(RunToEnd({ "pdfinfo", received }, m_server.display(), &info), 0) << info;
+            EXPECT_EQ(RunToEnd({ "qpdf", "--check", received }, m_server.display(), &check), 0) << check;
+            EXPECT_TRUE(std::regex_search(info, std::regex("\nPages: +1\n"))) << info;
+            // The page is the selection's bounds as the window shows them at 100 %.
+            std::smatch size;
+            ASSERT_TRUE(std::regex_search(info, size, std::regex("\nPage size: +([0-9.]+) x ([0-9.]+) pts"))) << info;
+            EXPECT_NEAR(std::stod(size[1]), boundsWidth, 1) << info;
+            EXPECT_NEAR(std::stod(size[2]), boundsHeight, 1) << info;
+            EXPECT_EQ(RunToEnd({ "pdftotext", received, "-" }, m_server.display(), &text), 0);
+            EXPECT_NE(text.find("Last name"), std::string::npos) << text;
+        } else {
+            std::string identified;
+            EXPECT_EQ(RunToEnd({ "identify", "-format", "%m %w %h", received }, m_server.display(), &identified), 0);
+            int width = 0, height = 0;
+            char kind[8] = {};
+            ASSERT_EQ(std::sscanf(identified.c_str(), "%7s %d %d", kind, &width, &height), 3) << identified;
+            EXPECT_STREQ(kind, "JPEG");
+            EXPECT_NEAR(width, boundsWidth, 1);
+            EXPECT_NEAR(height, boundsHeight, 1);
+        }
+        peer.terminate();
+        // The label is back where it was, still selected.
+        std::string now;
+        EXPECT_TRUE(WaitFor([&] {
+            return shoot(window, shot) && (now = Region(shot, kAreaLeft, kAreaTop, kAreaWidth, kAreaHeight)) == area;
+        }, 30)) << "the label moved";
+    }
 }

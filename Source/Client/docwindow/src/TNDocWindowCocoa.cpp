@@ -229,10 +229,13 @@ void TNDocWindowCocoa::sendEvent(NSEvent& event)
     const NSEventType type = event.type();
     if (type == NSEventTypeLeftMouseDown || type == NSEventTypeRightMouseDown) {
         if (type == NSEventTypeLeftMouseDown) {
-            // The first click of a double click may only have activated the
-            // window: it is replayed as a single click first.
-            const bool sawFirst = m_lastClickCount == 1 && event.timestamp() - m_lastClickTime <= 0.5;
-            if (event.clickCount() == 2 && !sawFirst && contentView()) {
+            // The first click of a double click may not have come, or only
+            // have activated the window: it is replayed as a single click first.
+            const bool sawFirst
+                = m_lastClickCount == 1 && !m_lastClickActivated && event.timestamp() - m_lastClickTime <= 0.5;
+            NSWindow* key = NSApp ? NSApp->keyWindow() : nullptr;
+            const bool activating = key && key != this && canBecomeKeyWindow();
+            if (event.clickCount() == 2 && !sawFirst && !activating && contentView()) {
                 NSRef<NSEvent> single = NSEvent::mouseEvent(NSEventTypeLeftMouseDown, event.locationInWindow(),
                     event.modifierFlags(), event.timestamp(), event.windowNumber(), 1);
                 if (NSView* hit = contentView()->hitTest(event.locationInWindow()))
@@ -240,6 +243,7 @@ void TNDocWindowCocoa::sendEvent(NSEvent& event)
             }
             m_lastClickCount = int(event.clickCount());
             m_lastClickTime = event.timestamp();
+            m_lastClickActivated = activating;
         }
         TNDocWindow* doc = documentWindow();
         Vireo::ScriptRuntimeBase* runtime = doc ? doc->GetScriptRuntime() : nullptr;

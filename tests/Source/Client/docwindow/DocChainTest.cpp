@@ -803,6 +803,19 @@ TEST_F(DocChainTest, ADoubleClickWhoseFirstClickWasNotSeenIsPrecededByASingleCli
     Click({ 650, 50 }, 1, 30.0);
     Click({ 650, 50 }, 2, 30.6);
     EXPECT_EQ(recorder->clicks, (std::vector<int> { 1, 1, 2 }));
+    // While another window is key the first click only makes this one key:
+    // the double click is still preceded by a single click.
+    NSApplication& app = NSApplication::sharedApplication();
+    auto other = NSMake<NSWindow>(CGRectMake(900, 100, 200, 150));
+    other->makeKeyAndOrderFront(nullptr);
+    ASSERT_EQ(app.keyWindow(), other.get());
+    recorder->clicks.clear();
+    Click({ 650, 50 }, 1, 40.0);
+    EXPECT_EQ(app.keyWindow(), &Native());
+    EXPECT_TRUE(recorder->clicks.empty()) << "the activating click reaches no view";
+    Click({ 650, 50 }, 2, 40.2);
+    EXPECT_EQ(recorder->clicks, (std::vector<int> { 1, 2 }));
+    other->close();
     recorder->removeFromSuperview();
 }
 

@@ -71,6 +71,9 @@ private:
     int m_modalCount = 0;
     int m_lastClickCount = 0;
     double m_lastClickTime = 0;
+    // Whether the last press came while another window was key, so that it
+    // only made this one key.
+    bool m_lastClickActivated = false;
     bool m_canBecomeKeyAndMain = false;
     int m_refusedClicks = 0;
     NSRef<NSObject> m_sheetUpToken;
