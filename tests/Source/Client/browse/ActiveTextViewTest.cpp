@@ -612,13 +612,17 @@ TEST_P(SameLinesTest, TheFieldDrawsTheSameLinesBeforeItIsEnteredAndWhileItIsEdit
         const auto form = m_fu->GetLayoutCatalog().FindLayoutByName(u"Patient Form");
         ASSERT_TRUE(form);
         S& style = form->GetObjectStore().GetObject(c.key)->GetStyle().local;
-        SetSpacing(style, false);
-        field->GetProxy()->SetTextDirty(true);
-        m_w->UpdateWindow();
+        // The views may be built anew after each change.
+        const auto redraw = [&](bool on) {
+            SetSpacing(style, on);
+            field = dynamic_cast<FieldTextView*>(ViewOf(c.key));
+            ASSERT_NE(field, nullptr);
+            field->GetProxy()->SetTextDirty(true);
+            m_w->UpdateWindow();
+        };
+        ASSERT_NO_FATAL_FAILURE(redraw(false));
         auto plain = Draw(area);
-        SetSpacing(style, true);
-        field->GetProxy()->SetTextDirty(true);
-        m_w->UpdateWindow();
+        ASSERT_NO_FATAL_FAILURE(redraw(true));
         const std::vector<Band> spaced = Bands(*before, area), single = Bands(*plain, area);
         ASSERT_GE(spaced.size(), 2u) << "two lines in sight";
         ASSERT_GE(single.size(), 2u);
