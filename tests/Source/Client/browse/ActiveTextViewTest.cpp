@@ -637,8 +637,8 @@ TEST_P(SameLinesTest, TheFieldDrawsTheSameLinesBeforeItIsEnteredAndWhileItIsEdit
             const double wanted = c.spacing != S::kLineHeight ? singlePitch + c.length.value
                 : relative                                    ? singlePitch * c.length.value / 100
                                                               : c.length.value;
-            // A pixel, and for a part of the line the pixel the single
-            // line's own pitch is measured within, in that part.
+            // A pixel; a height given as a share of the line also carries
+            // the pixel the single pitch is measured within, times that share.
             const double within = relative ? 1 + c.length.value / 100 : 1;
             EXPECT_NEAR(pitch, wanted, within) << "baseline to baseline on the drawn field";
             EXPECT_EQ(spaced[0].top, single[0].top) << "the first line in its place";
