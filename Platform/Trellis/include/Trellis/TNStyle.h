@@ -73,7 +73,11 @@ public:
         // A background picture's placement (BackgroundPosition, Size,
         // Repeat), the insets a picture in nine slices is cut at
         // (ImageSlices) and an icon's gradient.
-        kBorderImageSlice, kBackgroundPosition, kBackgroundSize, kBackgroundRepeat, kIconGradient, kPropertyCount
+        kBorderImageSlice, kBackgroundPosition, kBackgroundSize, kBackgroundRepeat, kIconGradient,
+        // The text's line spacing, baseline to baseline: points, or a
+        // percentage of the font's line (100% single); the space before and
+        // after each paragraph, in points or a percentage of the line.
+        kLineHeight, kSpaceBefore, kSpaceAfter, kPropertyCount
     };
     // Style types beyond the layout-object kinds, which are types of their
     // own: parts, the alternate rows of a body, the layout background, and

@@ -86,6 +86,55 @@ int32_t ObjectTextStyle::AlignmentOf(const Vireo::LayoutObject& object, const Vi
     return *align == "left" ? 1 : *align == "center" ? 2 : *align == "right" ? 3 : *align == "justify" ? 4 : 0;
 }
 
+namespace {
+
+// A spacing of the style as the paragraph keeps it: points, or lines for a
+// percentage of the line.
+bool Spacing(const S::Value* v, bool zeroAllowed, double& value, Vireo::ParagraphStyle::SpaceUnits& units)
+{
+    const auto* length = v ? std::get_if<S::Length>(v) : nullptr;
+    if (!length || !std::isfinite(length->value) || length->value < 0 || (!zeroAllowed && length->value == 0))
+        return false;
+    if (length->unit == S::Length::kPercent) {
+        value = std::min(double(length->value), 10000.0) / 100;
+        units = Vireo::ParagraphStyle::kLines;
+    } else {
+        value = std::min(double(length->value), double(ObjectTextStyle::kMaximumSize));
+        units = Vireo::ParagraphStyle::kPoints;
+    }
+    return true;
+}
+
+}
+
+Vireo::ParagraphStyle ObjectTextStyle::SpacingOf(const Vireo::LayoutObject& object, const Vireo::TNTheme& theme,
+    S::State state)
+{
+    using P = Vireo::ParagraphStyle;
+    P style;
+    style.mask = 0;
+    if (Spacing(Own(object, theme, state, S::kLineHeight), false, style.lineSpacing, style.lineSpacingUnits))
+        style.mask |= P::kMaskLineSpacing;
+    if (Spacing(Own(object, theme, state, S::kSpaceBefore), true, style.spaceBefore, style.spaceBeforeUnits))
+        style.mask |= P::kMaskSpaceBefore;
+    if (Spacing(Own(object, theme, state, S::kSpaceAfter), true, style.spaceAfter, style.spaceAfterUnits))
+        style.mask |= P::kMaskSpaceAfter;
+    return style;
+}
+
+int16_t ObjectTextStyle::BaselineShiftOf(const Vireo::LayoutObject& object, const Vireo::TNTheme& theme)
+{
+    const S* named = theme.GetNamedStyle(object.GetStyle().styleName, object.GetKind());
+    for (const S* s : { &object.GetStyle().local, named })
+        if (const S::Value* v = s ? s->Get(S::kSelf, S::kNormal, S::kBaselineShift) : nullptr) {
+            const auto* length = std::get_if<S::Length>(v);
+            if (!length || !std::isfinite(length->value))
+                return 0;
+            return int16_t(std::clamp(std::trunc(double(length->value)), -32768.0, 32767.0));
+        }
+    return 0;
+}
+
 std::unique_ptr<IGraphicsTextStyle> ObjectTextStyle::Apply(const IGraphicsTextStyle& plain,
     const Vireo::BaseCharacterStyle& style)
 {

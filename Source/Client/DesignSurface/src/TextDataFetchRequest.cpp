@@ -262,7 +262,9 @@ void TextDataFetchRequest::SetOwnStyle(const Vireo::LayoutObject& object, Vireo:
 {
     if (const auto& layout = m_proxy.GetWindow().GetLayout())
         m_proxy.SetTextOwnStyle(ObjectTextStyle::CharacterStyleOf(object, layout->GetTheme(), state),
-            ObjectTextStyle::AlignmentOf(object, layout->GetTheme(), state));
+            ObjectTextStyle::AlignmentOf(object, layout->GetTheme(), state),
+            ObjectTextStyle::SpacingOf(object, layout->GetTheme(), state),
+            ObjectTextStyle::BaselineShiftOf(object, layout->GetTheme()));
 }
 
 Vireo::unistring TextDataFetchRequest::PopupMenuText(const Vireo::unistring& value) const
@@ -302,7 +304,7 @@ void TextDataFetchRequest::ProcessImmediately()
     const Vireo::LayoutObject* object = m_proxy.GetLayoutObject();
     Vireo::BaseCharacterStyle none;
     none.mask = 0;
-    m_proxy.SetTextOwnStyle(none, 0);
+    m_proxy.SetTextOwnStyle(none, 0, Vireo::ParagraphStyle { .mask = 0 }, 0);
     if (!object || object->GetKey() != m_objectKey || !IView::Exists(m_viewID)) {
         m_proxy.SetFetchResult(false, object == nullptr);
         if (object)

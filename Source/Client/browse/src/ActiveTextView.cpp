@@ -224,9 +224,13 @@ void ActiveTextView::TakeFieldStyle(XText& text) const
     Vireo::ParagraphStyle paragraph = text.GetParagraphStyle(0);
     if (const int32_t alignment = proxy->GetTextAlignment(); alignment > 0)
         paragraph.justification = Vireo::ParagraphStyle::Justification(alignment);
+    // The lines are as far apart, and lowered as far, as the field draws them.
+    paragraph.Merge(proxy->GetTextSpacing());
+    const int16_t shift = proxy->GetTextBaselineShift();
     // Begun again over a rebuilt view, the text keeps its layout and scroll.
-    if (style == text.GetDefaultStyle() && paragraph == text.GetParagraphStyle(0))
+    if (style == text.GetDefaultStyle() && paragraph == text.GetParagraphStyle(0) && shift == text.GetBaselineOffset())
         return;
+    text.SetBaselineOffset(shift);
     text.SetDefaultStyle(style);
     // Units measured in the style the text was loaded in are measured anew.
     text.GetTextStyleInfoCache().Reset();

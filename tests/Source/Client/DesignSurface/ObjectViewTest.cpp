@@ -1300,6 +1300,9 @@ TEST_P(TextParagraphTest, ATextObjectsParagraphPlacesItsLinesAndTabStops)
         std::function<void(P&)> set;
         const char* align;
         double abX, cdX, efX, gap;
+        // A spacing the object's style sets, as style text.
+        S::Property spacing = S::kPropertyCount;
+        const char* spacingValue = nullptr;
     };
     const Case cases[] = {
         { "plain", [](P&) {}, nullptr, 0, tab, 0, line },
@@ -1316,6 +1319,13 @@ TEST_P(TextParagraphTest, ATextObjectsParagraphPlacesItsLinesAndTabStops)
         { "space before and after", [](P& p) { p.spaceBefore = 5; p.spaceAfter = 7; p.mask = P::kMaskSpaceBefore | P::kMaskSpaceAfter; },
             nullptr, 0, tab, 0, line + 12 },
         { "indents wider than the text are left out", [&](P& p) { p.leftMargin = W; p.mask = P::kMaskLeft; }, nullptr, 0, tab, 0, line },
+        { "the style's line height of 150%", [](P&) {}, nullptr, 0, tab, 0, 1.5 * line, S::kLineHeight, "length:150%" },
+        { "the style's 26 points a line over the stored double spacing",
+            [](P& p) { p.lineSpacing = 2; p.mask = P::kMaskLineSpacing; }, nullptr, 0, tab, 0, 26, S::kLineHeight,
+            "length:26pt" },
+        { "the style's space before a paragraph", [](P&) {}, nullptr, 0, tab, 0, line + 4, S::kSpaceBefore, "length:4pt" },
+        { "the style's space after a paragraph", [](P&) {}, nullptr, 0, tab, 0, line + 9, S::kSpaceAfter, "length:9pt" },
+        { "a line height of none is left out", [](P&) {}, nullptr, 0, tab, 0, line, S::kLineHeight, "length:0pt" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1327,6 +1337,13 @@ TEST_P(TextParagraphTest, ATextObjectsParagraphPlacesItsLinesAndTabStops)
             text.GetStyle().local.Set(S::kSelf, S::kNormal, S::kTextAlign, std::string(c.align));
         else
             text.GetStyle().local.Clear(S::kSelf, S::kNormal, S::kTextAlign);
+        for (S::Property p : { S::kLineHeight, S::kSpaceBefore, S::kSpaceAfter })
+            text.GetStyle().local.Clear(S::kSelf, S::kNormal, p);
+        if (c.spacingValue) {
+            const std::optional<S::Value> v = S::ValueFromText(c.spacingValue);
+            ASSERT_TRUE(v) << c.spacingValue;
+            text.GetStyle().local.Set(S::kSelf, S::kNormal, c.spacing, *v);
+        }
         m_manager->InvalidateImagesFor(key);
         Build();
         RecordingText recorder;

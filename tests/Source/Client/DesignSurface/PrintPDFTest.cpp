@@ -922,4 +922,55 @@ TEST_F(PatientFormPrintTest, ALongNotePrintsAsLinesInsideItsFieldsBox)
     EXPECT_GE(lines.size(), 2u) << "the note wraps at the box's width";
 }
 
+TEST_F(PatientFormPrintTest, ANotePrintsInTheLineSpacingAndBaselineShiftOfItsStyle)
+{
+    using S = Vireo::TNStyle;
+    Vireo::DBSchema& schema = m_fu->GetSchema();
+    const uint64_t patients = schema.FindTableAlias(u"Patients");
+    Vireo::DBTableProxy proxy(*m_fu, patients);
+    ASSERT_FALSE(proxy.SetField(m_window->GetCurrentRecordID(),
+        schema.FindField(schema.GetAliasTable(patients), u"Notes"), 1, Vireo::DBData::Text(u"Hip 1\rHip 2\rHip 3")));
+    const Vireo::XRect box = Store().GetObject(37)->GetBounds();
+    // The tops of the lines printed inside the field's box, from the top.
+    int printed = 0;
+    const auto tops = [&]() {
+        const auto pdf = m_dir / ("notes" + std::to_string(++printed) + ".pdf");
+        EXPECT_FALSE(Job()->PrintToPDFFile(m_info, pdf));
+        std::vector<double> found;
+        for (const Word& w : WordsOf(pdf))
+            if (w.text == "Hip" && w.left >= kMargin + box.left - 0.5 && w.right <= kMargin + box.right + 0.5
+                && w.top >= kMargin + box.top - 0.5 && w.top < kMargin + box.bottom)
+                found.push_back(w.top);
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    const std::vector<double> single = tops();
+    ASSERT_GE(single.size(), 2u);
+    const double pitch = single[1] - single[0];
+
+    struct Case {
+        const char* what;
+        S::Component component;
+        S::Property property;
+        S::Length length;
+        double pitch, lowered;
+    };
+    const Case cases[] = {
+        { "25 points a line", S::kText, S::kLineHeight, { 25, S::Length::kPoints }, 25, 0 },
+        { "one and a half lines", S::kText, S::kLineHeight, { 150, S::Length::kPercent }, 1.5 * pitch, 0 },
+        { "6 points before each paragraph", S::kText, S::kSpaceBefore, { 6, S::Length::kPoints }, pitch + 6, 0 },
+        { "lowered 5 points", S::kSelf, S::kBaselineShift, { 5, S::Length::kPoints }, pitch, 5 },
+    };
+    S& style = Store().GetObject(37)->GetStyle().local;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        style.Set(c.component, S::kNormal, c.property, c.length);
+        const std::vector<double> spaced = tops();
+        style.Clear(c.component, S::kNormal, c.property);
+        ASSERT_GE(spaced.size(), 2u);
+        EXPECT_NEAR(spaced[1] - spaced[0], c.pitch, 1) << "baseline to baseline";
+        EXPECT_NEAR(spaced[0] - single[0], c.lowered, 0.5) << "the first line";
+    }
+}
+
 }

@@ -465,7 +465,8 @@ TEST_F(EditedScrollBarTest, TheBarFollowsTheEditedTextScrollsItAndTheFieldKeepsT
 namespace {
 
 // A field's text drawn and the same text typed into: the same lines at the
-// same places, in the field's own type and alignment.
+// same places, in the field's own type, alignment, line spacing and
+// baseline shift.
 struct SameLinesCase {
     const char* name;
     Vireo::LayoutObject::Key key;
@@ -475,6 +476,10 @@ struct SameLinesCase {
     float size; // 0 for none of its own
     bool red;
     bool longNote; // a note wider than the box, else "Anna"
+    // A spacing or shift of the style, with the value short paragraphs
+    // ("Hip 1", "Hip 2"...) whose line pitch and first line are measured.
+    Vireo::TNStyle::Property spacing = Vireo::TNStyle::kPropertyCount;
+    Vireo::TNStyle::Length length {};
 };
 
 // The Notes field of the form, three lines tall with a scroll bar.
@@ -484,6 +489,16 @@ const SameLinesCase kSameLinesCases[] = {
     { "ALongNoteInThePlainStyle", kNotes, u"Notes", "", false, 0, false, true },
     { "ALongNoteRightAligned", kNotes, u"Notes", "right", false, 0, false, true },
     { "ANoteCentredInLargeBoldRed", kNotes, u"Notes", "center", true, 14, true, true },
+    { "LinesTwentyFivePointsApart", kNotes, u"Notes", "", false, 0, false, false, Vireo::TNStyle::kLineHeight,
+        { 25, Vireo::TNStyle::Length::kPoints } },
+    { "LinesDoubleSpacedInLargeType", kNotes, u"Notes", "", false, 14, false, false, Vireo::TNStyle::kLineHeight,
+        { 200, Vireo::TNStyle::Length::kPercent } },
+    { "ParagraphsSixPointsApart", kNotes, u"Notes", "", false, 0, false, false, Vireo::TNStyle::kSpaceBefore,
+        { 6, Vireo::TNStyle::Length::kPoints } },
+    { "TextLoweredByItsBaselineShift", kNotes, u"Notes", "", false, 0, false, false, Vireo::TNStyle::kBaselineShift,
+        { 5, Vireo::TNStyle::Length::kPoints } },
+    { "ACentredNoteLoweredByItsBaselineShift", kNotes, u"Notes", "center", false, 0, false, true,
+        Vireo::TNStyle::kBaselineShift, { 4, Vireo::TNStyle::Length::kPoints } },
 };
 
 class SameLinesTest : public ActiveTextTest, public ::testing::WithParamInterface<SameLinesCase> {
@@ -501,6 +516,40 @@ protected:
             style.Set(S::kText, S::kNormal, S::kFontSize, S::Length { c.size, S::Length::kPoints });
         if (c.red)
             style.Set(S::kText, S::kNormal, S::kTextColor, S::Color { 1, 0, 0, 1 });
+        SetSpacing(style, true);
+    }
+    // The shift belongs to the whole object, the spacing to its text.
+    void SetSpacing(Vireo::TNStyle& style, bool on) const
+    {
+        using S = Vireo::TNStyle;
+        const SameLinesCase& c = GetParam();
+        if (c.spacing == S::kPropertyCount)
+            return;
+        const S::Component component = c.spacing == S::kBaselineShift ? S::kSelf : S::kText;
+        if (on)
+            style.Set(component, S::kNormal, c.spacing, c.length);
+        else
+            style.Clear(component, S::kNormal, c.spacing);
+    }
+    // The rows with ink, in runs from top to bottom.
+    struct Band {
+        int top, bottom;
+    };
+    static std::vector<Band> Bands(IImage& image, const Vireo::CoordRect& area)
+    {
+        std::vector<Band> bands;
+        bool inked = false;
+        for (int y = 0; y < int(area.height); ++y) {
+            bool row = false;
+            for (int x = 0; x < int(area.width) && !row; ++x)
+                row = Pixel(image, x, y) != 0xFFFFFFu;
+            if (row && !inked)
+                bands.push_back({ y, y });
+            if (row)
+                bands.back().bottom = y;
+            inked = row;
+        }
+        return bands;
     }
     void StoreValue(const Vireo::unistring& value)
     {
@@ -538,7 +587,9 @@ protected:
 TEST_P(SameLinesTest, TheFieldDrawsTheSameLinesBeforeItIsEnteredAndWhileItIsEdited)
 {
     const SameLinesCase& c = GetParam();
-    Vireo::unistring value = u"Anna";
+    using S = Vireo::TNStyle;
+    const bool measured = c.spacing != S::kPropertyCount && !c.longNote;
+    Vireo::unistring value = measured ? u"Hip 1\rHip 2\rHip 3\rHip 4\rHip 5" : u"Anna";
     if (c.longNote)
         for (value = {}; value.size() < 300;)
             value += u"Knee pain after stairs, review in two weeks. ";
@@ -555,6 +606,44 @@ TEST_P(SameLinesTest, TheFieldDrawsTheSameLinesBeforeItIsEnteredAndWhileItIsEdit
         for (int x = 0; x < int(area.width); ++x)
             ink += Pixel(*before, x, y) != 0xFFFFFFu;
     ASSERT_GT(ink, c.longNote ? 200 : 20) << "the value's first lines";
+
+    if (c.spacing != S::kPropertyCount) {
+        // The same field drawn without the style's spacing or shift.
+        const auto form = m_fu->GetLayoutCatalog().FindLayoutByName(u"Patient Form");
+        ASSERT_TRUE(form);
+        S& style = form->GetObjectStore().GetObject(c.key)->GetStyle().local;
+        // The views may be built anew after each change.
+        const auto redraw = [&](bool on) {
+            SetSpacing(style, on);
+            field = dynamic_cast<FieldTextView*>(ViewOf(c.key));
+            ASSERT_NE(field, nullptr);
+            field->GetProxy()->SetTextDirty(true);
+            m_w->UpdateWindow();
+        };
+        ASSERT_NO_FATAL_FAILURE(redraw(false));
+        auto plain = Draw(area);
+        ASSERT_NO_FATAL_FAILURE(redraw(true));
+        const std::vector<Band> spaced = Bands(*before, area), single = Bands(*plain, area);
+        ASSERT_GE(spaced.size(), 2u) << "two lines in sight";
+        ASSERT_GE(single.size(), 2u);
+        const int pitch = spaced[1].top - spaced[0].top, singlePitch = single[1].top - single[0].top;
+        if (c.spacing == S::kBaselineShift) {
+            EXPECT_EQ(spaced[0].top - single[0].top, int(c.length.value)) << "the first line lowered";
+            EXPECT_EQ(spaced[0].bottom - single[0].bottom, int(c.length.value));
+            if (measured)
+                EXPECT_EQ(pitch, singlePitch) << "the lines as far apart";
+        } else {
+            const bool relative = c.spacing == S::kLineHeight && c.length.unit == S::Length::kPercent;
+            const double wanted = c.spacing != S::kLineHeight ? singlePitch + c.length.value
+                : relative                                    ? singlePitch * c.length.value / 100
+                                                              : c.length.value;
+            // A pixel; a height given as a share of the line also carries
+            // the pixel the single pitch is measured within, times that share.
+            const double within = relative ? 1 + c.length.value / 100 : 1;
+            EXPECT_NEAR(pitch, wanted, within) << "baseline to baseline on the drawn field";
+            EXPECT_EQ(spaced[0].top, single[0].top) << "the first line in its place";
+        }
+    }
 
     Click(c.key);
     ASSERT_NE(Active(), nullptr);

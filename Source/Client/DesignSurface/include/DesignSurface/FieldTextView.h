@@ -90,6 +90,7 @@ public:
     void ScrollTextTo(Vireo::Coord offset);
     // The height of the text less the height shown; 0 when it all shows.
     Vireo::Coord GetTextOverflow() const;
+    // Baseline to baseline: the drawn type's line in its style's line spacing.
     Vireo::Coord GetTextLineHeight() const;
     // The layout view's text style in the type of the fetched text's
     // default style; null without a layout view.

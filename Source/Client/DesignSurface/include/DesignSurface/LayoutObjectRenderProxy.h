@@ -5,6 +5,7 @@
 #include "Lattice/IView.h"
 #include "Plinth/CharacterStyle.h"
 #include "Plinth/CoordGeometry.h"
+#include "Plinth/ParagraphStyle.h"
 #include "Plinth/unistring.h"
 #include "Stratum/DBData.h"
 #include "Trellis/TNStyle.h"
@@ -80,10 +81,18 @@ public:
     // The paragraph alignment of the object's style: 0 none, 1 left,
     // 2 centre, 3 right, 4 justified.
     int32_t GetTextAlignment() const { return m_textAlignment; }
-    void SetTextOwnStyle(const Vireo::BaseCharacterStyle& style, int32_t alignment)
+    // The line spacing and paragraph spacing of the object's style; its
+    // mask says which members it sets.
+    const Vireo::ParagraphStyle& GetTextSpacing() const { return m_textSpacing; }
+    // How far the object's style lowers its whole text.
+    int16_t GetTextBaselineShift() const { return m_textBaselineShift; }
+    void SetTextOwnStyle(const Vireo::BaseCharacterStyle& style, int32_t alignment,
+        const Vireo::ParagraphStyle& spacing, int16_t baselineShift)
     {
         m_textOwnStyle = style;
         m_textAlignment = alignment;
+        m_textSpacing = spacing;
+        m_textBaselineShift = baselineShift;
     }
     bool IsTextDirty() const { return !(m_cacheBits & kTextValid); }
     void SetTextDirty(bool dirty);
@@ -165,6 +174,8 @@ private:
     Vireo::BaseCharacterStyle m_textStyle { .mask = 0 };
     Vireo::BaseCharacterStyle m_textOwnStyle { .mask = 0 };
     int32_t m_textAlignment = 0;
+    Vireo::ParagraphStyle m_textSpacing { .mask = 0 };
+    int16_t m_textBaselineShift = 0;
     Vireo::DBData m_containerData;
 
     friend class TextDataFetchRequest;

@@ -81,6 +81,22 @@ std::vector<Vireo::unistring> SplitLines(const Vireo::unistring& text)
     return lines;
 }
 
+// The line spacing and paragraph spacing the field's style gives, over
+// single spacing.
+Vireo::ParagraphStyle SpacingOf(const LayoutObjectRenderProxy* proxy)
+{
+    Vireo::ParagraphStyle spacing;
+    if (proxy)
+        spacing.Merge(proxy->GetTextSpacing());
+    return spacing;
+}
+
+// Baseline to baseline, for a font of the height.
+double LinePitch(double fontHeight, const LayoutObjectRenderProxy* proxy)
+{
+    return XText::GetLineHeightInPixels(fontHeight, SpacingOf(proxy));
+}
+
 // Draws the field's text in the layout view's plain text style, centred on
 // one line of the text host.
 class FieldTextContentView : public IView {
@@ -205,14 +221,10 @@ private:
             return;
         float ascent = 0, descent = 0, leading = 0;
         text.GetFontMetrics_ig(style, ascent, descent, leading);
-        const double step = std::trunc(std::ceil(ascent + descent + leading));
-        // The style may lower the lines below the baselines.
-        double shift = 0;
-        if (const Vireo::FieldLayoutObject* field = m_owner.GetFieldLayoutObject())
-            if (const auto* v = field->GetStyle().local.Get(Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal,
-                    Vireo::TNStyle::kBaselineShift))
-                if (const auto* length = std::get_if<Vireo::TNStyle::Length>(v))
-                    shift = std::trunc(length->value);
+        const double step = std::trunc(LinePitch(std::ceil(ascent + descent + leading), proxy));
+        // The style's baseline shift has lowered the lines' baselines; the
+        // rules of an empty field are lowered with them.
+        const double shift = proxy->GetTextBaselineShift();
         const double bottom = visible.Bottom();
         // Neighbouring fields' lines abut.
         const Vireo::CoordRect whole = GetBounds();
@@ -223,21 +235,21 @@ private:
         g.SetLineWidth(border.width);
         CSSBoxRenderer::SetLineDashForLines(g, border.style, border.width, span.width, 0, true);
         auto rule = [&](double y) {
-            const double at = y + shift + border.width / 2;
+            const double at = y + border.width / 2;
             g.BeginPath();
             g.MoveTo({ span.left, at });
             g.AddLineTo({ span.Right(), at });
             g.StrokePath();
         };
-        double last = content.top - m_owner.GetTextScroll();
+        double last = content.top - m_owner.GetTextScroll() + shift;
         for (const Line& line : lines) {
-            if (line.baseline + shift < bottom && line.baseline + shift + border.width >= visible.top)
+            if (line.baseline < bottom && line.baseline + border.width >= visible.top)
                 rule(line.baseline);
             last = line.baseline;
         }
         if (step >= 1)
-            for (double y = last + step; y + shift < bottom; y += step)
-                if (y + shift + border.width >= visible.top)
+            for (double y = last + step; y < bottom; y += step)
+                if (y + border.width >= visible.top)
                     rule(y);
         g.RestoreState();
     }
@@ -271,11 +283,12 @@ private:
         text.SetDestinationRectangle({ 0, 0, width, kTallest });
         text.SetViewport({ 0, 0, width, kTallest });
         text.Set(value);
-        if (const int32_t alignment = proxy->GetTextAlignment(); alignment > 0) {
-            Vireo::ParagraphStyle paragraph = text.GetParagraphStyle(0);
+        Vireo::ParagraphStyle paragraph = text.GetParagraphStyle(0);
+        if (const int32_t alignment = proxy->GetTextAlignment(); alignment > 0)
             paragraph.justification = Vireo::ParagraphStyle::Justification(alignment);
+        paragraph.Merge(proxy->GetTextSpacing());
+        if (!(paragraph == text.GetParagraphStyle(0)))
             text.SetStyle(0, text.GetLength(), paragraph);
-        }
         const XTextModel& model = text.GetModel();
         for (LineLocator at = model.GetFirstLineLocator(); at.IsValid(); at = model.GetNextLineLocator(at)) {
             const XTextLine& line = *model.GetLine(at);
@@ -304,13 +317,21 @@ private:
         const Vireo::FieldLayoutObject* field = m_owner.GetFieldLayoutObject();
         const int align = field ? field->GetStyle().local.GetTextVerticalAlign(Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal) : -1;
         const double lineHeight = std::ceil(ascent + descent + leading);
+        const LayoutObjectRenderProxy* proxy = m_owner.GetProxy();
         // A box of more than one line wraps its paragraphs at its width.
         std::vector<Line> lines;
         if (lineHeight > 0 && content.height >= 2 * lineHeight && content.width > 0)
             lines = Place(Wrap(style, value, content.width), content, align, descent);
         if (lines.empty())
-            lines = Stack(text, style, std::move(split), content, align, ascent, descent, lineHeight);
-        const LayoutObjectRenderProxy* proxy = m_owner.GetProxy();
+            lines = Stack(text, style, std::move(split), content, align, ascent, descent, LinePitch(lineHeight, proxy));
+        // The style's baseline shift lowers the whole text, as it does the edited text.
+        if (const int16_t shift = proxy ? proxy->GetTextBaselineShift() : 0)
+            for (Line& line : lines) {
+                line.baseline += shift;
+                line.top += shift;
+                line.bottom += shift;
+                line.ink += shift;
+            }
         const int32_t horizontal = proxy ? proxy->GetTextAlignment() : 0;
         for (Line& line : lines) {
             if (line.placed)
@@ -568,7 +589,7 @@ Vireo::Coord FieldTextView::GetTextLineHeight() const
         return 0;
     float ascent = 0, descent = 0, leading = 0;
     Measure().GetFontMetrics_ig(*style, ascent, descent, leading);
-    return std::ceil(ascent + descent + leading);
+    return LinePitch(std::ceil(ascent + descent + leading), GetProxy());
 }
 
 std::unique_ptr<IGraphicsTextStyle> FieldTextView::GetDrawnTextStyle() const

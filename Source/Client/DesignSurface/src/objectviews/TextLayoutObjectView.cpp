@@ -353,6 +353,8 @@ Vireo::ParagraphStyle TextLayoutObjectView::GetParagraphStyle() const
         : name == "right"                  ? Vireo::ParagraphStyle::kRight
         : name == "justify"                ? Vireo::ParagraphStyle::kFull
                                            : Vireo::ParagraphStyle::kLeft;
+    // Spacing the object's style sets comes before the stored paragraph's.
+    style.Merge(ObjectTextStyle::SpacingOf(*text, layout->GetTheme(), S::kNormal));
     return style;
 }
 
