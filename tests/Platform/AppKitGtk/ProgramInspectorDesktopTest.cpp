@@ -1,7 +1,7 @@
 // The inspector on a private X server as a person meets it: View ▸
 // Inspector in layout mode, a width typed into its field and a swatch
 // chosen in its fill well, read back from the screen and from the file;
-// an inspector open at quit opening again at the next start.
+// the View menu's commands with the inspector taking the keyboard.
 #include "ProgramDesktopFixture.h"
 #include "ScreenWord.h"
 
@@ -225,6 +225,112 @@ TEST_F(ProgramDesktopTest, TheInspectorOpensFromTheViewMenuAndItsFieldAndFillWel
         << "the stored fill " << fill << " in " << layout;
     EXPECT_EQ(SideOf(layout, true), 144) << "two inches wide: " << layout;
     EXPECT_EQ(SideOf(layout, false), 36) << "half an inch high, typed and left: " << layout;
+    m_child->terminate();
+}
+
+class InspectorDesktopTest : public ProgramDesktopTest {
+protected:
+    // The screenshots' names begin with the case's own word: cases run side
+    // by side.
+    std::string shotNamed(const std::string& name) const { return Screenshot(m_shots + name + ".png"); }
+    std::string m_shots = "Inspector";
+
+    // Layout mode through its key, once the window shows it; the window's
+    // look in layout mode goes to *look.
+    bool enterLayoutMode(unsigned long window, std::string* look)
+    {
+        const std::string shot = shotNamed("Mode");
+        std::string browse;
+        return WaitFor([&] { return shoot(window, shot) && !(browse = Region(shot, 0, 0, 600, 400)).empty(); })
+            && xdotool({ "windowfocus", "--sync", std::to_string(window), "key", "ctrl+l" })
+            && WaitFor([&] { return shoot(window, shot) && (*look = Region(shot, 0, 0, 600, 400)) != browse; });
+    }
+
+    // The View menu, open: a window that was not shown before the click on
+    // its title (the inspector is as tall as a menu); 0 when it does not open.
+    unsigned long openViewMenu(unsigned long window, const std::string& shot)
+    {
+        for (int tries = 0; tries < 5 && !m_child->poll(); ++tries) {
+            const std::vector<unsigned long> before = visibleWindows();
+            if (!xdotool({ "mousemove", "--window", std::to_string(window), std::to_string(kViewMenuX), "12", "click", "1" }))
+                return 0;
+            unsigned long menu = 0;
+            WaitFor([&] {
+                for (unsigned long w : visibleWindows())
+                    if (std::find(before.begin(), before.end(), w) == before.end() && geometry(w).height > 200)
+                        menu = w;
+                return menu != 0 || m_child->poll();
+            }, 10);
+            if (menu && WaitFor([&] { return shoot(menu, shot); }, 10))
+                return menu;
+            xdotool({ "key", "Escape" });
+        }
+        return 0;
+    }
+
+    // The View menu's item whose title has the word chosen as a user
+    // chooses it, which only an enabled item lets happen: empty once done,
+    // else the step that did not come.
+    std::string chooseViewItem(unsigned long window, const std::string& word)
+    {
+        const std::string shot = shotNamed("Menu");
+        unsigned long menu = openViewMenu(window, shot);
+        if (!menu)
+            return "the View menu";
+        Point item, other;
+        int reads = 0;
+        if (!WaitFor([&] {
+                // Closed by a menu bar rebuilt meanwhile: opened again.
+                if (!shoot(menu, shot) || ++reads % 4 == 0) {
+                    if (isShown(menu))
+                        xdotool({ "key", "Escape" });
+                    if (WaitFor([&] { return !isShown(menu); }, 10) && !m_child->poll())
+                        menu = openViewMenu(window, shot);
+                    return false;
+                }
+                const Geometry g = geometry(menu);
+                item = FindWord(shot, m_server.display(), 0, 0, g.width, g.height, word);
+                other = FindWord(shot, m_server.display(), 0, 0, g.width, g.height, "Cycle");
+                return item.x >= 0 && other.x >= 0;
+            }, 180))
+            return "the item " + word;
+        return ChooseMenuRow(m_server.display(), menu, item.y, other.y, shotNamed("Row"),
+            [&](unsigned long w, const std::string& s) { return shoot(w, s); }, [&] { return m_child->poll(); });
+    }
+
+    bool click(unsigned long window, int x, int y)
+    {
+        return xdotool({ "mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y), "click", "1" });
+    }
+
+    // Ctrl+Q over the document window, and the program's clean end.
+    bool quit(unsigned long window)
+    {
+        return xdotool({ "windowfocus", "--sync", std::to_string(window), "key", "ctrl+q" }) && waitForExit(120)
+            && m_child->exitStatus() == 0;
+    }
+};
+
+// A click in the inspector gives it the keyboard; the View menu's document
+// commands stay those of the window it edits: Browse Mode can be chosen
+// and takes the window out of layout mode.
+TEST_F(InspectorDesktopTest, WithTheInspectorTakingTheKeyboardTheViewMenusWindowCommandsWork)
+{
+    m_shots = "InspectorKey";
+    const unsigned long window = startAndWait("InspectorKeyStart.png");
+    ASSERT_NE(window, 0ul) << "no window of the primary file";
+    std::string layout;
+    ASSERT_TRUE(enterLayoutMode(window, &layout)) << "layout mode";
+    ASSERT_EQ(chooseViewItem(window, "Inspector"), "");
+    const unsigned long inspector = waitForTitled("Inspector");
+    ASSERT_NE(inspector, 0ul) << "the Inspector window";
+    ASSERT_TRUE(WaitFor([&] { return shoot(inspector, Screenshot("InspectorKeyPanel.png")); }));
+    ASSERT_TRUE(click(inspector, kAppearanceTabX, kTabsY));
+
+    ASSERT_EQ(chooseViewItem(window, "Browse"), "") << "View > Browse Mode, enabled";
+    const std::string shot = Screenshot("InspectorKeyBrowse.png");
+    EXPECT_TRUE(WaitFor([&] { return shoot(window, shot) && Region(shot, 0, 0, 600, 400) != layout; }))
+        << "the window leaves layout mode";
     m_child->terminate();
 }
 
