@@ -310,6 +310,10 @@ TEST_F(InspectorWindowTest, TheControlsRestOutsideLayoutModeAndWhileTheTabOrderI
 TEST_F(InspectorWindowTest, AnInspectorOpenAtQuitOpensAgainWithItsFrameAndTab)
 {
     NSUserDefaults& defaults = NSUserDefaults::standardUserDefaults();
+    // What this case stores reaches no later case, however it ends.
+    struct Forget {
+        ~Forget() { InspectorWindowUI().ClearDefaults(); }
+    } forget;
     constexpr int kLayout = Vireo::DataEntryView::kLayoutMode, kBrowse = Vireo::DataEntryView::kBrowseMode;
     const CGRect moved = CGRectMake(123, 234, 0, 0);
     constexpr int kTab = 2;
@@ -390,7 +394,6 @@ TEST_F(InspectorWindowTest, AnInspectorOpenAtQuitOpensAgainWithItsFrameAndTab)
     EXPECT_EQ(NSWindow::allWindows().front(), started.Controllers().front()->window())
         << "the inspector in front of the document window";
     started.SetEnabled(false);
-    started.ClearDefaults();
 }
 
 TEST_F(InspectorWindowTest, TheGradientSliderShowsTheAngleTurnedAndTheFormatOptionsMoveTheFocus)
