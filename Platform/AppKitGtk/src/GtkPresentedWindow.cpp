@@ -615,7 +615,9 @@ gboolean GtkPresentedWindow::onFocus(GtkWidget*, GdkEventFocus* event, gpointer 
             if ((modal && modal != w) || !w->canBecomeKeyWindow())
                 return;
             w->makeKeyWindow();
-            w->makeMainWindow();
+            // A panel that never becomes main leaves the main window as it is.
+            if (w->canBecomeMainWindow())
+                w->makeMainWindow();
             if (!NSApp->isActive())
                 NSApp->activateIgnoringOtherApps(true);
         });

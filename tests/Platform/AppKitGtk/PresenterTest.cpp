@@ -231,6 +231,16 @@ TEST_F(PresenterTest, OnlyTheAreasTheViewsMarkAreDrawnAgainOnTheScreen)
     EXPECT_TRUE(runUntil([&] { return look() && right > 200; }, 20)) << right;
 }
 
+namespace {
+
+class NeverMainPanel : public NSWindow {
+public:
+    using NSWindow::NSWindow;
+    bool canBecomeMainWindow() const override { return false; }
+};
+
+}
+
 TEST_F(PresenterTest, MovesResizesFocusAndCloseGoBackToTheWindows)
 {
     auto first = NSMake<NSWindow>(CGRectMake(40, 500, 300, 200));
@@ -257,6 +267,15 @@ TEST_F(PresenterTest, MovesResizesFocusAndCloseGoBackToTheWindows)
 
     ASSERT_TRUE(xdotool({ "windowfocus", Hex(xid) }));
     EXPECT_TRUE(runUntil([&] { return NSApp->keyWindow() == first.get() && NSApp->mainWindow() == first.get(); }, 10));
+    // A panel that never becomes main takes the keys from the desktop's
+    // focus; the main window stays the one it was.
+    auto panel = NSMake<NeverMainPanel>(CGRectMake(420, 200, 200, 120));
+    panel->orderFront(nullptr);
+    ASSERT_TRUE(waitForWindow(*panel));
+    ASSERT_TRUE(xdotool({ "windowfocus", Hex(presenter()->nativeWindowId(panel->windowNumber())) }));
+    EXPECT_TRUE(runUntil([&] { return NSApp->keyWindow() == panel.get(); }, 10));
+    EXPECT_EQ(NSApp->mainWindow(), first.get());
+    panel->close();
 
     // The application changes the frame: the GTK window follows.
     second->setFrame(CGRectMake(420, 500, 260, 180));

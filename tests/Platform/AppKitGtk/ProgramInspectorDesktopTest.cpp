@@ -1,7 +1,8 @@
 // The inspector on a private X server as a person meets it: View ▸
 // Inspector in layout mode, a width typed into its field and a swatch
 // chosen in its fill well, read back from the screen and from the file;
-// an inspector open at quit opening again at the next start.
+// the View menu's commands with the inspector taking the keyboard; an
+// inspector open at quit opening again at the next start.
 #include "ProgramDesktopFixture.h"
 #include "ScreenWord.h"
 
@@ -23,6 +24,8 @@ constexpr int kExitLayoutX = 705, kExitLayoutY = 82;
 constexpr int kTabsY = 37, kPositionTabX = 105, kAppearanceTabX = 175, kWidthX = 140, kWidthY = 134, kHeightX = 140,
               kHeightY = 162, kFillWellX = 122,
               kFillWellY = 79, kSwatchX = 68, kSwatchY = 105;
+// The column of a tab's field labels, from the inspector's left.
+constexpr int kLabelsWidth = 95;
 
 // A pixel of a screenshot as 0xRRGGBB.
 uint32_t PixelAt(const std::string& png, int x, int y)
@@ -120,8 +123,9 @@ TEST_F(ProgramDesktopTest, TheInspectorOpensFromTheViewMenuAndItsFieldAndFillWel
             return false;
         }
         const Geometry g = geometry(menu);
-        item = FindWord(menuShot, m_server.display(), 0, 0, g.width, g.height, "Inspector");
-        other = FindWord(menuShot, m_server.display(), 0, 0, g.width, g.height, "Cycle");
+        const std::vector<Point> words = FindWords(menuShot, m_server.display(), 0, 0, g.width, g.height, { "Inspector", "Cycle" });
+        item = words[0];
+        other = words[1];
         return item.x >= 0 && other.x >= 0;
     }, 180)) << "the Inspector item";
     ASSERT_EQ(ChooseMenuRow(m_server.display(), menu, item.y, other.y, (m_dir / "menu.png").string(),
@@ -226,6 +230,175 @@ TEST_F(ProgramDesktopTest, TheInspectorOpensFromTheViewMenuAndItsFieldAndFillWel
     EXPECT_EQ(SideOf(layout, true), 144) << "two inches wide: " << layout;
     EXPECT_EQ(SideOf(layout, false), 36) << "half an inch high, typed and left: " << layout;
     m_child->terminate();
+}
+
+class InspectorDesktopTest : public ProgramDesktopTest {
+protected:
+    // The screenshots' names begin with the case's own word: cases run side
+    // by side.
+    std::string shotNamed(const std::string& name) const { return Screenshot(m_shots + name + ".png"); }
+    std::string m_shots = "Inspector";
+
+    // Layout mode through its key, once the window shows it; the window's
+    // look in layout mode goes to *look.
+    bool enterLayoutMode(unsigned long window, std::string* look)
+    {
+        const std::string shot = shotNamed("Mode");
+        std::string browse;
+        return WaitFor([&] { return shoot(window, shot) && !(browse = Region(shot, 0, 0, 600, 400)).empty(); })
+            && xdotool({ "windowfocus", "--sync", std::to_string(window), "key", "ctrl+l" })
+            && WaitFor([&] { return shoot(window, shot) && (*look = Region(shot, 0, 0, 600, 400)) != browse; });
+    }
+
+    // The View menu, open: a window that was not shown before the click on
+    // its title (the inspector is as tall as a menu); 0 when it does not open.
+    unsigned long openViewMenu(unsigned long window, const std::string& shot)
+    {
+        for (int tries = 0; tries < 5 && !m_child->poll(); ++tries) {
+            const std::vector<unsigned long> before = visibleWindows();
+            if (!xdotool({ "mousemove", "--window", std::to_string(window), std::to_string(kViewMenuX), "12", "click", "1" }))
+                return 0;
+            unsigned long menu = 0;
+            WaitFor([&] {
+                for (unsigned long w : visibleWindows())
+                    if (std::find(before.begin(), before.end(), w) == before.end() && geometry(w).height > 200)
+                        menu = w;
+                return menu != 0 || m_child->poll();
+            }, 10);
+            if (menu && WaitFor([&] { return shoot(menu, shot); }, 10))
+                return menu;
+            xdotool({ "key", "Escape" });
+        }
+        return 0;
+    }
+
+    // The View menu's item whose title has the word chosen as a user
+    // chooses it, which only an enabled item lets happen: empty once done,
+    // else the step that did not come.
+    std::string chooseViewItem(unsigned long window, const std::string& word)
+    {
+        const std::string shot = shotNamed("Menu");
+        unsigned long menu = openViewMenu(window, shot);
+        if (!menu)
+            return "the View menu";
+        Point item, other;
+        int reads = 0;
+        if (!WaitFor([&] {
+                // Closed by a menu bar rebuilt meanwhile: opened again.
+                if (!shoot(menu, shot) || ++reads % 4 == 0) {
+                    if (isShown(menu))
+                        xdotool({ "key", "Escape" });
+                    if (WaitFor([&] { return !isShown(menu); }, 10) && !m_child->poll())
+                        menu = openViewMenu(window, shot);
+                    return false;
+                }
+                const Geometry g = geometry(menu);
+                const std::vector<Point> words = FindWords(shot, m_server.display(), 0, 0, g.width, g.height, { word, "Cycle" });
+                item = words[0];
+                other = words[1];
+                return item.x >= 0 && other.x >= 0;
+            }, 180))
+            return "the item " + word;
+        return ChooseMenuRow(m_server.display(), menu, item.y, other.y, shotNamed("Row"),
+            [&](unsigned long w, const std::string& s) { return shoot(w, s); }, [&] { return m_child->poll(); });
+    }
+
+    bool click(unsigned long window, int x, int y)
+    {
+        return xdotool({ "mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y), "click", "1" });
+    }
+
+    // Ctrl+Q over the document window, and the program's clean end.
+    bool quit(unsigned long window)
+    {
+        return xdotool({ "windowfocus", "--sync", std::to_string(window), "key", "ctrl+q" }) && waitForExit(120)
+            && m_child->exitStatus() == 0;
+    }
+};
+
+// A click in the inspector gives it the keyboard; the View menu's document
+// commands stay those of the window it edits: Browse Mode can be chosen
+// and takes the window out of layout mode.
+TEST_F(InspectorDesktopTest, WithTheInspectorTakingTheKeyboardTheViewMenusWindowCommandsWork)
+{
+    m_shots = "InspectorKey";
+    const unsigned long window = startAndWait("InspectorKeyStart.png");
+    ASSERT_NE(window, 0ul) << "no window of the primary file";
+    std::string layout;
+    ASSERT_TRUE(enterLayoutMode(window, &layout)) << "layout mode";
+    ASSERT_EQ(chooseViewItem(window, "Inspector"), "");
+    const unsigned long inspector = waitForTitled("Inspector");
+    ASSERT_NE(inspector, 0ul) << "the Inspector window";
+    ASSERT_TRUE(WaitFor([&] { return shoot(inspector, Screenshot("InspectorKeyPanel.png")); }));
+    ASSERT_TRUE(click(inspector, kAppearanceTabX, kTabsY));
+
+    ASSERT_EQ(chooseViewItem(window, "Browse"), "") << "View > Browse Mode, enabled";
+    const std::string shot = Screenshot("InspectorKeyBrowse.png");
+    EXPECT_TRUE(WaitFor([&] { return shoot(window, shot) && Region(shot, 0, 0, 600, 400) != layout; }))
+        << "the window leaves layout mode";
+    m_child->terminate();
+}
+
+// An inspector open at quit is back at the next start over the document
+// window, where it was and on the tab it showed, with the View menu's
+// commands working; one closed at quit stays closed.
+TEST_F(InspectorDesktopTest, AnInspectorOpenAtQuitComesBackWhereItWasOnItsTab)
+{
+    m_shots = "InspectorRestore";
+    unsigned long window = startAndWait("InspectorRestoreFirst.png");
+    ASSERT_NE(window, 0ul) << "no window of the primary file";
+    std::string layout;
+    ASSERT_TRUE(enterLayoutMode(window, &layout)) << "layout mode";
+    ASSERT_EQ(chooseViewItem(window, "Inspector"), "");
+    unsigned long inspector = waitForTitled("Inspector");
+    ASSERT_NE(inspector, 0ul) << "the Inspector window";
+    // Moved by the user and turned to its Appearance tab.
+    constexpr int kMovedX = 640, kMovedY = 180;
+    ASSERT_TRUE(xdotool({ "windowmove", "--sync", std::to_string(inspector), std::to_string(kMovedX), std::to_string(kMovedY) }));
+    ASSERT_TRUE(click(inspector, kAppearanceTabX, kTabsY));
+    const Geometry at = geometry(inspector);
+    ASSERT_EQ(at.x, kMovedX);
+    // Which tab shows: the row of tab titles and the labels of the tab's
+    // fields (the values shown depend on the selection).
+    const auto tabShown = [&](const std::string& png) {
+        return Region(png, 0, kTabsY - 12, at.width, 24) + Region(png, 0, kTabsY + 12, kLabelsWidth, at.height - kTabsY - 12);
+    };
+    const std::string left = Screenshot("InspectorRestoreLeft.png");
+    std::string tab;
+    // Drawn on its new tab: the same in two shots.
+    ASSERT_TRUE(WaitFor([&] {
+        const std::string before = tab;
+        return shoot(inspector, left) && !(tab = tabShown(left)).empty() && tab == before;
+    })) << "the Appearance tab drawn";
+    ASSERT_TRUE(quit(window)) << "quit with the inspector open";
+
+    window = startAndWait("InspectorRestoreSecond.png");
+    ASSERT_NE(window, 0ul) << "the second start";
+    inspector = waitForTitled("Inspector");
+    ASSERT_NE(inspector, 0ul) << "the inspector open at quit is back";
+    EXPECT_EQ(geometry(inspector).x, at.x);
+    EXPECT_EQ(geometry(inspector).y, at.y);
+    ASSERT_TRUE(enterLayoutMode(window, &layout)) << "layout mode after the second start";
+    const std::string back = Screenshot("InspectorRestoreBack.png");
+    EXPECT_TRUE(WaitFor([&] { return shoot(inspector, back) && tabShown(back) == tab; }))
+        << "the Appearance tab as it was left (" << left << ", " << back << ")";
+    // The menus are the document window's with the inspector taking the keyboard.
+    ASSERT_TRUE(click(inspector, kAppearanceTabX, kTabsY));
+    ASSERT_EQ(chooseViewItem(window, "Browse"), "") << "View > Browse Mode, enabled";
+    // Closed through its menu item before the next quit.
+    ASSERT_EQ(chooseViewItem(window, "Inspector"), "");
+    ASSERT_TRUE(WaitFor([&] { return titled("Inspector") == 0 || m_child->poll(); }) && !m_child->poll())
+        << "the inspector closes";
+    ASSERT_TRUE(quit(window)) << "quit with the inspector closed";
+
+    window = startAndWait("InspectorRestoreThird.png");
+    ASSERT_NE(window, 0ul) << "the third start";
+    // The View menu opening shows the program has gone on past its start.
+    const unsigned long menu = openViewMenu(window, Screenshot("InspectorRestoreThirdMenu.png"));
+    ASSERT_NE(menu, 0ul) << "the View menu";
+    ASSERT_TRUE(xdotool({ "key", "Escape" }));
+    EXPECT_EQ(titled("Inspector"), 0ul) << "an inspector closed at quit stays closed";
+    ASSERT_TRUE(quit(window));
 }
 
 }

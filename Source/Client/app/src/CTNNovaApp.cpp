@@ -27,6 +27,7 @@
 #include "dialogs/CursorStack.h"
 #include "dialogs/TNError.h"
 #include "importexport/ImportPopup.h"
+#include "layoutmode/InspectorUI.h"
 #include "files/CSelectDamagedAccViewModel.h"
 #include "files/OpenMgr.h"
 #include "framework/CMacMenuBar.h"
@@ -421,6 +422,7 @@ void CTNNovaApp::OpenRedirectedHostedFiles()
 bool CTNNovaApp::ExitInstance()
 {
     // In this order, each step whatever the ones before it did.
+    InspectorUI::GetInstance().UpdateDefaults();
     SHELL_Trace("DestroyImportPopup");
     DestroyImportPopup();
     SHELL_Trace("ChangeCursor:4");

@@ -130,6 +130,19 @@ int ModalScan(const NSWindow* modal)
     return 4;
 }
 
+// A panel that takes the keyboard but never becomes main and has no kind
+// of its own (the inspector, a value list's pop-up) leaves the menus to the
+// main window under it, as the responder chain leaves it the commands.
+NSWindow* MenuWindowFor(NSWindow* key)
+{
+    if (!key || key->canBecomeMainWindow() || MENU::WindowKindOf(key) != 0)
+        return key;
+    NSWindow* main = NSApp ? NSApp->mainWindow() : nullptr;
+    if (main && main != key && main->canBecomeMainWindow())
+        return main;
+    return CocoaWindowOf(TopDocWindow());
+}
+
 struct MenuChoice {
     TNDocWindow* window = nullptr;
     NSWindow* cocoa = nullptr;
@@ -143,7 +156,7 @@ MenuChoice ChooseMenus(TNDocWindow* given)
         choice.window = given;
         choice.cocoa = CocoaWindowOf(given);
     } else {
-        choice.cocoa = NSApp ? NSApp->keyWindow() : nullptr;
+        choice.cocoa = MenuWindowFor(NSApp ? NSApp->keyWindow() : nullptr);
         choice.window = MENU::WindowKindOf(choice.cocoa) == kWindowKindDocument ? MENU::DocWindowOfCocoa(choice.cocoa) : nullptr;
         if (!choice.window)
             choice.window = TopDocWindow();

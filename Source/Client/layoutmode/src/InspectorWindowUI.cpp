@@ -2,11 +2,15 @@
 
 #include "layoutmode/TNInspectorWindowController.h"
 
+#include "docwindow/TNDocWindowCocoa.h"
+
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSMenu.h"
 #include "AppKit/NSNotificationCenter.h"
 #include "AppKit/NSUserDefaults.h"
 #include "AppKit/NSWindow.h"
+#include "AppKit/NSWindowFrameAutosave.h"
+#include "AppKit/NSWindowNotifications.h"
 #include "Trellis/DataEntryView.h"
 
 namespace {
@@ -22,12 +26,34 @@ bool InMainMenu(const NSObject* object)
 
 }
 
-InspectorWindowUI::InspectorWindowUI() = default;
+InspectorWindowUI::InspectorWindowUI()
+{
+    // The first document window to come up brings back the inspector open
+    // at quit, or one restored before it came up to its front.
+    m_waitForMain = NSNotificationCenter::defaultCenter().addObserverForName(
+        NSWindowDidBecomeMainNotification, nullptr, [this](NSNotification& note) {
+            if (!dynamic_cast<TNDocWindowCocoa*>(note.object()))
+                return;
+            StopWaitingForMain();
+            if (m_defaultsRead)
+                Refresh();
+            else
+                RestoreDefaults();
+        });
+}
 
 InspectorWindowUI::~InspectorWindowUI()
 {
     if (m_menuTracking)
         NSNotificationCenter::defaultCenter().removeObserver(m_menuTracking.get());
+    StopWaitingForMain();
+}
+
+void InspectorWindowUI::StopWaitingForMain()
+{
+    if (m_waitForMain)
+        NSNotificationCenter::defaultCenter().removeObserver(m_waitForMain.get());
+    m_waitForMain = nullptr;
 }
 
 void InspectorWindowUI::ObserveMenuTracking()
@@ -45,13 +71,55 @@ void InspectorWindowUI::ObserveMenuTracking()
 
 void InspectorWindowUI::UpdateDefaults() const
 {
-    NSUserDefaults::standardUserDefaults().setBoolForKey(m_enabled, kVisibleDefault);
+    NSUserDefaults& defaults = NSUserDefaults::standardUserDefaults();
+    defaults.setBoolForKey(m_enabled, kVisibleDefault);
+    if (!m_enabled || m_controllers.empty())
+        return;
+    const TNInspectorWindowController& first = *m_controllers.front();
+    defaults.setIntegerForKey(first.selectedTab(), kTabDefault);
+    if (first.window())
+        NSWindowSaveFrameUsingName(*first.window(), kFrameName);
 }
 
-void InspectorWindowUI::ClearDefaults() { NSUserDefaults::standardUserDefaults().removeObjectForKey(kVisibleDefault); }
+void InspectorWindowUI::ClearDefaults()
+{
+    NSUserDefaults& defaults = NSUserDefaults::standardUserDefaults();
+    defaults.removeObjectForKey(kVisibleDefault);
+    defaults.removeObjectForKey(kTabDefault);
+    NSUserDefaultsRemoveFrameKey(std::string("NSWindow Frame ") + kFrameName);
+}
+
+void InspectorWindowUI::RestoreDefaults()
+{
+    m_defaultsRead = true;
+    NSUserDefaults& defaults = NSUserDefaults::standardUserDefaults();
+    if (m_enabled || !defaults.boolForKey(kVisibleDefault)) {
+        StopWaitingForMain();
+        return;
+    }
+    if (m_controllers.empty()) {
+        auto controller = NSMake<TNInspectorWindowController>();
+        if (!controller->load())
+            return;
+        m_controllers.push_back(controller);
+    }
+    // Placed and turned to its tab before it shows.
+    TNInspectorWindowController& first = *m_controllers.front();
+    if (first.window())
+        NSWindowSetFrameUsingName(*first.window(), kFrameName);
+    first.selectTab(int(defaults.integerForKey(kTabDefault)));
+    SetEnabled(true);
+    // Shown before the document window, it would come up under it: the
+    // window's becoming main brings it to the front.
+    auto* main = NSApp ? dynamic_cast<TNDocWindowCocoa*>(NSApp->mainWindow()) : nullptr;
+    if (main && main->isVisible())
+        StopWaitingForMain();
+}
 
 void InspectorWindowUI::UserModeChanged(int mode)
 {
+    if (!m_defaultsRead)
+        RestoreDefaults();
     const bool layout = mode == Vireo::DataEntryView::kLayoutMode;
     if (layout == m_layoutMode)
         return;

@@ -31,6 +31,8 @@
 #include "AppKit/NSTabView.h"
 #include "AppKit/NSWindow.h"
 
+#include <algorithm>
+
 namespace {
 
 void Actions(NSClass& cls)
@@ -329,6 +331,16 @@ void TNInspectorWindowController::selectTab(int index)
 {
     if (load() && m_tabs && index >= 0 && index < m_tabs->numberOfTabViewItems())
         m_tabs->selectTabViewItemAtIndex(index);
+}
+
+int TNInspectorWindowController::selectedTab() const
+{
+    NSTabViewItem* item = m_tabs ? m_tabs->selectedTabViewItem() : nullptr;
+    if (!item)
+        return 0;
+    const std::vector<NSTabViewItem*> items = m_tabs->tabViewItems();
+    const auto at = std::find(items.begin(), items.end(), item);
+    return at == items.end() ? 0 : int(at - items.begin());
 }
 
 void TNInspectorWindowController::bindPopUps()

@@ -14,6 +14,7 @@
 #include "framework/XResString.h"
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/TNDocWindowCocoa.h"
+#include "layoutmode/TNInspectorWindowController.h"
 
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSMenu.h"
@@ -191,6 +192,81 @@ TEST(MenuBarTest, OtherWindowKindsTakeTheirOwnKindAndBar)
         MENU::Update(&window, 0);
         EXPECT_EQ(MENU::GetCurMenuMode(), View::kBrowseMode);
         EXPECT_EQ(MENU::gCurMenuKind, 3);
+    });
+}
+
+// The state of an item of the bar by its command, null when the bar has none.
+const NSMenuItem* BarItem(const NSMenu* menu, NSInteger tag)
+{
+    for (const auto& item : menu->itemArray()) {
+        if (item->tag() == tag)
+            return item.get();
+        if (item->hasSubmenu())
+            if (const NSMenuItem* found = BarItem(item->submenu(), tag))
+                return found;
+    }
+    return nullptr;
+}
+
+// A window that takes the keyboard but never becomes main and has no kind
+// of its own (the inspector's) leaves the menus to the document window
+// under it; one that may become main, one of a kind of its own and a modal
+// one keep theirs.
+TEST(MenuBarTest, AKeyPanelThatNeverBecomesMainLeavesTheMenusToTheDocumentWindow)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        constexpr NSInteger kBrowseMode = 49155;
+        window.SetMenuSetKey(Vireo::KStandardMenuSet);
+        ASSERT_FALSE(window.SetUserMode(View::kLayoutMode));
+        NSWindow* document = window.GetWindowController()->GetTNDocWindowCocoa();
+        document->makeKeyAndOrderFront();
+        MENU::Update(nullptr, 0);
+        ASSERT_EQ(MENU::gCurMenuKind, 3);
+
+        enum class Front { Key, KeyAndMain, Modal };
+        const struct {
+            const char* name;
+            bool panel;
+            int16_t kind;
+            Front front;
+            int menuKind;
+            int menuMode;
+        } cases[] = {
+            { "the inspector's panel, key", true, 0, Front::Key, 3, View::kLayoutMode },
+            { "the panel made main as well", true, 0, Front::KeyAndMain, 3, View::kLayoutMode },
+            { "a panel of a modeless dialog's kind", true, 20013, Front::Key, 5, 6 },
+            { "a window that may become main", false, 0, Front::Key, 1, View::kLayoutMode },
+            { "the panel run modally", true, 0, Front::Modal, 4, View::kLayoutMode },
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            NSRef<NSWindow> front = c.panel ? NSRef<NSWindow>(NSMake<TNInspectorPanel>()) : NSMake<NSWindow>();
+            front->setFrame(CGRectMake(0, 0, 200, 100));
+            if (c.kind)
+                tnxSetWindowKind(front.get(), c.kind);
+            NSModalSession session = nullptr;
+            if (c.front == Front::Modal)
+                session = NSApp->beginModalSessionForWindow(front.get());
+            front->makeKeyAndOrderFront();
+            if (c.front == Front::KeyAndMain)
+                front->makeMainWindow();
+            ASSERT_EQ(NSApp->keyWindow(), front.get());
+            MENU::Update(nullptr, 0);
+            EXPECT_EQ(MENU::gCurMenuKind, c.menuKind);
+            EXPECT_EQ(MENU::GetCurMenuMode(), c.menuMode);
+            if (c.menuKind == 3) {
+                const NSMenuItem* browse = BarItem(NSApp->mainMenu(), kBrowseMode);
+                ASSERT_NE(browse, nullptr);
+                EXPECT_TRUE(browse->isEnabled()) << "Browse Mode";
+                EXPECT_TRUE(HasTop("Layouts"));
+            }
+            if (session)
+                NSApp->endModalSession(session);
+            front->close();
+            document->makeKeyAndOrderFront();
+            MENU::Update(nullptr, 0);
+            ASSERT_EQ(MENU::gCurMenuKind, 3);
+        }
     });
 }
 

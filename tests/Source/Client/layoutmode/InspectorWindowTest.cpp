@@ -33,6 +33,7 @@
 #include "AppKit/NSTabView.h"
 #include "AppKit/NSUserDefaults.h"
 #include "AppKit/NSWindow.h"
+#include "AppKit/NSWindowFrameAutosave.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/ThemeDef.h"
 #include "Trellis/TNTheme.h"
@@ -301,6 +302,98 @@ TEST_F(InspectorWindowTest, TheControlsRestOutsideLayoutModeAndWhileTheTabOrderI
     m_w->UpdateWindow();
     Select({ kLastName });
     EXPECT_TRUE(width.isEnabled()) << "layout mode again";
+}
+
+// What the quit stores opens an inspector again with the first mode of the
+// next start's first window, with the frame and tab it had, in front of that
+// window; a closed one, nothing stored or a reset keeps it closed.
+TEST_F(InspectorWindowTest, AnInspectorOpenAtQuitOpensAgainWithItsFrameAndTab)
+{
+    NSUserDefaults& defaults = NSUserDefaults::standardUserDefaults();
+    // What this case stores reaches no later case, however it ends.
+    struct Forget {
+        ~Forget() { InspectorWindowUI().ClearDefaults(); }
+    } forget;
+    constexpr int kLayout = Vireo::DataEntryView::kLayoutMode, kBrowse = Vireo::DataEntryView::kBrowseMode;
+    const CGRect moved = CGRectMake(123, 234, 0, 0);
+    constexpr int kTab = 2;
+    enum class Quit { Open, Closed, Reset, Nothing };
+    const struct {
+        const char* name;
+        Quit quit;
+        int firstMode;
+    } cases[] = {
+        { "open, browse mode first", Quit::Open, kBrowse },
+        { "open, layout mode first", Quit::Open, kLayout },
+        { "closed", Quit::Closed, kBrowse },
+        { "open, then the dialog settings reset", Quit::Reset, kBrowse },
+        { "nothing stored", Quit::Nothing, kBrowse },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGRect frame {};
+        {
+            InspectorWindowUI quitting;
+            quitting.UserModeChanged(kLayout);
+            quitting.SetEnabled(true);
+            ASSERT_FALSE(quitting.Controllers().empty());
+            TNInspectorWindowController& first = *quitting.Controllers().front();
+            ASSERT_NE(first.tabView(), nullptr);
+            ASSERT_GT(first.tabView()->numberOfTabViewItems(), kTab);
+            frame = first.window()->frame();
+            frame.origin = moved.origin;
+            first.window()->setFrame(frame);
+            first.selectTab(kTab);
+            quitting.SetEnabled(c.quit != Quit::Closed);
+            quitting.UpdateDefaults();
+            if (c.quit == Quit::Reset)
+                quitting.ClearDefaults();
+            if (c.quit == Quit::Nothing)
+                defaults.removeObjectForKey(InspectorWindowUI::kVisibleDefault);
+            quitting.SetEnabled(false);
+        }
+        const bool opens = c.quit == Quit::Open;
+        InspectorWindowUI next;
+        next.UserModeChanged(c.firstMode);
+        EXPECT_EQ(next.IsEnabled(), opens);
+        EXPECT_EQ(next.FirstSubject().Get(), opens) << "observers hear of it";
+        if (opens) {
+            ASSERT_FALSE(next.Controllers().empty());
+            const TNInspectorWindowController& first = *next.Controllers().front();
+            EXPECT_TRUE(first.window()->isVisible());
+            EXPECT_EQ(first.window()->frame(), frame);
+            EXPECT_EQ(first.selectedTab(), kTab);
+        }
+        if (c.quit == Quit::Reset) {
+            EXPECT_FALSE(defaults.objectForKey(InspectorWindowUI::kTabDefault).has_value());
+            EXPECT_FALSE(NSUserDefaultsFrameForKey(std::string("NSWindow Frame ") + InspectorWindowUI::kFrameName))
+                << "the frame is forgotten";
+        }
+        // Read once: closed by the user, it stays closed on later switches.
+        next.SetEnabled(false);
+        next.UserModeChanged(c.firstMode == kLayout ? kBrowse : kLayout);
+        next.UserModeChanged(c.firstMode);
+        EXPECT_FALSE(next.IsEnabled());
+    }
+
+    // At start it comes up with the first document window, over it.
+    NSWindow* document = NSApp->mainWindow();
+    ASSERT_NE(document, nullptr);
+    defaults.setBoolForKey(true, InspectorWindowUI::kVisibleDefault);
+    document->orderOut(nullptr);
+    InspectorWindowUI started;
+    auto dialog = NSMake<NSWindow>(CGRectMake(0, 0, 200, 100));
+    dialog->makeKeyAndOrderFront();
+    ASSERT_EQ(NSApp->mainWindow(), dialog.get());
+    EXPECT_FALSE(started.IsEnabled()) << "no document window yet";
+    dialog->close();
+    document->makeKeyAndOrderFront();
+    ASSERT_TRUE(started.IsEnabled());
+    ASSERT_EQ(NSApp->mainWindow(), document);
+    ASSERT_FALSE(NSWindow::allWindows().empty());
+    EXPECT_EQ(NSWindow::allWindows().front(), started.Controllers().front()->window())
+        << "the inspector in front of the document window";
+    started.SetEnabled(false);
 }
 
 TEST_F(InspectorWindowTest, TheGradientSliderShowsTheAngleTurnedAndTheFormatOptionsMoveTheFocus)

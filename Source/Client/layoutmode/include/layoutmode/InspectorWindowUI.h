@@ -10,7 +10,8 @@ class TNInspectorWindowController;
 
 // The inspector as windows: the first opens with View > Inspector, more
 // with New Inspector. Their controls work in layout mode only, and not
-// while the tab order is edited.
+// while the tab order is edited. An inspector open at the last quit opens
+// again over the first document window, with its frame and tab.
 class InspectorWindowUI : public InspectorUI {
 public:
     InspectorWindowUI();
@@ -18,6 +19,9 @@ public:
 
     // The user defaults key that remembers an open inspector.
     static constexpr char kVisibleDefault[] = "InspectorVisible";
+    // The tab shown at quit, and the name the first window's frame is kept by.
+    static constexpr char kTabDefault[] = "InspectorTab";
+    static constexpr char kFrameName[] = "Inspector";
 
     void UpdateDefaults() const override;
     void ClearDefaults() override;
@@ -36,6 +40,10 @@ public:
 private:
     void Refresh();
     void ObserveMenuTracking();
+    // Once, when the first document window comes up or with the first mode
+    // change if that comes first: the inspector open at quit.
+    void RestoreDefaults();
+    void StopWaitingForMain();
 
     std::vector<NSRef<TNInspectorWindowController>> m_controllers;
     bool m_enabled = false;
@@ -43,5 +51,8 @@ private:
     bool m_tabOrder = false;
     // Hidden while a layout is made, deleted or edited.
     bool m_suppressed = false;
+    bool m_defaultsRead = false;
     NSRef<NSObject> m_menuTracking;
+    // Until a document window has become main.
+    NSRef<NSObject> m_waitForMain;
 };

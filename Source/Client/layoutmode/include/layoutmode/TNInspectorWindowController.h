@@ -64,6 +64,8 @@ public:
     // Controls are disabled out of layout mode and in tab-order editing.
     void setLocked(bool locked);
     void selectTab(int index);
+    // The index of the tab shown, 0 before the nib is loaded.
+    int selectedTab() const;
     // The data tab's link: the number formats follow the system's.
     void DoButtonClick(TNXHyperLinkButton& button) override;
     // The text's family and style pop-ups and the named-style list; each
