@@ -6,14 +6,10 @@
 #include <cstdlib>
 
 bool gAppInDragHandler = false;
-int gSuppressUpdates = 0;
-bool gSuppressAlerts = false;
-bool gSuppressDialogUpdateForModalDialogOnMac = false;
 char16_t gHelpKeyMain = 0;
 
 const Vireo::unistring kUStr_CharX = Vireo::unistring::FromUTF8("x");
 const Vireo::unistring kUStr_Space = Vireo::unistring::FromUTF8(" ");
-const Vireo::unistring kUStr_Hypen = Vireo::unistring::FromUTF8("-");
 const Vireo::unistring kUStr_Param0 = Vireo::unistring::FromUTF8("\x7F" "0");
 const Vireo::unistring kUStr_Param1 = Vireo::unistring::FromUTF8("\x7F" "1");
 const Vireo::unistring kUStr_Param2 = Vireo::unistring::FromUTF8("\x7F" "2");
@@ -23,11 +19,7 @@ const Vireo::unistring kUStr_Separator = Vireo::unistring(12, u'\u2014');
 int16_t gDuplDeltaH = 0;
 int16_t gDuplDeltaV = 0;
 
-uint8_t GlobalNeeds = 0;
-Vireo::ScriptRuntimeBase* gpScriptRuntime = nullptr;
-bool gNeedToExit = false;
 bool gHasForeignMenu = false;
-Vireo::TNFileUser* gLastCachedPrimaryFile = nullptr;
 bool gRuntimeOpenedAFile = false;
 bool gOpenedPrimaryFileOnLaunch = false;
 int gSaveCopyChoice = 0;

@@ -1,6 +1,6 @@
 #include "dialogs/CFindAlertDialog.h"
 
-#include "app/Globals.h"
+#include "framework/ShellGlobals.h"
 #include "Stratum/DBResource.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Stratum/DBError.h"

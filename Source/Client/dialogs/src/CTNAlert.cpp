@@ -1,6 +1,6 @@
 #include "dialogs/CTNAlert.h"
 
-#include "app/Globals.h"
+#include "framework/ShellGlobals.h"
 #include "dialogs/CTNAlertDialog.h"
 
 CTNAlert sAlert;

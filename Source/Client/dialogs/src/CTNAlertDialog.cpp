@@ -1,10 +1,10 @@
 #include "dialogs/CTNAlertDialog.h"
 
-#include "app/Globals.h"
 #include "dialogs/AlertButtonSets.h"
 #include "dialogs/CursorStack.h"
 #include "dialogs/StandardAlert.h"
 #include "framework/CMacDialogNibNames.h"
+#include "framework/ShellGlobals.h"
 #include "framework/XResString.h"
 #include "AppKit/NSNib.h"
 

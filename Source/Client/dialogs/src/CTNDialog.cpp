@@ -1,12 +1,12 @@
 #include "dialogs/CTNDialog.h"
 
-#include "app/Globals.h"
 #include "cocoa/CocoaDialog.h"
 #include "dialogs/CTNDlogSampleCtl.h"
 #include "dialogs/CursorStack.h"
 #include "dialogs/TNDialogSubjectWrapper.h"
 #include "framework/CMacPropertySheet.h"
 #include "framework/CocoaCallbacks.h"
+#include "framework/ShellGlobals.h"
 
 MAC_IMPLEMENT_DYNAMIC(CTNDialog, XDialog)
 

@@ -1,6 +1,6 @@
 #include "dialogs/CalcValidatorModel.h"
 
-#include "app/Globals.h"
+#include "framework/ShellGlobals.h"
 
 #include "Stratum/DBCalcFormula.h"
 #include "Stratum/DBFileUser.h"

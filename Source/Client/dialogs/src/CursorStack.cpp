@@ -1,7 +1,7 @@
 #include "dialogs/CursorStack.h"
 
-#include "app/Globals.h"
 #include "framework/CocoaAssists.h"
+#include "framework/ShellGlobals.h"
 #include "Trellis/ScriptRuntimeBase.h"
 
 #include <cstdlib>

@@ -1,9 +1,9 @@
 #include "dialogs/TNError.h"
 
-#include "app/Globals.h"
 #include "dialogs/CTNAlert.h"
 #include "dialogs/CCertificateAlertDialog.h"
 #include "dialogs/CFindAlertDialog.h"
+#include "framework/ShellGlobals.h"
 #include "framework/XKeyState.h"
 #include "schema/CAskPasswordDlog.h"
 #include "Stratum/DBError.h"

@@ -1,7 +1,6 @@
 #include "dialogs/TNTaskHandler.h"
 
 #include "AppKit/NSClock.h"
-#include "app/Globals.h"
 #include "app/ScriptState.h"
 #include "dialogs/CursorStack.h"
 #include "dialogs/ProgressFactory.h"
@@ -9,6 +8,7 @@
 #include "dialogs/ProgressUI.h"
 #include "dialogs/UserCancel.h"
 #include "framework/CMacApp.h"
+#include "framework/ShellGlobals.h"
 #include "framework/XResString.h"
 #include "Plinth/ParamText.h"
 

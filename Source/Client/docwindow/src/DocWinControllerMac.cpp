@@ -9,10 +9,10 @@
 #include "docwindow/TNDocWindowCocoa.h"
 #include "docwindow/TNDocWindowControllerCocoa.h"
 #include "docwindow/TNDocWindowTopLevelView.h"
-#include "app/Globals.h"
 #include "cocoa/TNXWindowAdditions.h"
 #include "docwindow/TNOuterStatusViewCocoa.h"
 #include "framework/ScreenConversions.h"
+#include "framework/ShellGlobals.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNSession.h"
 

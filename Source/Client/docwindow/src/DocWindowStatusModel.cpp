@@ -3,12 +3,13 @@
 #include "docwindow/ControlMgr.h"
 #include "docwindow/DeviceGuideManager.h"
 #include "docwindow/DocWindowStatusController.h"
+#include "docwindow/FormattingStatusModel.h"
 #include "docwindow/IDocWindowStatusReceiver.h"
 #include "docwindow/ScrollerViewController.h"
 #include "docwindow/TNDocWindow.h"
 #include "app/CTNNovaApp.h"
-#include "app/Globals.h"
 #include "app/TNAppFileUser.h"
+#include "framework/ShellGlobals.h"
 #include "framework/XResString.h"
 #include "layoutmode/InspectorUI.h"
 #include "Stratum/DBFileUser.h"
@@ -114,7 +115,8 @@ long long CurrentPage(const TNDocWindow& window)
 std::vector<std::string>* DocWindowStatusModel::sLifeLog = nullptr;
 
 DocWindowStatusModel::DocWindowStatusModel(TNDocWindow& window)
-    : m_window(window), m_layouts(window), m_savedFinds(window), m_recentFinds(window), m_formatting(window)
+    : m_window(window), m_layouts(window), m_savedFinds(window), m_recentFinds(window),
+      m_formatting(std::make_unique<FormattingStatusModel>(window))
 {
     InspectorUI& inspector = InspectorUI::GetInstance();
     inspector.FirstSubject().Register(this, true, nullptr);
@@ -170,6 +172,8 @@ int32_t DocWindowStatusModel::GetMenuState() const
 {
     return m_window.GetMenuSetKey() == Vireo::KStandardMenuSet ? kStandardMenuSet : kCustomMenuSet;
 }
+
+IFormattingStatusModel* DocWindowStatusModel::GetFormattingStatusModel() { return m_formatting.get(); }
 
 Vireo::unistring DocWindowStatusModel::GetCommandLabel(uint32_t command) const
 {
@@ -536,13 +540,13 @@ void DocWindowStatusModel::RecentFindsChanged() { Tell(&IDocWindowStatusReceiver
 void DocWindowStatusModel::FontPropertiesChanged()
 {
     Tell(&IDocWindowStatusReceiver::UpdateFontProperties);
-    m_formatting.FontPropertiesChanged();
+    m_formatting->FontPropertiesChanged();
 }
 
 void DocWindowStatusModel::ShapePropertiesChanged()
 {
     Tell(&IDocWindowStatusReceiver::UpdateShapeProperties);
-    m_formatting.ShapePropertiesChanged();
+    m_formatting->ShapePropertiesChanged();
 }
 void DocWindowStatusModel::ScriptStatusChanged() { Tell(&IDocWindowStatusReceiver::UpdateScriptStatus); }
 void DocWindowStatusModel::LayoutToolChanged() { Tell(&IDocWindowStatusReceiver::UpdateLayoutTool); }

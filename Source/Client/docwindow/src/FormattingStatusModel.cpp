@@ -5,6 +5,7 @@
 #include "docwindow/TNDocWindow.h"
 #include "app/AppCommand.h"
 #include "framework/XResString.h"
+#include "layoutmode/PropBase.h"
 #include "layoutmode/SelectionPropMgr.h"
 #include "Stratum/DBFontManager.h"
 #include "Trellis/TNFileUser.h"
@@ -35,7 +36,7 @@ FormattingStatusModel::~FormattingStatusModel()
         Detach(m_receiver);
 }
 
-Prop& FormattingStatusModel::Get(PropBase::Key key) const
+Prop& FormattingStatusModel::Get(const char* key) const
 {
     return *m_window.GetSelectionPropMgr().GetPropGroup().GetProp(key);
 }
@@ -60,13 +61,24 @@ bool FormattingStatusModel::Detach(IFormattingStatusModelReceiver* receiver)
     return true;
 }
 
-bool FormattingStatusModel::ValueForBoolProperty(PropBase::Key key) const
+bool FormattingStatusModel::ValueForBoolProperty(const char* key) const
 {
     const Prop& p = Get(key);
     return p.GetValueBool() && p.GetApplicable() && !p.GetMixed();
 }
 
 void FormattingStatusModel::Run(uint32_t command) { AppHandleCommand(&m_window, command, Confirm::Yes); }
+
+bool FormattingStatusModel::GetStylePlain() const { return ValueForBoolProperty(PropBase::kTextStylePlain); }
+void FormattingStatusModel::SetStylePlain(bool) { Run(kPlainCommand); }
+bool FormattingStatusModel::GetStyleHighlight() const { return ValueForBoolProperty(PropBase::kTextStyleHighlight); }
+void FormattingStatusModel::SetStyleHighlight(bool) { Run(kHighlightCommand); }
+bool FormattingStatusModel::GetStyleBold() const { return ValueForBoolProperty(PropBase::kTextStyleBold); }
+void FormattingStatusModel::SetStyleBold(bool) { Run(kBoldCommand); }
+bool FormattingStatusModel::GetStyleItalic() const { return ValueForBoolProperty(PropBase::kTextStyleItalic); }
+void FormattingStatusModel::SetStyleItalic(bool) { Run(kItalicCommand); }
+bool FormattingStatusModel::GetStyleUnderline() const { return ValueForBoolProperty(PropBase::kTextStyleUnderline); }
+void FormattingStatusModel::SetStyleUnderline(bool) { Run(kUnderlineCommand); }
 
 bool FormattingStatusModel::GetAllowModifyFontFormat() const
 {

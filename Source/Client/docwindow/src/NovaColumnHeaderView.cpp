@@ -5,7 +5,7 @@
 #include "docwindow/NovaColumnHeaderLayoutObjectView.h"
 #include "docwindow/NovaColumnHeaderCellView.h"
 #include "docwindow/TNDocWindow.h"
-#include "layoutmode/GuideView.h"
+#include "DesignSurface/GuideView.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,12 +6,12 @@
 #include "docwindow/ScrollerViewController.h"
 #include "docwindow/TNDocWindow.h"
 #include "docwindow/UnitTileViewController.h"
+#include "DesignSurface/GuideView.h"
 #include "DesignSurface/LayoutView.h"
-#include "Lattice/EventSystem.h"
-#include "Lattice/ScrollView.h"
-#include "layoutmode/GuideView.h"
 #include "layoutmode/GuideViewManager.h"
 #include "layoutmode/SelectionPropMgr.h"
+#include "Lattice/EventSystem.h"
+#include "Lattice/ScrollView.h"
 #include "AppKit/NSCursor.h"
 
 #include <algorithm>

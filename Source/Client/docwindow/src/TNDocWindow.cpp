@@ -4,7 +4,6 @@
 
 #include "app/ClientUserDataDirector.h"
 #include "app/CTNNovaApp.h"
-#include "app/Globals.h"
 #include "app/SystemFormats.h"
 #include "app/TNAppFileUser.h"
 #include "DesignSurface/LayoutView.h"
@@ -30,6 +29,7 @@
 #include "docwindow/DocWindowStatusModel.h"
 #include "docwindow/NotificationConsolidator.h"
 #include "framework/ScreenConversions.h"
+#include "framework/ShellGlobals.h"
 #include "layoutmode/GuideViewManager.h"
 #include "layoutmode/DocWindowPropMgr.h"
 #include "layoutmode/InspectorUI.h"

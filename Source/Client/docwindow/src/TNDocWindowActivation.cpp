@@ -3,7 +3,6 @@
 #include "docwindow/NovaDocPreviewController.h"
 
 #include "app/CTNNovaApp.h"
-#include "app/Globals.h"
 #include "app/TNAppFileUser.h"
 #include "DesignSurface/PageFormat.h"
 #include "dialogs/CTNAlertDialog.h"
@@ -18,6 +17,7 @@
 #include "Lattice/ScrollView.h"
 #include "docwindow/TNDocWindowCocoa.h"
 #include "cocoa/ScreenGeometry.h"
+#include "framework/ShellGlobals.h"
 #include "framework/XSound.h"
 #include "framework/ScreenConversions.h"
 #include "Trellis/ScriptRuntimeBase.h"

@@ -2,12 +2,12 @@
 
 #include "app/CTNMainFrame.h"
 #include "app/CTNNovaApp.h"
-#include "app/Globals.h"
 #include "app/MenuState.h"
 #include "app/TNAppFileUser.h"
 #include "app/TNCustomMenusDirector.h"
 #include "docwindow/DocWindowStatusModel.h"
 #include "docwindow/TNDocWindowMenuAccess.h"
+#include "framework/ShellGlobals.h"
 #include "framework/XMenu.h"
 #include "framework/XMenuBar.h"
 #include "framework/XResString.h"

@@ -4,7 +4,6 @@
 
 #include "dialogs/CursorStack.h"
 #include "dialogs/TNError.h"
-#include "app/Globals.h"
 #include "docwindow/DSScriptRuntimeBase.h"
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/ScrollerViewController.h"
@@ -19,6 +18,7 @@
 #include "docwindow/TopLevelViewMac.h"
 #include "framework/CMacApp.h"
 #include "framework/CMacKeyDownEvent.h"
+#include "framework/ShellGlobals.h"
 #include "framework/XKeyState.h"
 #include "layoutmode/SelectionPropMgr.h"
 #include "layoutmode/SelectionViewManager.h"

@@ -2,6 +2,7 @@
 
 #include "docwindow/CustomFontSizeUI.h"
 #include "docwindow/DocWindowStatusModel.h"
+#include "docwindow/IFormattingStatusModel.h"
 #include "docwindow/TNDocWindow.h"
 #include "docwindow/TNFormattingBarParagraphTransformer.h"
 #include "app/CTNNovaApp.h"

@@ -7,9 +7,9 @@
 #include "layoutmode/PART.h"
 
 #include "app/AppCommand.h"
-#include "app/Globals.h"
 #include "docwindow/DocViewController.h"
 #include "docwindow/TNDocWindow.h"
+#include "framework/ShellGlobals.h"
 #include "framework/XResString.h"
 
 #include "Trellis/CommandManagerBase.h"

@@ -1,7 +1,7 @@
 #include "scripting/AE.h"
 
-#include "app/Globals.h"
 #include "dialogs/TNError.h"
+#include "framework/ShellGlobals.h"
 #include "framework/XResString.h"
 #include "scripting/AEThrow.h"
 #include "scripting/UAEDesc.h"

@@ -2,11 +2,11 @@
 
 #include "Carbon/AEObjects.h"
 #include "Trellis/ScriptRuntimeBase.h"
-#include "app/Globals.h"
 #include "app/TNAppSession.h"
 #include "dialogs/DialogSubject.h"
 #include "dialogs/TNError.h"
 #include "framework/CMacApp.h"
+#include "framework/ShellGlobals.h"
 #include "scripting/AE.h"
 #include "scripting/AEThrow.h"
 

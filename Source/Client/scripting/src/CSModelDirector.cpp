@@ -1,8 +1,8 @@
 #include "scripting/CSModelDirector.h"
 
-#include "app/Globals.h"
 #include "dialogs/TNError.h"
 #include "framework/CMacApp.h"
+#include "framework/ShellGlobals.h"
 #include "scripting/AE.h"
 #include "scripting/AETE.h"
 #include "scripting/AEThrow.h"

@@ -4,7 +4,7 @@
 #include "Stratum/DBPrivileges.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNFileUser.h"
-#include "app/Globals.h"
+#include "framework/ShellGlobals.h"
 #include "dialogs/TNError.h"
 #include "scripting/AEThrow.h"
 

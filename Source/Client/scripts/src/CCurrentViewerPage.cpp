@@ -1,7 +1,7 @@
 #include "scripts/CCurrentViewerPage.h"
 
-#include "app/Globals.h"
 #include "framework/CMacListCtrl.h"
+#include "framework/ShellGlobals.h"
 #include "scripts/DataViewerAuthentication.h"
 #include "scripts/ScriptRuntime.h"
 #include "scripts/ViewerValueSource.h"

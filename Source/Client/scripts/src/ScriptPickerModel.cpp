@@ -1,6 +1,6 @@
 #include "scripts/ScriptPickerModel.h"
 
-#include "app/Globals.h"
+#include "framework/ShellGlobals.h"
 #include "app/TNAppFileUser.h"
 #include "dialogs/TNError.h"
 #include "schema/ScriptCatalogTree.h"

@@ -100,7 +100,7 @@
 
 #include "framework/XFontMenu.h"
 #include "framework/XMenu.h"
-#include "layoutmode/GuideView.h"
+#include "DesignSurface/GuideView.h"
 #include "layoutmode/GuideViewManager.h"
 #include "layoutmode/LAY.h"
 #include "layoutmode/LAY_ContextMenu.h"

@@ -27,7 +27,6 @@
 #include "TempDir.h"
 #include "TriggerTestUtil.h"
 
-#include "app/Globals.h"
 #include "dialogs/CTNAlert.h"
 #include "dialogs/StandardAlert.h"
 #include "dialogs/TNError.h"
@@ -39,6 +38,7 @@
 #include "docwindow/TNDocWindow.h"
 #include "framework/CMacCocoaKeyDownEvent.h"
 #include "framework/CocoaBridge.h"
+#include "framework/ShellGlobals.h"
 #include "framework/XURL.h"
 #include "text/XGraphicsTextStyle.h"
 

@@ -2,13 +2,13 @@
 #include "DialogControls.h"
 #include "TempDir.h"
 
-#include "app/Globals.h"
 #include "calc/ParameterEditCtl.h"
 #include "calc/SpecifyCalculationDlog.h"
 #include "dialogs/CTNAlert.h"
 #include "dialogs/CTNDialog.h"
 #include "framework/CMacRuntimeClass.h"
 #include "framework/CocoaBridge.h"
+#include "framework/ShellGlobals.h"
 
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSButton.h"

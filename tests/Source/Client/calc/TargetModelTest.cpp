@@ -8,9 +8,9 @@
 #include "calc/ScriptingCalcModel.h"
 #include "calc/SpecifyCalcModel.h"
 
-#include "app/Globals.h"
 #include "dialogs/CTNAlert.h"
 #include "framework/CocoaBridge.h"
+#include "framework/ShellGlobals.h"
 #include "framework/XResString.h"
 #include "schema/CCalcStorageOptionsDlog.h"
 

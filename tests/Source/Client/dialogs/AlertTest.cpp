@@ -1,5 +1,5 @@
 #include "HeadlessApp.h"
-#include "app/Globals.h"
+#include "framework/ShellGlobals.h"
 #include "dialogs/AlertButtonSets.h"
 #include "dialogs/CTNAlert.h"
 #include "dialogs/CTNAlertDialog.h"

@@ -1,6 +1,6 @@
 #include "HeadlessApp.h"
 #include "TempDir.h"
-#include "app/Globals.h"
+#include "framework/ShellGlobals.h"
 #include "dialogs/CTNAlert.h"
 #include "dialogs/CalcValidatorModel.h"
 #include "dialogs/TNCalcValidationTextField.h"

@@ -1,10 +1,10 @@
 #include "HeadlessApp.h"
 #include "DialogControls.h"
 #include "TempDir.h"
-#include "app/Globals.h"
 #include "dialogs/CConversionDlog.h"
 #include "dialogs/CTNAlert.h"
 #include "framework/CocoaBridge.h"
+#include "framework/ShellGlobals.h"
 
 #include "AppKit/NSButton.h"
 #include "AppKit/NSSavePanel.h"

@@ -8,8 +8,8 @@
 #include "AppKit/NSControl.h"
 #include "AppKit/NSWindow.h"
 #include "HeadlessApp.h"
-#include "app/Globals.h"
 #include "dialogs/CursorStack.h"
+#include "framework/ShellGlobals.h"
 #include "framework/XResString.h"
 
 #include <gtest/gtest.h>

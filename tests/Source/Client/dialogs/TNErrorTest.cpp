@@ -1,7 +1,7 @@
 #include "HeadlessApp.h"
-#include "app/Globals.h"
 #include "dialogs/CTNAlert.h"
 #include "framework/CocoaBridge.h"
+#include "framework/ShellGlobals.h"
 #include "AppKit/NSView.h"
 #include "AppKit/NSWindow.h"
 #include "dialogs/StandardAlert.h"

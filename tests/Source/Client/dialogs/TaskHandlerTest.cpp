@@ -3,10 +3,10 @@
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSEvent.h"
 #include "HeadlessApp.h"
-#include "app/Globals.h"
 #include "dialogs/CursorStack.h"
 #include "dialogs/ProgressModel.h"
 #include "dialogs/ProgressUI.h"
+#include "framework/ShellGlobals.h"
 #include "framework/XResString.h"
 
 #include <gtest/gtest.h>

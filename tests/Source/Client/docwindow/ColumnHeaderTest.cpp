@@ -13,7 +13,7 @@
 #include "docwindow/CVColumnHeaderSortView.h"
 #include "docwindow/CVColumnHeaderView.h"
 #include "docwindow/CVGutterSpacer.h"
-#include "layoutmode/GuideView.h"
+#include "DesignSurface/GuideView.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "Lattice/ImageCacheEntry.h"
 #include "docwindow/DocWinControllerMac.h"

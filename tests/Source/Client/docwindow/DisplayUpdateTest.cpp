@@ -1,6 +1,6 @@
 #include "DocWindowFixture.h"
 
-#include "app/Globals.h"
+#include "framework/ShellGlobals.h"
 #include "Plinth/Task.h"
 #include "dialogs/TNTaskHandler.h"
 #include "docwindow/DSScriptRuntimeBase.h"

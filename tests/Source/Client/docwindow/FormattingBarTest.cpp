@@ -61,7 +61,10 @@ Prop& PropOf(TNDocWindow& window, PropBase::Key key)
     return *window.GetSelectionPropMgr().GetPropGroup().GetProp(key);
 }
 
-FormattingStatusModel& Model(TNDocWindow& window) { return *window.GetStatusModel()->GetFormattingStatusModel(); }
+FormattingStatusModel& Model(TNDocWindow& window)
+{
+    return static_cast<FormattingStatusModel&>(*window.GetStatusModel()->GetFormattingStatusModel());
+}
 
 TNFormattingViewControllerCocoa& Bar(TNDocWindow& window)
 {

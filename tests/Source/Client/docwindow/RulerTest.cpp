@@ -13,7 +13,7 @@
 #include "docwindow/RulerViewController.h"
 #include "docwindow/ScrollerViewController.h"
 #include "docwindow/UnitTileViewController.h"
-#include "layoutmode/GuideView.h"
+#include "DesignSurface/GuideView.h"
 #include "layoutmode/GuideViewManager.h"
 #include "layoutmode/LAY.h"
 #include "layoutmode/SelectionPropMgr.h"

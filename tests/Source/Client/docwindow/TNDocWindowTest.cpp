@@ -2,7 +2,7 @@
 #include "layoutmode/SelectionPropMgr.h"
 #include "DocWindowFixture.h"
 
-#include "app/Globals.h"
+#include "framework/ShellGlobals.h"
 #include "DesignSurface/LayoutBackgroundView.h"
 #include "DesignSurface/LayoutView.h"
 #include "text/XTLineBreaker.h"

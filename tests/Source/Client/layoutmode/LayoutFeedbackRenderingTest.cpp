@@ -2,9 +2,9 @@
 // frame edges, its knobs, placed guides and dynamic guides) against the same
 // primitives written as SVG and drawn by another renderer: the two pictures
 // may differ in no more than a few pixels.
+#include "DesignSurface/GuideView.h"
 #include "layoutmode/DynamicGuide.h"
 #include "layoutmode/DynamicGuideLayer.h"
-#include "layoutmode/GuideView.h"
 #include "layoutmode/SelectionKnobView.h"
 #include "layoutmode/SelectionLayer.h"
 

@@ -7,7 +7,6 @@
 #include "TempDir.h"
 
 #include "app/CTNNovaApp.h"
-#include "app/Globals.h"
 #include "app/CertInfo.h"
 #include "dialogs/CTNAlert.h"
 #include "dialogs/TNDialogSubjectWrapper.h"
@@ -49,6 +48,7 @@
 #include "Plinth/UniversalPath.h"
 #include "Trellis/TNTranslationData.h"
 #include "scripts/CShowCustomDialogRuntimeTwo.h"
+#include "framework/ShellGlobals.h"
 #include "framework/XURL.h"
 #include "scripts/CTNSendMail.h"
 #include "Plinth/Task.h"

@@ -1,15 +1,16 @@
 #pragma once
 
-#include "docwindow/FormattingStatusModel.h"
 #include "docwindow/IDocWindowStatusModel.h"
 #include "docwindow/LayoutKeyCollection.h"
 #include "docwindow/SavedFindKeyCollection.h"
 
 #include "Plinth/NotificationSubject.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
+class FormattingStatusModel;
 class TNDocWindow;
 
 // The model behind a window's status toolbar and status area. It keeps
@@ -31,7 +32,7 @@ public:
     int32_t GetMenuState() const override;
     Vireo::unistring GetCommandLabel(uint32_t command) const override;
     Vireo::unistring GetCommandTooltip(uint32_t command) const override;
-    FormattingStatusModel* GetFormattingStatusModel() override { return &m_formatting; }
+    IFormattingStatusModel* GetFormattingStatusModel() override;
 
     IKeyedObjectCollection* GetLayouts() override { return &m_layouts; }
     Vireo::unistring GetCurrentLayoutName() const override;
@@ -129,5 +130,5 @@ private:
     SavedFindKeyCollection m_savedFinds;
     SavedFindKeyCollection m_recentFinds;
     Vireo::unistring m_quickFindText;
-    FormattingStatusModel m_formatting;
+    std::unique_ptr<FormattingStatusModel> m_formatting;
 };

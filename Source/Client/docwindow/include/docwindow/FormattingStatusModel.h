@@ -1,7 +1,6 @@
 #pragma once
 
 #include "docwindow/IFormattingStatusModel.h"
-#include "layoutmode/PropBase.h"
 
 #include "Plinth/NotificationSubject.h"
 #include "Plinth/CommandIds.h"
@@ -26,16 +25,16 @@ public:
     bool GetAllowModifyFontFormat() const override;
     Vireo::unistring GetCurrentFont() const override;
     Vireo::unistring GetCurrentSize() const override;
-    bool GetStylePlain() const override { return ValueForBoolProperty(PropBase::kTextStylePlain); }
-    void SetStylePlain(bool) override { Run(kPlainCommand); }
-    bool GetStyleHighlight() const override { return ValueForBoolProperty(PropBase::kTextStyleHighlight); }
-    void SetStyleHighlight(bool) override { Run(kHighlightCommand); }
-    bool GetStyleBold() const override { return ValueForBoolProperty(PropBase::kTextStyleBold); }
-    void SetStyleBold(bool) override { Run(kBoldCommand); }
-    bool GetStyleItalic() const override { return ValueForBoolProperty(PropBase::kTextStyleItalic); }
-    void SetStyleItalic(bool) override { Run(kItalicCommand); }
-    bool GetStyleUnderline() const override { return ValueForBoolProperty(PropBase::kTextStyleUnderline); }
-    void SetStyleUnderline(bool) override { Run(kUnderlineCommand); }
+    bool GetStylePlain() const override;
+    void SetStylePlain(bool) override;
+    bool GetStyleHighlight() const override;
+    void SetStyleHighlight(bool) override;
+    bool GetStyleBold() const override;
+    void SetStyleBold(bool) override;
+    bool GetStyleItalic() const override;
+    void SetStyleItalic(bool) override;
+    bool GetStyleUnderline() const override;
+    void SetStyleUnderline(bool) override;
     statusTextJustification GetJustification() const override;
     void SetJustification(statusTextJustification value) override;
     Vireo::TNStyle::Color GetTextColor() const override;
@@ -69,8 +68,9 @@ public:
     };
 
 private:
-    Prop& Get(PropBase::Key key) const;
-    bool ValueForBoolProperty(PropBase::Key key) const;
+    // Keys are the selection properties' names.
+    Prop& Get(const char* key) const;
+    bool ValueForBoolProperty(const char* key) const;
     void Run(uint32_t command);
 
     TNDocWindow& m_window;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "docwindow/CVColumnHeaderView.h"
-#include "layoutmode/GuideView.h"
-#include "layoutmode/IGuideViewDelegate.h"
+#include "DesignSurface/GuideView.h"
+#include "DesignSurface/IGuideViewDelegate.h"
 #include "Plinth/Error.h"
 
 #include <optional>

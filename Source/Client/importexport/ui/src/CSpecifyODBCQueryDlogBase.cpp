@@ -1,8 +1,8 @@
 #include "importexport/CSpecifyODBCQueryDlogBase.h"
 
-#include "app/Globals.h"
 #include "dialogs/CTNEditCtl.h"
 #include "framework/CMacMessageMap.h"
+#include "framework/ShellGlobals.h"
 
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNImportODBC.h"

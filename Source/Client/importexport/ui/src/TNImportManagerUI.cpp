@@ -29,9 +29,9 @@
 #include "text/XGraphicsTextStyle.h"
 #include "docwindow/TNDocWindow.h"
 #include "app/CTNNovaApp.h"
-#include "app/Globals.h"
 #include "app/TNAppSession.h"
 #include "files/OpenMgr.h"
+#include "framework/ShellGlobals.h"
 #include "framework/XResString.h"
 #include "Stratum/DBCalcScan.h"
 

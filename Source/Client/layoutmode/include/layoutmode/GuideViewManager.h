@@ -1,7 +1,7 @@
 #pragma once
 
-#include "layoutmode/GuideView.h"
-#include "layoutmode/IGuideViewDelegate.h"
+#include "DesignSurface/GuideView.h"
+#include "DesignSurface/IGuideViewDelegate.h"
 
 #include "Trellis/TGuide.h"
 #include "Plinth/CommandIds.h"

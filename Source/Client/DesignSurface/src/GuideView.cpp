@@ -1,6 +1,6 @@
-#include "layoutmode/GuideView.h"
+#include "DesignSurface/GuideView.h"
 
-#include "layoutmode/IGuideViewDelegate.h"
+#include "DesignSurface/IGuideViewDelegate.h"
 
 #include "Lattice/IEvent.h"
 #include "Lattice/IGraphics.h"
