@@ -2189,8 +2189,10 @@ TEST(ImportExportCommandsTest, SaveACopyRefusesAsksAndWritesEachKind)
         Vireo::UniversalPath::SetFreeSpaceSource(nullptr);
         struct statvfs volume {};
         ASSERT_EQ(statvfs(out.path().c_str(), &volume), 0);
-        EXPECT_EQ(Vireo::UniversalPath::FreeSpaceOnVol(out.path().string()),
-            int64_t(volume.f_bavail) * int64_t(volume.f_frsize)) << "the real volume again";
+        // Other programs write to the volume meanwhile: near, not equal.
+        EXPECT_NEAR(double(Vireo::UniversalPath::FreeSpaceOnVol(out.path().string())),
+            double(int64_t(volume.f_bavail) * int64_t(volume.f_frsize)), 64.0 * 1024 * 1024)
+            << "the real volume again";
 
         // The copy of a downloaded hosted file is no such copy; the open file keeps its tag.
         Vireo::HBFile& stored = user.GetFile().GetHBFile();
