@@ -2376,34 +2376,46 @@ TEST_F(FieldPrivilegesTest, EveryEditOfAFieldFollowsTheLoginsPrivileges)
     }
 }
 
-// Typing into a stored calculation is refused with the message that says the
-// field cannot be changed; the file keeps its values.
+// A calculation, stored or not, is entered showing its result; typing into
+// it is refused with the message that says the field cannot be changed,
+// and the file keeps its values.
 TEST_F(DataEntryTest, TypingIntoACalculationIsRefusedWithItsMessage)
 {
     const unistring refusal = Vireo::DBResource::GetResourceString(329, 587);
     ASSERT_FALSE(refusal.empty());
     Vireo::DBSchema& schema = m_fu->GetSchema();
     const uint64_t patients = schema.FindTable(u"Patients");
-    uint64_t made = 0;
-    Vireo::DBFieldDefinition calc;
-    calc.kind = Vireo::DBFieldDefinition::kCalculation;
-    ASSERT_FALSE(schema.CreateField(patients, u"Initial", calc, made));
-    ASSERT_FALSE(schema.SetCalculation(patients, made, Vireo::DBFieldDefinition::kFormula, u"Left ( FirstName ; 1 )",
-        schema.FindTableAlias(u"Patients")));
+    const struct {
+        const char16_t* name;
+        uint32_t options;
+    } kCalculations[] = { { u"Initial", 0 }, { u"InitialUnstored", Vireo::DBFieldDefinition::kUnstored } };
     const std::string before = Stored(u"FirstName");
-    Field(kFirstName).SetFieldName(u"Patients::Initial");
-    const Vireo::Error entered = m_window->GetDataEntryModel().GotoObject(kFirstName);
-    ASSERT_FALSE(entered) << "the field is entered: " << entered.Code();
-    const std::string shown = ActiveText();
-    sAlert.ClearLastRequest();
-    Type("x");
-    ASSERT_TRUE(sAlert.GetLastRequest().has_value()) << "the refusal is shown";
-    EXPECT_EQ(sAlert.GetLastRequest()->params[0], refusal);
-    EXPECT_EQ(ActiveText(), shown) << "the field shows no edit";
-    EXPECT_FALSE(m_window->GetDataEntryModel().CommitRecord());
-    EXPECT_FALSE(m_window->GetDataEntryModel().IsRecordOpen());
-    Field(kFirstName).SetFieldName(u"Patients::FirstName");
-    EXPECT_EQ(Stored(u"FirstName"), before);
+    for (const auto& c : kCalculations) {
+        SCOPED_TRACE(Vireo::unistring(c.name).ToUTF8());
+        uint64_t made = 0;
+        Vireo::DBFieldDefinition calc;
+        calc.kind = Vireo::DBFieldDefinition::kCalculation;
+        calc.options = c.options;
+        ASSERT_FALSE(schema.CreateField(patients, c.name, calc, made));
+        ASSERT_FALSE(schema.SetCalculation(patients, made, Vireo::DBFieldDefinition::kFormula, u"Left ( FirstName ; 1 )",
+            schema.FindTableAlias(u"Patients")));
+        Field(kFirstName).SetFieldName(u"Patients::" + Vireo::unistring(c.name));
+        const Vireo::Error entered = m_window->GetDataEntryModel().GotoObject(kFirstName);
+        ASSERT_FALSE(entered) << "the field is entered: " << entered.Code();
+        const std::string shown = ActiveText();
+        // A stored result is read as the file keeps it; an unstored one is computed.
+        EXPECT_EQ(shown, c.options ? before.substr(0, 1) : Stored(c.name)) << "the formula's result";
+        sAlert.ClearLastRequest();
+        Type("x");
+        ASSERT_TRUE(sAlert.GetLastRequest().has_value()) << "the refusal is shown";
+        EXPECT_EQ(sAlert.GetLastRequest()->params[0], refusal);
+        EXPECT_EQ(ActiveText(), shown) << "the field shows no edit";
+        EXPECT_FALSE(m_window->GetDataEntryModel().CommitRecord());
+        EXPECT_FALSE(m_window->GetDataEntryModel().IsRecordOpen());
+        ASSERT_FALSE(m_window->GetDataEntryModel().ExitObject(true));
+        Field(kFirstName).SetFieldName(u"Patients::FirstName");
+        EXPECT_EQ(Stored(u"FirstName"), before);
+    }
 }
 
 TEST_F(FieldPrivilegesTest, ReplaceFieldContentsRefusesAFieldTheLoginMayNotChangeBeforeItsDialog)
