@@ -273,6 +273,7 @@ std::u16string DiagnosisAt(TNDocWindow& window, int64_t row)
 struct Walked {
     std::vector<std::string> words;
     std::string status;
+    std::vector<std::string> counts; // words checked, questionable words
 };
 Walked AnswerEachWord(tn::test::HeadlessApp& headless, TNDocWindow& window, unsigned command,
     const std::vector<std::string>& replace)
@@ -289,6 +290,7 @@ Walked AnswerEachWord(tn::test::HeadlessApp& headless, TNDocWindow& window, unsi
             CocoaPerformClick(content->viewWithTag(replaces ? 21 : 22));
         }
         walked.status = ControlText(w, 25);
+        walked.counts = { ControlText(w, 26), ControlText(w, 27) };
         CocoaPerformClick(content->viewWithTag(36));
     };
     headless.answerModal(answer);
@@ -331,8 +333,8 @@ TEST(SpellingTest, CheckAllRecordsWalksTheFoundSetAndCheckRecordOnlyTheCurrentOn
 }
 
 // A field the login has no access to is passed over by Check Record and
-// Check All Records: the misspellings in its values are never shown, while
-// those in a field the login may see still are. (A skipped word is skipped
+// Check All Records: the misspellings in its values are never shown nor its
+// words counted, while those in a field the login may see still are. (A skipped word is skipped
 // for the rest of the session, so each check has its own words.)
 TEST(SpellingTest, ACheckPassesOverTheValueOfAFieldTheLoginHasNoAccessTo)
 {
@@ -359,10 +361,13 @@ TEST(SpellingTest, ACheckPassesOverTheValueOfAFieldTheLoginHasNoAccessTo)
             ASSERT_FALSE(privileges.Commit(true, nullptr));
         }
         user.SetLogin(u"Desk", set, rights);
+        // The record's words are those the login may see: the method, the
+        // service code and four numbers.
         const struct {
             unsigned command;
             const char* seen; // in the method
-        } kChecks[] = { { 49164, "Individul" }, { 49165, "Grupp" } };
+            const char* counted;
+        } kChecks[] = { { 49164, "Individul", "6 words checked" }, { 49165, "Grupp", nullptr } };
         for (const auto& check : kChecks) {
             SCOPED_TRACE(check.command);
             ASSERT_FALSE(window.GetDataEntryModel().ExitObject(true));
@@ -371,6 +376,9 @@ TEST(SpellingTest, ACheckPassesOverTheValueOfAFieldTheLoginHasNoAccessTo)
             EXPECT_EQ(CountOf(walked.words, check.seen), 1u) << "the method is still checked";
             EXPECT_EQ(CountOf(walked.words, "wrisst") + CountOf(walked.words, "teh"), 0u);
             EXPECT_EQ(walked.status, "Spelling check completed.");
+            ASSERT_EQ(walked.counts.size(), 2u);
+            if (check.counted)
+                EXPECT_EQ(walked.counts[0], check.counted) << "no word of the hidden value is counted";
         }
     });
 }
