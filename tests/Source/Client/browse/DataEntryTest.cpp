@@ -2418,6 +2418,31 @@ TEST_F(DataEntryTest, TypingIntoACalculationIsRefusedWithItsMessage)
     }
 }
 
+// Copying the record, or all records, as text gives the no-access text in
+// the column of a field the login has no access to; a login that may view it
+// copies its values.
+TEST_F(FieldPrivilegesTest, CopyingRecordsGivesTheNoAccessTextForAFieldTheLoginHasNoAccessTo)
+{
+    const std::string noAccess = Vireo::DBResource::GetResourceString(228, 200).ToUTF8();
+    ASSERT_EQ(noAccess, "<No Access>");
+    for (const Login& login : kLogins) {
+        if (login.fieldLevel == 3 && !login.kept)
+            continue; // record rights do not decide what is shown
+        SCOPED_TRACE(login.name);
+        ASSERT_NO_FATAL_FAILURE(LogIn(login, u"LastName"));
+        const bool hidden = login.fieldLevel < 2;
+        for (const bool all : { false, true }) {
+            SCOPED_TRACE(all ? "all records" : "the record");
+            unistring copied;
+            ASSERT_FALSE(m_window->GetDataEntryModel().CopyRecord(copied, all));
+            const std::string text = copied.ToUTF8();
+            EXPECT_EQ(text.find("Becker") == std::string::npos, hidden) << text;
+            EXPECT_EQ(text.find(noAccess) != std::string::npos, hidden) << text;
+            EXPECT_NE(text.find("Anna"), std::string::npos) << "the first name is copied for every login";
+        }
+    }
+}
+
 TEST_F(FieldPrivilegesTest, ReplaceFieldContentsRefusesAFieldTheLoginMayNotChangeBeforeItsDialog)
 {
     for (const Login& login : kLogins) {
