@@ -2376,35 +2376,45 @@ TEST_F(FieldPrivilegesTest, EveryEditOfAFieldFollowsTheLoginsPrivileges)
     }
 }
 
-// A calculation, stored or not, is entered showing its result; typing into
-// it is refused with the message that says the field cannot be changed,
-// and the file keeps its values.
+// A calculation, stored or not, in the record or in a portal's row, is
+// entered showing its result; typing into it is refused with the message
+// that says the field cannot be changed, and the file keeps its values.
 TEST_F(DataEntryTest, TypingIntoACalculationIsRefusedWithItsMessage)
 {
+    constexpr Vireo::LayoutObject::Key kServiceCode = 17;
     const unistring refusal = Vireo::DBResource::GetResourceString(329, 587);
     ASSERT_FALSE(refusal.empty());
     Vireo::DBSchema& schema = m_fu->GetSchema();
-    const uint64_t patients = schema.FindTable(u"Patients");
     const struct {
+        const char16_t* table;
         const char16_t* name;
+        const char16_t* of;
+        Vireo::LayoutObject::Key key;
         uint32_t options;
-    } kCalculations[] = { { u"Initial", 0 }, { u"InitialUnstored", Vireo::DBFieldDefinition::kUnstored } };
+        const char* shown; // null: as the file keeps it
+    } kCalculations[] = {
+        { u"Patients", u"Initial", u"FirstName", kFirstName, 0, nullptr },
+        { u"Patients", u"InitialUnstored", u"FirstName", kFirstName, Vireo::DBFieldDefinition::kUnstored, "A" },
+        { u"Appointments", u"CodeLetter", u"ServiceCode", kServiceCode, Vireo::DBFieldDefinition::kUnstored, "X" },
+    };
     const std::string before = Stored(u"FirstName");
     for (const auto& c : kCalculations) {
         SCOPED_TRACE(Vireo::unistring(c.name).ToUTF8());
+        const uint64_t table = schema.FindTable(c.table);
         uint64_t made = 0;
         Vireo::DBFieldDefinition calc;
         calc.kind = Vireo::DBFieldDefinition::kCalculation;
         calc.options = c.options;
-        ASSERT_FALSE(schema.CreateField(patients, c.name, calc, made));
-        ASSERT_FALSE(schema.SetCalculation(patients, made, Vireo::DBFieldDefinition::kFormula, u"Left ( FirstName ; 1 )",
-            schema.FindTableAlias(u"Patients")));
-        Field(kFirstName).SetFieldName(u"Patients::" + Vireo::unistring(c.name));
-        const Vireo::Error entered = m_window->GetDataEntryModel().GotoObject(kFirstName);
+        ASSERT_FALSE(schema.CreateField(table, c.name, calc, made));
+        ASSERT_FALSE(schema.SetCalculation(table, made, Vireo::DBFieldDefinition::kFormula,
+            u"Left ( " + Vireo::unistring(c.of) + u" ; 1 )", schema.FindTableAlias(c.table)));
+        const Vireo::unistring original = Field(c.key).GetFieldName();
+        Field(c.key).SetFieldName(Vireo::unistring(c.table) + u"::" + Vireo::unistring(c.name));
+        const bool inPortal = Field(c.key).GetOwningPortal() != nullptr;
+        const Vireo::Error entered = m_window->GetDataEntryModel().GotoObject(c.key, 1, inPortal ? 1 : 0);
         ASSERT_FALSE(entered) << "the field is entered: " << entered.Code();
         const std::string shown = ActiveText();
-        // A stored result is read as the file keeps it; an unstored one is computed.
-        EXPECT_EQ(shown, c.options ? before.substr(0, 1) : Stored(c.name)) << "the formula's result";
+        EXPECT_EQ(shown, c.shown ? std::string(c.shown) : Stored(c.name)) << "the formula's result";
         sAlert.ClearLastRequest();
         Type("x");
         ASSERT_TRUE(sAlert.GetLastRequest().has_value()) << "the refusal is shown";
@@ -2413,7 +2423,7 @@ TEST_F(DataEntryTest, TypingIntoACalculationIsRefusedWithItsMessage)
         EXPECT_FALSE(m_window->GetDataEntryModel().CommitRecord());
         EXPECT_FALSE(m_window->GetDataEntryModel().IsRecordOpen());
         ASSERT_FALSE(m_window->GetDataEntryModel().ExitObject(true));
-        Field(kFirstName).SetFieldName(u"Patients::FirstName");
+        Field(c.key).SetFieldName(original);
         EXPECT_EQ(Stored(u"FirstName"), before);
     }
 }
