@@ -7,6 +7,7 @@
 #include "DBStoredRun.h"
 #include "Sql.h"
 #include "Stratum/DBCalcScan.h"
+#include "Stratum/DBField.h"
 #include "Stratum/DBFile.h"
 #include "Stratum/DBFileUser.h"
 #include "Stratum/DBFunction.h"
@@ -570,8 +571,8 @@ const SpecialFunctions& Special()
 class Evaluator {
 public:
     Evaluator(DBFileUser& user, uint64_t context, uint64_t rid, const DBLocale& locale,
-        const DBCalcFormula::VariableLookup* variables, DBCalcFormula::Cache& cache)
-        : m_user(user), m_variables(variables), m_cache(cache)
+        const DBCalcFormula::VariableLookup* variables, DBCalcFormula::Cache& cache, bool seenByLogin = false)
+        : m_user(user), m_variables(variables), m_cache(cache), m_seenByLogin(seenByLogin && !user.HasGlobalAccess())
     {
         // A cache kept for another file user starts again.
         if (m_cache.shared->user != &user) {
@@ -705,6 +706,10 @@ private:
         if (found == fields.end())
             return proxy.FieldError(DBErr::kFieldMissing, n.field, 1);
         const DBFieldDefinition& def = found->second;
+        if (m_seenByLogin && DBField(m_user, proxy.GetTable(), HBAbstractKey::Serial(n.field)).GetAccessLevel() < 2) {
+            out = DBData::Text(DBError::GetErrorString(DBError(DBErr::kAccessDenied)));
+            return {};
+        }
         if (def.kind == DBFieldDefinition::kCalculation && !def.IsStored()) {
             // Unstored calculations may refer to each other; a cycle ends here.
             static thread_local int nested = 0;
@@ -954,6 +959,7 @@ private:
     DBFileUser& m_user;
     const DBCalcFormula::VariableLookup* m_variables;
     DBCalcFormula::Cache& m_cache;
+    const bool m_seenByLogin;
     // The file's change stamp, read at the first field reference.
     std::optional<int64_t> m_stamp;
     calc::EvalContext m_ctx;
@@ -1075,7 +1081,7 @@ DBError DBCalcFormula::Evaluate(DBFileUser& user, uint64_t rid, DBData& out, con
         return DBError(DBErr::kSyntax);
     // The definitions and values an evaluation reads, in one read of the file.
     sql::ReadScope read(user.GetFile().Handle());
-    return Evaluator(user, m_context, rid, m_locale, variables, cache).Eval(*m_root, out);
+    return Evaluator(user, m_context, rid, m_locale, variables, cache, m_seenByLogin).Eval(*m_root, out);
 }
 
 DBError DBCalcFormula::EvaluateRecords(DBFileUser& user, const std::vector<uint64_t>& rids, std::vector<DBData>& out,

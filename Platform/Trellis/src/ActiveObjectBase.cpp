@@ -1,6 +1,7 @@
 #include "Trellis/ActiveObjectBase.h"
 
 #include "Plinth/InteractiveErrorHandler.h"
+#include "Stratum/DBCalcFormula.h"
 #include "Stratum/DBError.h"
 #include "Stratum/DBField.h"
 #include "Stratum/DBLockMgr.h"
@@ -29,6 +30,28 @@ namespace {
 constexpr int16_t kRecordLocked = 8003;
 
 TNEngineRowSet* EngineRows(const TNWindowModel& w) { return dynamic_cast<TNEngineRowSet*>(w.GetRowSet().get()); }
+
+// An unstored calculation keeps no value in the record: its formula gives
+// it, once, in the occurrence it was checked in. False for other fields.
+bool ReadUnstored(const DBTableProxy& proxy, uint64_t rid, uint64_t field, int16_t repetition, DBData& out, Error& error)
+{
+    DBFieldDefinition def;
+    if (proxy.GetFieldDefinition(field, def) || def.kind != DBFieldDefinition::kCalculation || def.IsStored())
+        return false;
+    out = DBData();
+    error = Error();
+    if (repetition != 1)
+        return true;
+    const uint64_t context = def.contexts[DBFieldDefinition::kFormula];
+    DBCalcFormula formula;
+    DBFileUser& user = proxy.GetFileUser();
+    if (DBError e = formula.Parse(def.calculations[DBFieldDefinition::kFormula], context ? context : proxy.GetAlias(),
+            user.GetSchema()))
+        error = e;
+    else
+        error = formula.Evaluate(user, rid, out);
+    return true;
+}
 
 // Find mode edits the criteria of the window's current request.
 DBFindRequest* CurrentRequest(TNWindowModel& w) { return w.GetDataEntryModel().GetCurrentRequest(); }
@@ -127,6 +150,8 @@ Error ActiveObjectBase::ReadField(const TNWindowModel& window, uint64_t field, i
     const uint64_t rid = window.GetCurrentRecordID();
     if (!field || !rows || !rid)
         return {};
+    if (Error e; ReadUnstored(rows->GetProxy(), rid, field, repetition, out, e))
+        return e;
     DBRecordCursor* edit = rows->GetEditCursor();
     return edit && edit->GetRowID() == rid ? Error(edit->GetField(field, repetition, out))
                                            : Error(rows->GetProxy().GetField(rid, field, repetition, out));
@@ -200,7 +225,10 @@ Error ActiveObjectBase::ReadPortalField(const TNWindowModel& window, const Field
     const uint64_t field = record ? ResolvePortalField(window, f, alias, def) : 0;
     if (!field)
         return {};
-    return Error(DBTableProxy(window.GetFileUser(), alias).GetField(record, field, repetition, out));
+    const DBTableProxy related(window.GetFileUser(), alias);
+    if (Error e; ReadUnstored(related, record, field, repetition, out, e))
+        return e;
+    return Error(related.GetField(record, field, repetition, out));
 }
 
 Error ActiveObjectBase::SetupPortalField(const FieldLayoutObject& f)
@@ -342,7 +370,11 @@ Error ActiveObjectBase::LoadField()
         return {};
     }
     if (m_portalRecord) {
-        if (Error e = Error(DBTableProxy(m_owner.GetFileUser(), m_portalAlias).GetField(m_portalRecord, m_field, m_repetition, m_data)))
+        const DBTableProxy related(m_owner.GetFileUser(), m_portalAlias);
+        Error e;
+        if (!ReadUnstored(related, m_portalRecord, m_field, m_repetition, m_data, e))
+            e = related.GetField(m_portalRecord, m_field, m_repetition, m_data);
+        if (e)
             return e;
     } else if (m_creatingRelated) {
         // Nothing is stored yet.

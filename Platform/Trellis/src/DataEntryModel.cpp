@@ -13,6 +13,7 @@
 #include "Stratum/DBTransaction.h"
 #include "Trellis/ExternalLayoutObject.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/FieldValueAccess.h"
 #include "Trellis/GroupLayoutObject.h"
 #include "Trellis/LayoutRecordAccess.h"
 #include "Trellis/LayoutObjectStore.h"
@@ -728,6 +729,11 @@ Error DataEntryModel::CopyRecord(unistring& out, bool all)
     const int64_t first = all ? 0 : m_window.m_cursor;
     if (first < 0)
         return {};
+    // A field the login has no access to gives the no-access text, as it shows.
+    std::vector<bool> hidden;
+    for (uint64_t field : fields)
+        hidden.push_back(IsFieldValueHidden(m_window, field, 0));
+    const unistring noAccess = DBError::GetErrorString(Error(DBErr::kAccessDenied));
     const int64_t last = all ? rows->GetRowCount() : std::min(first + 1, rows->GetRowCount());
     for (int64_t row = first; row < last; ++row) {
         const uint64_t rid = rows->GetRowAt(row);
@@ -735,7 +741,9 @@ Error DataEntryModel::CopyRecord(unistring& out, bool all)
             DBData value;
             if (i)
                 out += u'\t';
-            if (!proxy.GetField(rid, fields[i], 1, value))
+            if (hidden[i])
+                out += noAccess;
+            else if (!proxy.GetField(rid, fields[i], 1, value))
                 out += value.GetAsText();
         }
         out += u'\n';

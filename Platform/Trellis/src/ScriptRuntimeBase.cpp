@@ -836,6 +836,8 @@ Error ScriptRuntimeBase::SolveCalculation(uint16_t setting)
     };
     // A calculation of another occurrence sees no record of the window's.
     const uint64_t rid = context == LayoutAlias(*window) ? window->GetCurrentRecordID() : 0;
+    // The script sees only what its login may, unless it runs with full access.
+    formula->SetSeenByLogin(!m_fullAccess);
     if (DBError e = formula->Evaluate(user, rid, m_scratch, &variables, *cache))
         return Error(e.Code());
     if (calculation->resultType)
@@ -888,6 +890,7 @@ Error ScriptRuntimeBase::SolveTriggerParameter(TNWindowModel& window, const Scri
     };
     DBCalcFormula::Cache cache;
     DBData result;
+    formula.SetSeenByLogin(!m_fullAccess);
     if (DBError e = formula.Evaluate(user, window.GetCurrentRecordID(), result, &variables, cache))
         return Error(e.Code());
     out = result.GetAsText();

@@ -61,6 +61,11 @@ public:
     // The parsed form (null until parsed), for the engine's own readers.
     const std::shared_ptr<const calc::Node>& GetRoot() const { return m_root; }
 
+    // Evaluated for the login to see (a script's formula, not a field's):
+    // a field the login has no access to reads as the no-access text. The
+    // unstored calculations it reads still compute from their fields.
+    void SetSeenByLogin(bool seen) { m_seenByLogin = seen; }
+
     // Evaluates on a record of the context occurrence (rid 0: no record).
     DBError Evaluate(DBFileUser& user, uint64_t rid, DBData& out) const;
     // Finds a script variable ("$name", "$$name"); false when none is set.
@@ -95,6 +100,7 @@ private:
     DBLocale m_locale;
     std::shared_ptr<const calc::Node> m_root;
     const DBSchema* m_schema = nullptr;
+    bool m_seenByLogin = false;
 };
 
 }

@@ -21,6 +21,7 @@
 #include "Stratum/DBField.h"
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/FieldValueAccess.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/ScriptTrigger.h"
@@ -115,7 +116,9 @@ public:
             uint64_t alias = 0;
             const uint64_t id = field->GetOwningPortal() ? Vireo::ActiveObjectBase::ResolvePortalField(m_window, *field, alias, def)
                                                          : Vireo::ActiveObjectBase::ResolveField(m_window, *field, def);
-            if (id && (def.dataType == Vireo::DBDataType::kText || def.dataType == Vireo::DBDataType::kNumber))
+            // A value the login may not see is not read, so none of its words is shown.
+            if (id && (def.dataType == Vireo::DBDataType::kText || def.dataType == Vireo::DBDataType::kNumber)
+                && !Vireo::IsFieldValueHidden(m_window, id, alias))
                 return true;
         }
         return false;

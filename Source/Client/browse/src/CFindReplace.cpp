@@ -31,6 +31,7 @@
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/DataEntryView.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/FieldValueAccess.h"
 #include "Trellis/FlagLayoutObjectVisitor.h"
 #include "Trellis/LayoutObjectText.h"
 #include "Trellis/LayoutObjectStore.h"
@@ -533,16 +534,23 @@ bool CFindReplace::GetData()
     const auto& layout = m_window.GetLayout();
     const auto* field = layout ? dynamic_cast<const Vireo::FieldLayoutObject*>(layout->GetObjectStore().GetObject(m_current)) : nullptr;
     const bool inPortal = field && field->GetOwningPortal();
+    using AOB = Vireo::ActiveObjectBase;
+    Vireo::DBFieldDefinition def;
+    // A value the login may not see is not searched, so no match tells of it.
+    if (field && m_window.GetUserMode() == DEV::kBrowseMode) {
+        uint64_t alias = 0;
+        const uint64_t id = inPortal ? AOB::ResolvePortalField(m_window, *field, alias, def) : AOB::ResolveField(m_window, *field, def);
+        if (Vireo::IsFieldValueHidden(m_window, id, alias))
+            return false;
+    }
     if (HaveText() && active->GetObjectKey() == m_current && active->GetRepetition() == m_repetition
         && (!inPortal || active->GetPortalRow() == m_portalRow)) {
         m_search = active->GetText()->GetString();
         return !m_search.empty();
     }
-    Vireo::DBFieldDefinition def;
     Vireo::DBData value;
     if (m_window.GetUserMode() == DEV::kBrowseMode && field) {
         // A portal's field is read in the related record of its row.
-        using AOB = Vireo::ActiveObjectBase;
         const Vireo::Error e = inPortal ? AOB::ReadPortalField(m_window, *field, m_portalRow, m_repetition, value)
                                         : AOB::ReadField(m_window, AOB::ResolveField(m_window, *field, def), m_repetition, value);
         if (e.Code() > 1 && e.Code() != kNoRecord)

@@ -31,6 +31,9 @@
 #include "Trellis/PortalLayoutObject.h"
 #include "Trellis/TextLayoutObject.h"
 #include "Stratum/DBBinaryData.h"
+#include "Stratum/DBCatalog.h"
+#include "Stratum/DBPrivileges.h"
+#include "Stratum/DBResource.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableProxy.h"
 
@@ -970,6 +973,54 @@ TEST_F(PatientFormPrintTest, ANotePrintsInTheLineSpacingAndBaselineShiftOfItsSty
         ASSERT_GE(spaced.size(), 2u);
         EXPECT_NEAR(spaced[1] - spaced[0], c.pitch, 1) << "baseline to baseline";
         EXPECT_NEAR(spaced[0] - single[0], c.lowered, 0.5) << "the first line";
+    }
+}
+
+// A login whose privilege set gives the last names no access prints the
+// no-access text in the field and the name nowhere on the page; the full
+// account prints the name there.
+TEST_F(PatientFormPrintTest, AFieldTheLoginHasNoAccessToPrintsTheNoAccessText)
+{
+    const std::string noAccess = Vireo::DBResource::GetResourceString(228, 200).ToUTF8();
+    ASSERT_EQ(noAccess, "<No Access>");
+    const auto* lastName = Store().GetObject(4);
+    ASSERT_NE(lastName, nullptr);
+    const Vireo::XRect box = lastName->GetBounds();
+    const auto inField = [&](const std::filesystem::path& pdf) {
+        return CommandOutput("pdftotext -f 1 -l 1 -x " + std::to_string(int(kMargin + box.left)) + " -y "
+            + std::to_string(int(kMargin + box.top - 2)) + " -W " + std::to_string(int(box.right - box.left)) + " -H "
+            + std::to_string(int(box.bottom - box.top + 4)) + " '" + pdf.string() + "' -");
+    };
+    const auto limit = [&] {
+        const uint32_t rights = Vireo::DBAccess::kViewRecords | Vireo::DBAccess::kEditRecords;
+        Vireo::HBAbstractKey set;
+        ASSERT_FALSE(Vireo::DBPrivileges::Create(m_fu->GetFile(), u"Desk", rights, set));
+        Vireo::DBSchema& schema = m_fu->GetSchema();
+        const uint64_t table = schema.FindTable(u"Patients");
+        Vireo::DBCatalog sets(m_fu->GetFile(), Vireo::DBCatalogKeys::kPrivileges);
+        Vireo::DBPrivileges privileges(sets, set);
+        ASSERT_FALSE(privileges.Open(true));
+        ASSERT_FALSE(privileges.SetFieldAccess(Vireo::HBAbstractKey::Serial(table),
+            Vireo::HBAbstractKey::Serial(schema.FindField(table, u"LastName")), 1));
+        ASSERT_FALSE(privileges.SetMemberPrivileges(Vireo::DBPrivileges::kLayouts, m_window->GetLayoutKey(), 3, 3));
+        ASSERT_FALSE(privileges.Commit(true, nullptr));
+        m_fu->SetLogin(u"Desk", set, rights);
+    };
+    const struct {
+        const char* login;
+        bool limited;
+        std::string field;
+    } kLogins[] = { { "full access", false, "Becker" }, { "no access to the last name", true, noAccess } };
+    for (const auto& login : kLogins) {
+        SCOPED_TRACE(login.login);
+        if (login.limited)
+            ASSERT_NO_FATAL_FAILURE(limit());
+        const auto pdf = m_dir / (std::string(login.limited ? "limited" : "full") + ".pdf");
+        ASSERT_FALSE(Job()->PrintToPDFFile(m_info, pdf));
+        const std::string field = inField(pdf), page = PageText(pdf, 1);
+        EXPECT_NE(field.find(login.field), std::string::npos) << field;
+        EXPECT_EQ(page.find("Becker") != std::string::npos, !login.limited) << page;
+        EXPECT_NE(page.find("Anna"), std::string::npos) << "the first name stays open to both" << page;
     }
 }
 

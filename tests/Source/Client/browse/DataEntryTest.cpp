@@ -2376,34 +2376,81 @@ TEST_F(FieldPrivilegesTest, EveryEditOfAFieldFollowsTheLoginsPrivileges)
     }
 }
 
-// Typing into a stored calculation is refused with the message that says the
-// field cannot be changed; the file keeps its values.
+// A calculation, stored or not, in the record or in a portal's row, is
+// entered showing its result; typing into it is refused with the message
+// that says the field cannot be changed, and the file keeps its values.
 TEST_F(DataEntryTest, TypingIntoACalculationIsRefusedWithItsMessage)
 {
+    constexpr Vireo::LayoutObject::Key kServiceCode = 17;
     const unistring refusal = Vireo::DBResource::GetResourceString(329, 587);
     ASSERT_FALSE(refusal.empty());
     Vireo::DBSchema& schema = m_fu->GetSchema();
-    const uint64_t patients = schema.FindTable(u"Patients");
-    uint64_t made = 0;
-    Vireo::DBFieldDefinition calc;
-    calc.kind = Vireo::DBFieldDefinition::kCalculation;
-    ASSERT_FALSE(schema.CreateField(patients, u"Initial", calc, made));
-    ASSERT_FALSE(schema.SetCalculation(patients, made, Vireo::DBFieldDefinition::kFormula, u"Left ( FirstName ; 1 )",
-        schema.FindTableAlias(u"Patients")));
+    const struct {
+        const char16_t* table;
+        const char16_t* name;
+        const char16_t* of;
+        Vireo::LayoutObject::Key key;
+        uint32_t options;
+        const char* shown; // null: as the file keeps it
+    } kCalculations[] = {
+        { u"Patients", u"Initial", u"FirstName", kFirstName, 0, nullptr },
+        { u"Patients", u"InitialUnstored", u"FirstName", kFirstName, Vireo::DBFieldDefinition::kUnstored, "A" },
+        { u"Appointments", u"CodeLetter", u"ServiceCode", kServiceCode, Vireo::DBFieldDefinition::kUnstored, "X" },
+    };
     const std::string before = Stored(u"FirstName");
-    Field(kFirstName).SetFieldName(u"Patients::Initial");
-    const Vireo::Error entered = m_window->GetDataEntryModel().GotoObject(kFirstName);
-    ASSERT_FALSE(entered) << "the field is entered: " << entered.Code();
-    const std::string shown = ActiveText();
-    sAlert.ClearLastRequest();
-    Type("x");
-    ASSERT_TRUE(sAlert.GetLastRequest().has_value()) << "the refusal is shown";
-    EXPECT_EQ(sAlert.GetLastRequest()->params[0], refusal);
-    EXPECT_EQ(ActiveText(), shown) << "the field shows no edit";
-    EXPECT_FALSE(m_window->GetDataEntryModel().CommitRecord());
-    EXPECT_FALSE(m_window->GetDataEntryModel().IsRecordOpen());
-    Field(kFirstName).SetFieldName(u"Patients::FirstName");
-    EXPECT_EQ(Stored(u"FirstName"), before);
+    for (const auto& c : kCalculations) {
+        SCOPED_TRACE(Vireo::unistring(c.name).ToUTF8());
+        const uint64_t table = schema.FindTable(c.table);
+        uint64_t made = 0;
+        Vireo::DBFieldDefinition calc;
+        calc.kind = Vireo::DBFieldDefinition::kCalculation;
+        calc.options = c.options;
+        ASSERT_FALSE(schema.CreateField(table, c.name, calc, made));
+        ASSERT_FALSE(schema.SetCalculation(table, made, Vireo::DBFieldDefinition::kFormula,
+            u"Left ( " + Vireo::unistring(c.of) + u" ; 1 )", schema.FindTableAlias(c.table)));
+        const Vireo::unistring original = Field(c.key).GetFieldName();
+        Field(c.key).SetFieldName(Vireo::unistring(c.table) + u"::" + Vireo::unistring(c.name));
+        const bool inPortal = Field(c.key).GetOwningPortal() != nullptr;
+        const Vireo::Error entered = m_window->GetDataEntryModel().GotoObject(c.key, 1, inPortal ? 1 : 0);
+        ASSERT_FALSE(entered) << "the field is entered: " << entered.Code();
+        const std::string shown = ActiveText();
+        EXPECT_EQ(shown, c.shown ? std::string(c.shown) : Stored(c.name)) << "the formula's result";
+        sAlert.ClearLastRequest();
+        Type("x");
+        ASSERT_TRUE(sAlert.GetLastRequest().has_value()) << "the refusal is shown";
+        EXPECT_EQ(sAlert.GetLastRequest()->params[0], refusal);
+        EXPECT_EQ(ActiveText(), shown) << "the field shows no edit";
+        EXPECT_FALSE(m_window->GetDataEntryModel().CommitRecord());
+        EXPECT_FALSE(m_window->GetDataEntryModel().IsRecordOpen());
+        ASSERT_FALSE(m_window->GetDataEntryModel().ExitObject(true));
+        Field(c.key).SetFieldName(original);
+        EXPECT_EQ(Stored(u"FirstName"), before);
+    }
+}
+
+// Copying the record, or all records, as text gives the no-access text in
+// the column of a field the login has no access to; a login that may view it
+// copies its values.
+TEST_F(FieldPrivilegesTest, CopyingRecordsGivesTheNoAccessTextForAFieldTheLoginHasNoAccessTo)
+{
+    const std::string noAccess = Vireo::DBResource::GetResourceString(228, 200).ToUTF8();
+    ASSERT_EQ(noAccess, "<No Access>");
+    for (const Login& login : kLogins) {
+        if (login.fieldLevel == 3 && !login.kept)
+            continue; // record rights do not decide what is shown
+        SCOPED_TRACE(login.name);
+        ASSERT_NO_FATAL_FAILURE(LogIn(login, u"LastName"));
+        const bool hidden = login.fieldLevel < 2;
+        for (const bool all : { false, true }) {
+            SCOPED_TRACE(all ? "all records" : "the record");
+            unistring copied;
+            ASSERT_FALSE(m_window->GetDataEntryModel().CopyRecord(copied, all));
+            const std::string text = copied.ToUTF8();
+            EXPECT_EQ(text.find("Becker") == std::string::npos, hidden) << text;
+            EXPECT_EQ(text.find(noAccess) != std::string::npos, hidden) << text;
+            EXPECT_NE(text.find("Anna"), std::string::npos) << "the first name is copied for every login";
+        }
+    }
 }
 
 TEST_F(FieldPrivilegesTest, ReplaceFieldContentsRefusesAFieldTheLoginMayNotChangeBeforeItsDialog)

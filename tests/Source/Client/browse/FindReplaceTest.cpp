@@ -14,7 +14,9 @@
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSView.h"
 #include "AppKit/NSWindow.h"
+#include "Stratum/DBCatalog.h"
 #include "Stratum/DBError.h"
+#include "Stratum/DBPrivileges.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/DataEntryModel.h"
@@ -124,6 +126,42 @@ TEST_F(FindReplaceTest, APortalsFieldsAreSearchedRowByRowInTheirOwnRecords)
     std::vector<Place> places;
     EXPECT_EQ(FindAll(forward, &places), (std::vector<Hit> { { 1, kServiceCode, 0 }, { 1, kServiceCode, 0 }, { 3, kServiceCode, 0 } }));
     EXPECT_EQ(places, (std::vector<Place> { { 1, 1 }, { 2, 1 }, { 1, 1 } })) << "each appointment in its row";
+}
+
+// A login whose privilege set gives the last names no access: Find passes
+// over them, so no match tells what they hold.
+class NoAccessFindTest : public FindReplaceTest {
+protected:
+    void PrepareLayout(Vireo::TNLayout& form) override
+    {
+        const uint32_t rights = Vireo::DBAccess::kViewRecords | Vireo::DBAccess::kEditRecords;
+        Vireo::HBAbstractKey set;
+        ASSERT_FALSE(Vireo::DBPrivileges::Create(m_fu->GetFile(), u"Desk", rights, set));
+        Vireo::DBSchema& schema = m_fu->GetSchema();
+        const uint64_t table = schema.FindTable(u"Patients");
+        Vireo::DBCatalog sets(m_fu->GetFile(), Vireo::DBCatalogKeys::kPrivileges);
+        Vireo::DBPrivileges privileges(sets, set);
+        ASSERT_FALSE(privileges.Open(true));
+        ASSERT_FALSE(privileges.SetFieldAccess(Vireo::HBAbstractKey::Serial(table),
+            Vireo::HBAbstractKey::Serial(schema.FindField(table, u"LastName")), 1));
+        ASSERT_FALSE(privileges.SetMemberPrivileges(Vireo::DBPrivileges::kLayouts, form.GetKey(), 3, 3));
+        ASSERT_FALSE(privileges.Commit(true, nullptr));
+        m_fu->SetLogin(u"Desk", set, rights);
+    }
+};
+
+TEST_F(NoAccessFindTest, FindPassesOverAFieldTheLoginHasNoAccessTo)
+{
+    // "n" lies in Hoffmann and Wagner too; only the first names are found,
+    // starting in the hidden field as well as beside it.
+    m_settings.findText = u"n";
+    const std::vector<Hit> firstNames { { 1, kFirstName, 1 }, { 1, kFirstName, 2 }, { 2, kFirstName, 2 } };
+    CaretAt(1, kFirstName, 0);
+    CFindReplace fromFirstName(*m_w, m_settings);
+    EXPECT_EQ(FindAll(fromFirstName), firstNames);
+    CaretAt(1, kLastName, 0);
+    CFindReplace fromLastName(*m_w, m_settings);
+    EXPECT_EQ(FindAll(fromLastName), firstNames);
 }
 
 // The first name field of the form shows a field of three repetitions.

@@ -3413,4 +3413,55 @@ TEST_F(ScriptRuntimeTest, SetFieldOfAFieldTheLoginMayOnlyViewNeedsAScriptWithFul
     }
 }
 
+// A script's calculations read a field the login has no access to (its own
+// table's or a related one's) as the no-access text, in a variable or inside
+// an expression; a script that runs with full access reads the value.
+TEST_F(ScriptRuntimeTest, AScriptReadsAFieldTheLoginHasNoAccessToAsTheNoAccessText)
+{
+    ShowAppointments();
+    Vireo::DBSchema& schema = m_fu->GetSchema();
+    const uint64_t appointments = Proxy().GetTable(), patients = schema.FindTable(u"Patients");
+    constexpr uint32_t kRights = Vireo::DBAccess::kViewRecords | Vireo::DBAccess::kEditRecords;
+    Vireo::HBAbstractKey set;
+    ASSERT_FALSE(Vireo::DBPrivileges::Create(m_fu->GetFile(), u"Front desk", kRights, set));
+    {
+        Vireo::DBCatalog sets(m_fu->GetFile(), Vireo::DBCatalogKeys::kPrivileges);
+        Vireo::DBPrivileges privileges(sets, set);
+        ASSERT_FALSE(privileges.Open(true));
+        ASSERT_FALSE(privileges.SetFieldAccess(Vireo::HBAbstractKey::Serial(appointments),
+            Vireo::HBAbstractKey::Serial(schema.FindField(appointments, u"Diagnosis")), 1));
+        ASSERT_FALSE(privileges.SetFieldAccess(Vireo::HBAbstractKey::Serial(patients),
+            Vireo::HBAbstractKey::Serial(schema.FindField(patients, u"LastName")), 1));
+        ASSERT_FALSE(privileges.Commit(true, nullptr));
+    }
+    m_fu->SetLogin(u"Desk", set, kRights);
+    const struct {
+        const char* variable;
+        const char* formula;
+        const char* limited;
+        const char* full;
+    } kReads[] = {
+        { "$$diagnosis", "Diagnosis", "<No Access>", "M54.5" },
+        { "$$bracketed", "\"[\" & Diagnosis & \"]\"", "[<No Access>]", "[M54.5]" },
+        { "$$patient", "Patients::LastName", "<No Access>", "Becker" },
+        { "$$method", "Method", "Individual", "Individual" },
+    };
+    for (const bool fullAccess : { false, true }) {
+        SCOPED_TRACE(fullAccess ? "with full access" : "with the login's");
+        auto script = Vireo::MakeRefCounted<Vireo::TNScript>();
+        script->SetName(Vireo::unistring::FromASCII(fullAccess ? "Read with full access" : "Read"));
+        script->SetRunsWithFullAccess(fullAccess);
+        for (const auto& r : kReads)
+            script->GetSteps().push_back(Named(RB::kStepSetVariable, r.variable, r.formula));
+        ASSERT_FALSE(m_fu->GetScriptCatalog().AddScript(script));
+        ASSERT_FALSE(m_rt->CallScript(m_w, script->GetKey(), {}, 0, false, nullptr, nullptr, false));
+        for (const auto& r : kReads) {
+            Vireo::DBData value;
+            ASSERT_TRUE(m_rt->GetGlobalVariables().GetVariableValue(Vireo::unistring::FromASCII(r.variable), value))
+                << r.variable;
+            EXPECT_EQ(value.GetAsText().ToUTF8(), fullAccess ? r.full : r.limited) << r.variable;
+        }
+    }
+}
+
 }

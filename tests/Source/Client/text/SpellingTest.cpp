@@ -33,6 +33,9 @@
 #include "framework/CocoaBridge.h"
 #include "framework/XMenu.h"
 #include "text/XTextLine.h"
+#include "Stratum/DBCatalog.h"
+#include "Stratum/DBPrivileges.h"
+#include "Stratum/DBSchema.h"
 #include "Stratum/HBFile.h"
 #include "Trellis/CommandManagerBase.h"
 #include "Trellis/LayoutObjectStore.h"
@@ -50,7 +53,7 @@
 
 namespace {
 
-constexpr Vireo::LayoutObject::Key kDiagnosis = 8;
+constexpr Vireo::LayoutObject::Key kMethod = 7, kDiagnosis = 8;
 
 using tn::test::HunspellList;
 using tn::test::Marked;
@@ -242,12 +245,12 @@ TEST(SpellingTest, CheckSpellingDialogReplacesLaterOccurrencesAndLearns)
     });
 }
 
-// The Diagnosis field of the record at row, emptied and given text, then left.
-void SetDiagnosis(TNDocWindow& window, int64_t row, const std::u16string& s)
+// The Diagnosis field (or another) of the record at row, emptied and given text, then left.
+void SetDiagnosis(TNDocWindow& window, int64_t row, const std::u16string& s, Vireo::LayoutObject::Key key = kDiagnosis)
 {
     ASSERT_FALSE(window.GetDataEntryModel().ExitObject(true));
     ASSERT_FALSE(window.GetDataEntryModel().SelectRow(row));
-    ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kDiagnosis));
+    ASSERT_FALSE(window.GetDataEntryModel().GotoObject(key));
     ActiveObject* active = BRWS_GetActive(window);
     ASSERT_NE(active, nullptr);
     active->GetText()->SetSelection(0, active->GetText()->GetLength());
@@ -270,6 +273,7 @@ std::u16string DiagnosisAt(TNDocWindow& window, int64_t row)
 struct Walked {
     std::vector<std::string> words;
     std::string status;
+    std::vector<std::string> counts; // words checked, questionable words
 };
 Walked AnswerEachWord(tn::test::HeadlessApp& headless, TNDocWindow& window, unsigned command,
     const std::vector<std::string>& replace)
@@ -286,6 +290,7 @@ Walked AnswerEachWord(tn::test::HeadlessApp& headless, TNDocWindow& window, unsi
             CocoaPerformClick(content->viewWithTag(replaces ? 21 : 22));
         }
         walked.status = ControlText(w, 25);
+        walked.counts = { ControlText(w, 26), ControlText(w, 27) };
         CocoaPerformClick(content->viewWithTag(36));
     };
     headless.answerModal(answer);
@@ -324,6 +329,57 @@ TEST(SpellingTest, CheckAllRecordsWalksTheFoundSetAndCheckRecordOnlyTheCurrentOn
         EXPECT_EQ(DiagnosisAt(window, 0), u"the knee");
         EXPECT_EQ(DiagnosisAt(window, 2), u"the zorbx hip");
         EXPECT_EQ(DiagnosisAt(window, 1), u"sore wrisst");
+    });
+}
+
+// A field the login has no access to is passed over by Check Record and
+// Check All Records: the misspellings in its values are never shown nor its
+// words counted, while those in a field the login may see still are. (A skipped word is skipped
+// for the rest of the session, so each check has its own words.)
+TEST(SpellingTest, ACheckPassesOverTheValueOfAFieldTheLoginHasNoAccessTo)
+{
+    WithBrowseWindow(0.5, [](tn::test::HeadlessApp& headless, TNDocWindow& window) {
+        ASSERT_NE(EnterDiagnosis(window), nullptr);
+        ASSERT_GE(window.GetRowSet()->GetRowCount(), 2);
+        SetDiagnosis(window, 0, u"sore wrisst");
+        SetDiagnosis(window, 1, u"teh knee");
+        SetDiagnosis(window, 0, u"Individul", kMethod);
+        SetDiagnosis(window, 1, u"Grupp", kMethod);
+
+        Vireo::TNFileUser& user = window.GetFileUser();
+        const uint32_t rights = Vireo::DBAccess::kViewRecords | Vireo::DBAccess::kEditRecords;
+        Vireo::HBAbstractKey set;
+        ASSERT_FALSE(Vireo::DBPrivileges::Create(user.GetFile(), u"Desk", rights, set));
+        const uint64_t table = user.GetSchema().FindTable(u"Appointments");
+        {
+            Vireo::DBCatalog sets(user.GetFile(), Vireo::DBCatalogKeys::kPrivileges);
+            Vireo::DBPrivileges privileges(sets, set);
+            ASSERT_FALSE(privileges.Open(true));
+            ASSERT_FALSE(privileges.SetFieldAccess(Vireo::HBAbstractKey::Serial(table),
+                Vireo::HBAbstractKey::Serial(user.GetSchema().FindField(table, u"Diagnosis")), 1));
+            ASSERT_FALSE(privileges.SetMemberPrivileges(Vireo::DBPrivileges::kLayouts, window.GetLayoutKey(), 3, 3));
+            ASSERT_FALSE(privileges.Commit(true, nullptr));
+        }
+        user.SetLogin(u"Desk", set, rights);
+        // The record's words are those the login may see: the method, the
+        // service code and four numbers.
+        const struct {
+            unsigned command;
+            const char* seen; // in the method
+            const char* counted;
+        } kChecks[] = { { 49164, "Individul", "6 words checked" }, { 49165, "Grupp", nullptr } };
+        for (const auto& check : kChecks) {
+            SCOPED_TRACE(check.command);
+            ASSERT_FALSE(window.GetDataEntryModel().ExitObject(true));
+            ASSERT_FALSE(window.GetDataEntryModel().SelectRow(0));
+            const Walked walked = AnswerEachWord(headless, window, check.command, {});
+            EXPECT_EQ(CountOf(walked.words, check.seen), 1u) << "the method is still checked";
+            EXPECT_EQ(CountOf(walked.words, "wrisst") + CountOf(walked.words, "teh"), 0u);
+            EXPECT_EQ(walked.status, "Spelling check completed.");
+            ASSERT_EQ(walked.counts.size(), 2u);
+            if (check.counted)
+                EXPECT_EQ(walked.counts[0], check.counted) << "no word of the hidden value is counted";
+        }
     });
 }
 
