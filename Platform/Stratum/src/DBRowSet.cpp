@@ -395,7 +395,7 @@ DBError DBRowSet::Matching(DBTableProxy& proxy, const DBRequestCursor& requests,
     // scoped read.
     if (!base && db->Sqlite() && !db->InTransaction()) {
         const int64_t before = sql::ChangeStamp(db);
-        std::string where;
+        std::string select;
         std::vector<SqlParam> params;
         struct Keeping {
             const DBTableProxy& proxy;
@@ -405,13 +405,11 @@ DBError DBRowSet::Matching(DBTableProxy& proxy, const DBRequestCursor& requests,
         DBError made;
         {
             Keeping keeping(proxy);
-            made = findsql::FindCondition(proxy, requests, where, params);
+            made = findsql::FindSelect(proxy, requests, select, params);
         }
         if (!made) {
             DBRowSetPtr set(new DBRowSet(proxy));
             VisibleRows visible(proxy);
-            const std::string select
-                = sql::Cat("SELECT t.rid FROM ", Table(proxy), " t WHERE ", where, VisibleRows::And(proxy, "t"), " ORDER BY t.rid");
             const int64_t at = sql::ChangeStamp(db);
             bool moved = at != before;
             // A query that fails is asked again in the scoped read.
@@ -424,14 +422,22 @@ DBError DBRowSet::Matching(DBTableProxy& proxy, const DBRequestCursor& requests,
     sql::ReadScope read(db);
     std::string where;
     std::vector<SqlParam> params;
+    if (!base) {
+        DBRowSetPtr set(new DBRowSet(proxy));
+        std::string select;
+        if (DBError e = findsql::FindSelect(proxy, requests, select, params))
+            return e;
+        VisibleRows visible(proxy);
+        if (DBError e = set->FillSmall(select, params))
+            return e;
+        return found(set);
+    }
     if (DBError e = findsql::FindCondition(proxy, requests, where, params))
         return e;
-    if (base) {
-        if (DBError e = base->Materialize())
-            return e;
-        std::string within = sql::Cat("t.rid IN (", base->RidSource(), ")");
-        where = extend ? sql::Cat("(", within, " OR (", where, "))") : sql::Cat(within, " AND (", where, ")");
-    }
+    if (DBError e = base->Materialize())
+        return e;
+    const std::string within = sql::Cat("t.rid IN (", base->RidSource(), ")");
+    where = extend ? sql::Cat("(", within, " OR (", where, "))") : sql::Cat(within, " AND (", where, ")");
     DBRowSetPtr set(new DBRowSet(proxy));
     VisibleRows visible(proxy);
     if (DBError e = set->FillSmall(

@@ -26,6 +26,13 @@ using Names = std::vector<Vireo::unistring>;
 
 namespace {
 
+struct FindCase {
+    const char* what;
+    std::vector<DBFindRequest> requests;
+    Names expected;
+    bool byAge = false; // expected in age order, else in any order
+};
+
 // People(Name text indexed, City text, Age number, Born date) and
 // Pets(Owner text, Kind text), related by name.
 class RecordTest : public StratumFileTest {
@@ -104,6 +111,8 @@ protected:
         }
         return out;
     }
+    void ExpectFinds(const std::function<DBError(const std::vector<DBFindRequest>&, DBRowSetPtr&)>& find,
+        const std::vector<FindCase>& cases, const char* pass);
     DBError Find(std::vector<DBFindRequest> requests, DBRowSetPtr& out)
     {
         DBTableProxy p(*user, peopleTO);
@@ -114,27 +123,15 @@ protected:
     uint64_t name = 0, city = 0, age = 0, born = 0, owner = 0, kind = 0;
 };
 
-
-
-}
-
-TN_ON_BOTH_BACKENDS(RecordTest);
-
-TEST_P(RecordTest, FindCriteriaForms)
+std::vector<FindCase> FindCases(uint64_t name, uint64_t city, uint64_t age, uint64_t born)
 {
-    struct Case {
-        const char* what;
-        std::vector<DBFindRequest> requests;
-        Names expected;
-        bool byAge = false; // expected in age order, else in any order
-    };
     auto req = [](uint64_t f, const char16_t* t, bool omit = false) {
         DBFindRequest r;
         r.omit = omit;
         r.Add(f, t);
         return r;
     };
-    const Case cases[] = {
+    return {
         { "word start, caseless", { req(name, u"ann") }, { u"Anna Berg", u"anna Lind" } },
         { "every word must start a word", { req(name, u"berg an") }, { u"Anna Berg" } },
         { "exact field", { req(city, u"==oslo") }, { u"Anna Berg", u"Clara Berg" } },
@@ -163,15 +160,32 @@ TEST_P(RecordTest, FindCriteriaForms)
         { "relaxed: not a word of it", { req(name, u"~emile") }, {} },
         { "a backslash takes a wildcard literally", { req(name, u"B\\*r") }, {} },
         { "no invalid dates are kept", { req(born, u"?") }, {} },
+        // The same forms as rows above with other values.
+        { "word start, another word", { req(name, u"clar") }, { u"Clara Berg" } },
+        { "exact field, another value", { req(city, u"==paris") }, { u"Émile Zola" } },
+        { "less than, another number", { req(age, u"<60") }, { u"Clara Berg", u"anna Lind", u"Anna Berg", u"Bruno Adler" }, true },
+        { "two requests, other values", { req(city, u"oslo"), req(age, u"<30") }, { u"Anna Berg", u"Clara Berg", u"anna Lind" } },
+        { "two words, other words", { req(name, u"lind an") }, { u"anna Lind" } },
+        { "one word of two a pattern", { req(name, u"B*r an") }, { u"Anna Berg" } },
+        { "an empty criterion asks nothing", { req(city, u" ") }, { u"Anna Berg", u"Bruno Adler", u"Clara Berg", u"Émile Zola", u"anna Lind" } },
     };
+}
+
+}
+
+TN_ON_BOTH_BACKENDS(RecordTest);
+
+void RecordTest::ExpectFinds(const std::function<DBError(const std::vector<DBFindRequest>&, DBRowSetPtr&)>& find,
+    const std::vector<FindCase>& cases, const char* pass)
+{
     for (const auto& c : cases) {
         DBRowSetPtr set;
-        DBError e = Find(c.requests, set);
+        DBError e = find(c.requests, set);
         if (c.expected.empty()) {
-            EXPECT_EQ(e.Code(), DBErr::kNoRecordsMatch) << c.what;
+            EXPECT_EQ(e.Code(), DBErr::kNoRecordsMatch) << pass << ": " << c.what;
             continue;
         }
-        ASSERT_FALSE(e) << c.what << " " << e.Code();
+        ASSERT_FALSE(e) << pass << ": " << c.what << " " << e.Code();
         Names want = c.expected;
         if (c.byAge) {
             DBSortSpec byAge;
@@ -183,9 +197,20 @@ TEST_P(RecordTest, FindCriteriaForms)
         Names got = RowNames(*set);
         if (!c.byAge)
             std::sort(got.begin(), got.end());
-        EXPECT_EQ(got, want) << c.what;
+        EXPECT_EQ(got, want) << pass << ": " << c.what;
     }
+}
 
+TEST_P(RecordTest, FindCriteriaForms)
+{
+    ExpectFinds([&](const std::vector<DBFindRequest>& r, DBRowSetPtr& out) { return Find(r, out); },
+        FindCases(name, city, age, born), "each find on its own proxy");
+
+    auto req = [](uint64_t f, const char16_t* t) {
+        DBFindRequest r;
+        r.Add(f, t);
+        return r;
+    };
     // Several criteria in one request.
     DBFindRequest both;
     both.Add(name, u"berg").Add(age, u">10");
@@ -194,6 +219,45 @@ TEST_P(RecordTest, FindCriteriaForms)
     EXPECT_EQ(RowNames(*set), (Names { u"Anna Berg" }));
     // A criterion that is no number for a number field.
     EXPECT_EQ(Find({ req(age, u"abc") }, set).Code(), DBErr::kBadCriterion);
+}
+
+// One proxy kept across every find (as a window keeps it) answers each
+// with its own values and form, whatever it found before, and follows a
+// change of the field's definition.
+TEST_P(RecordTest, AKeptProxyFindsEachFormWithItsOwnValues)
+{
+    DBTableProxy p(*user, peopleTO);
+    const auto kept = [&](const std::vector<DBFindRequest>& r, DBRowSetPtr& out) {
+        return DBRowSet::Find(p, DBRequestCursor(r), out);
+    };
+    std::vector<FindCase> cases = FindCases(name, city, age, born);
+    ExpectFinds(kept, cases, "first pass");
+    std::reverse(cases.begin(), cases.end());
+    ExpectFinds(kept, cases, "again, backwards");
+
+    DBFindRequest r;
+    r.Add(age, u"<30");
+    DBRowSetPtr set;
+    ASSERT_FALSE(kept({ r }, set));
+    EXPECT_EQ(set->GetRowCount(), 2);
+    DBFindRequest bad;
+    bad.Add(age, u"abc");
+    EXPECT_EQ(kept({ bad }, set).Code(), DBErr::kBadCriterion) << "a value a kept form does not take";
+    // Once City holds numbers only, it becomes a number field.
+    for (const char16_t* person : { u"Anna Berg", u"Bruno Adler", u"Clara Berg", u"Émile Zola", u"anna Lind" })
+        ASSERT_FALSE(p.SetField(PersonNamed(person), city, 1, DBData::Text(u"")));
+    ASSERT_FALSE(p.SetField(PersonNamed(u"Anna Berg"), city, 1, DBData::Text(u"7")));
+    ASSERT_FALSE(p.SetField(PersonNamed(u"Clara Berg"), city, 1, DBData::Text(u"100")));
+    DBFindRequest under;
+    under.Add(city, u"<20");
+    ASSERT_FALSE(kept({ under }, set));
+    EXPECT_EQ(RowNames(*set), (Names { u"Clara Berg" })) << "\"100\" < \"20\" as texts";
+    DBFieldDefinition def;
+    ASSERT_FALSE(schema().GetFieldDefinition(people, city, def));
+    def.dataType = DBDataType::kNumber;
+    ASSERT_FALSE(schema().SetFieldDefinition(people, city, def));
+    ASSERT_FALSE(kept({ under }, set));
+    EXPECT_EQ(RowNames(*set), (Names { u"Anna Berg" })) << "7 < 20 as numbers";
 }
 
 TEST_P(RecordTest, SortsAscendingDescendingAndByValueList)
