@@ -76,6 +76,8 @@ std::shared_ptr<const DBRowSet::Recipe> DBRowSet::RecipeCopy() const
 
 void DBRowSet::ForgetRows()
 {
+    if (m_pendingSort && m_materialized)
+        m_pendingSort.reset();
     if (!m_materialized)
         return; // kept in memory, or the table itself
     m_materialized = false;
@@ -153,6 +155,7 @@ DBError DBRowSet::FindAgain()
     m_inMemory = std::move(made->m_inMemory);
     m_ownRows = std::move(made->m_ownRows);
     m_ownPageRows = made->m_ownPageRows;
+    m_pendingSort = std::move(made->m_pendingSort);
     made->m_ownRows.clear();
     m_base = made->m_base;
     m_size = made->m_size;
@@ -176,6 +179,7 @@ void DBRowSet::KeepRelatedRecipe(uint64_t fromAlias, uint64_t rid, uint64_t rela
 
 void DBRowSet::FreeRows()
 {
+    m_pendingSort.reset();
     if (m_isInMemory) {
         m_isInMemory = false;
         m_inMemory.clear();
@@ -338,6 +342,8 @@ DBError DBRowSet::FillSmall(const std::string& selectRids, const std::vector<Sql
 
 DBError DBRowSet::Materialize()
 {
+    if (DBError e = SettleSort())
+        return e;
     if (!m_isInMemory)
         return {};
     int64_t first = 0;
@@ -700,6 +706,15 @@ DBError DBRowSet::GetRows(int64_t from, int64_t count, std::vector<uint64_t>& ou
     out.clear();
     if (from < 0 || count <= 0)
         return {};
+    if (m_pendingSort) {
+        const std::vector<uint64_t>& first = m_pendingSort->first;
+        if (from + count <= int64_t(first.size())) {
+            out.assign(first.begin() + from, first.begin() + from + count);
+            return {};
+        }
+        if (DBError e = SettleSort())
+            return e;
+    }
     if (m_isInMemory) {
         for (int64_t i = from; i < from + count && i < int64_t(m_inMemory.size()); ++i)
             out.push_back(m_inMemory[size_t(i)]);
@@ -772,6 +787,13 @@ bool DBRowSet::ReadOwnPages(int64_t from, int64_t count, std::vector<uint64_t>& 
 
 int64_t DBRowSet::IndexOf(uint64_t rid) const
 {
+    if (m_pendingSort) {
+        const std::vector<uint64_t>& first = m_pendingSort->first;
+        if (auto it = std::find(first.begin(), first.end(), rid); it != first.end())
+            return int64_t(it - first.begin());
+        if (SettleSort())
+            return -1;
+    }
     if (m_isInMemory) {
         auto it = std::find(m_inMemory.begin(), m_inMemory.end(), rid);
         return it == m_inMemory.end() ? -1 : int64_t(it - m_inMemory.begin());
@@ -822,25 +844,25 @@ bool DBRowSet::RefreshMarks() const
 
 DBError DBRowSet::Sort(const DBSortSpec& spec)
 {
-    if (DBError e = Materialize())
+    // Every sort orders the whole set anew: one not made yet is moot.
+    std::unique_ptr<PendingSort> before = std::move(m_pendingSort);
+    const auto failed = [&](DBError e) {
+        if (!m_pendingSort)
+            m_pendingSort = std::move(before);
         return e;
+    };
+    if (DBError e = Materialize())
+        return failed(e);
     std::string order;
     std::vector<SqlParam> params;
     if (DBError e = findsql::OrderBy(m_proxy, spec, "t", order, params))
-        return e;
+        return failed(e);
     DBFile& file = m_proxy.GetFileUser().GetFile();
     // Inside a transaction the table would go with a rollback.
     const bool own = file.IsHosted() && file.SavepointDepth() == 0 && GetRowCount() >= kOwnRowsFrom;
-    if (!own || SortIntoOwnRows(order, params)) {
-        const std::string shown = VisibleRows::Where(m_proxy, "t");
-        std::string q = !m_materialized
-            ? "SELECT t.rid FROM " + Table(m_proxy) + " t" + shown + " ORDER BY " + order
-            : "SELECT t.rid FROM (" + RidSource() + ") o JOIN " + Table(m_proxy) + " t ON t.rid = o.rid" + shown
-                + " ORDER BY " + order;
-        VisibleRows visible(m_proxy);
-        if (DBError e = Fill(q, params))
-            return e;
-    }
+    if (!own || SortFirstPage(order, params))
+        if (DBError e = SortAll(order, params, own))
+            return failed(e);
     m_sorted = !spec.GetEntries().empty();
     m_sortSpec = spec;
     if (m_recipe) {
@@ -851,15 +873,74 @@ DBError DBRowSet::Sort(const DBSortSpec& spec)
     return {};
 }
 
+DBError DBRowSet::SortAll(const std::string& order, const std::vector<SqlParam>& params, bool own)
+{
+    if (own && !SortIntoOwnRows(order, params))
+        return {};
+    const std::string shown = VisibleRows::Where(m_proxy, "t");
+    std::string q = !m_materialized
+        ? "SELECT t.rid FROM " + Table(m_proxy) + " t" + shown + " ORDER BY " + order
+        : "SELECT t.rid FROM (" + RidSource() + ") o JOIN " + Table(m_proxy) + " t ON t.rid = o.rid" + shown
+            + " ORDER BY " + order;
+    VisibleRows visible(m_proxy);
+    return Fill(q, params);
+}
+
+std::string DBRowSet::OwnRowsSource() const
+{
+    return !m_materialized ? Table(m_proxy) + " t"
+                           : sql::Cat("(", RidSource(), ") o JOIN ", Table(m_proxy), " t ON t.rid = o.rid");
+}
+
+DBError DBRowSet::SortFirstPage(const std::string& order, const std::vector<SqlParam>& params)
+{
+    // The rows the whole sort would number first: the same order, which
+    // ends with the record id, so ties fall the same way.
+    sql::Stmt st(m_proxy.GetFileUser().GetFile().Handle(),
+        sql::Cat("SELECT t.rid FROM ", OwnRowsSource(), " ORDER BY ", order, " LIMIT ", std::to_string(kFirstPage)));
+    if (!st.ok())
+        return sql::Fail(st.prepareCode());
+    findsql::Bind(st, params);
+    auto pending = std::make_unique<PendingSort>();
+    int rc;
+    while ((rc = st.step()) == SQLITE_ROW)
+        pending->first.push_back(uint64_t(st.i64(0)));
+    if (rc != SQLITE_DONE)
+        return sql::Fail(rc);
+    pending->order = order;
+    pending->params = params;
+    m_pendingSort = std::move(pending);
+    m_lastIndex = -1;
+    ++m_orderStamp;
+    return {};
+}
+
+DBError DBRowSet::SettleSort() const
+{
+    if (!m_pendingSort)
+        return {};
+    DBRowSet& self = const_cast<DBRowSet&>(*this);
+    std::unique_ptr<PendingSort> pending = std::move(self.m_pendingSort);
+    const uint64_t stamp = m_orderStamp;
+    DBFile& file = m_proxy.GetFileUser().GetFile();
+    if (DBError e = self.SortAll(pending->order, pending->params, file.SavepointDepth() == 0)) {
+        self.m_pendingSort = std::move(pending);
+        return e;
+    }
+    // Rows already read keep their places unless the file changed since.
+    std::vector<uint64_t> first;
+    if (!GetRows(0, int64_t(pending->first.size()), first) && first == pending->first)
+        self.m_orderStamp = stamp;
+    return {};
+}
+
 DBError DBRowSet::SortIntoOwnRows(const std::string& order, const std::vector<SqlParam>& params)
 {
     // A host runs the sort of an INSERT in one process; a new table made of
     // a query may have its sort run by several.
     static std::atomic<uint64_t> made = 0;
     const std::string name = "tn_sorted" + std::to_string(++made);
-    const std::string from = !m_materialized
-        ? Table(m_proxy) + " t"
-        : sql::Cat("(", RidSource(), ") o JOIN ", Table(m_proxy), " t ON t.rid = o.rid");
+    const std::string from = OwnRowsSource();
     sql::Connection* db = m_proxy.GetFileUser().GetFile().Handle();
     sql::Stmt fill(db, sql::Cat("CREATE TEMP TABLE ", name, " AS SELECT row_number() OVER (ORDER BY ", order,
                            ") AS rowid, t.rid FROM ", from));
@@ -906,6 +987,8 @@ DBError DBRowSet::SortIntoOwnRows(const std::string& order, const std::vector<Sq
 
 DBError DBRowSet::Omit(uint64_t rid)
 {
+    if (DBError e = SettleSort())
+        return e;
     if (m_recipe)
         m_recipe->steps.push_back({ Recipe::Step::kOmit, rid, {} });
     if (m_isInMemory) {
@@ -944,6 +1027,8 @@ DBError DBRowSet::NewRecord(DBRowKey& rid)
 
 DBError DBRowSet::AddRecord(uint64_t rid)
 {
+    if (DBError e = SettleSort())
+        return e;
     if (!m_materialized && !m_isInMemory)
         return {}; // the table is the set
     if (IndexOf(rid) >= 0)

@@ -927,7 +927,6 @@ TEST_P(RecordTest, LargeSortedSetsKeepTheirOrderThroughEveryChange)
     };
     ASSERT_FALSE(sortBy(DBSortSpec::kDescending));
     std::vector<uint64_t> expected = sorted(true);
-    EXPECT_EQ(tables(), 1);
     const auto agree = [&](const char* after) {
         SCOPED_TRACE(after);
         ASSERT_EQ(all->GetRowCount(), int64_t(expected.size()));
@@ -945,6 +944,7 @@ TEST_P(RecordTest, LargeSortedSetsKeepTheirOrderThroughEveryChange)
         EXPECT_EQ(c.GetRowID(), expected[1799]);
     };
     agree("the sort");
+    EXPECT_EQ(tables(), 1);
 
     ASSERT_FALSE(all->Omit(expected[3]));
     rids.erase(std::find(rids.begin(), rids.end(), expected[3]));
@@ -981,6 +981,97 @@ TEST_P(RecordTest, LargeSortedSetsKeepTheirOrderThroughEveryChange)
     all.reset();
     if (GetParam() == Backend::kHosted) {
         EXPECT_EQ(tables(), 0);
+    }
+}
+
+// The order a host's own sort of every record, or of the records with a
+// name or an age, numbers them (the whole sort as it was made before its first
+// page was read apart), read through libpq.
+std::vector<uint64_t> WholeSortOnHost(const std::string& db, uint64_t table, uint64_t name, uint64_t age, bool found)
+{
+    const TestHost* host = TestHost::Get();
+    const std::string port = std::to_string(host->adminAddress.port);
+    const char* keys[] = { "host", "port", "dbname", "user", nullptr };
+    const char* values[] = { host->adminAddress.host.c_str(), port.c_str(), db.c_str(), "postgres", nullptr };
+    PGconn* admin = PQconnectdbParams(keys, values, 0);
+    const std::string n = "t." + DBSchema::ColumnName(name), a = "t." + DBSchema::ColumnName(age);
+    const std::string q = "SELECT rid FROM (SELECT row_number() OVER (ORDER BY " + n + " COLLATE tn_icu ASC NULLS FIRST, "
+        + a + " DESC NULLS LAST, t.rid) AS rowid, t.rid FROM " + DBSchema::TableName(table) + " t"
+        + (found ? " WHERE (" + n + " IS NOT NULL AND " + n + " <> '') OR " + a + " IS NOT NULL" : "")
+        + ") s ORDER BY rowid";
+    PGresult* r = PQexec(admin, q.c_str());
+    std::vector<uint64_t> out;
+    if (PQresultStatus(r) == PGRES_TUPLES_OK)
+        for (int i = 0; i < PQntuples(r); ++i)
+            out.push_back(std::strtoull(PQgetvalue(r, i, 0), nullptr, 10));
+    else
+        ADD_FAILURE() << PQerrorMessage(admin);
+    PQclear(r);
+    PQfinish(admin);
+    return out;
+}
+
+// A large hosted set sorted by two fields shows its first page before the
+// host numbers the whole set: the same rows as the whole sort's first
+// (ties, case and accents, empty values), and the rest in the order of the
+// file at the sort, a write of this session before it is read included.
+TEST_P(RecordTest, AHostedSortsFirstPageIsTheWholeSortsFirstRows)
+{
+    if (GetParam() != Backend::kHosted)
+        GTEST_SKIP() << "only a host's large sets are sorted into their own tables";
+    DBTableProxy p(*user, peopleTO);
+    const char16_t* names[] = { u"anna", u"Anna", u"Änna", u"Zoe", u"zoë", u"", nullptr, u"Bo", u"bo", u"Émile" };
+    ASSERT_FALSE(file().BeginSavepoint());
+    for (int64_t i = 0; i < DBRowSet::kOwnRowsFrom + 60; ++i) {
+        DBRowKey rid;
+        ASSERT_FALSE(p.NewRecord(rid));
+        if (const char16_t* n = names[(i * 7) % std::size(names)])
+            ASSERT_FALSE(p.SetField(rid.Value(), name, 1, DBData::Text(n)));
+        if (i % 11)
+            ASSERT_FALSE(p.SetField(rid.Value(), age, 1, DBData::Number(double((i * 13) % 50))));
+    }
+    ASSERT_FALSE(file().EndSavepoint(true));
+    DBSortSpec spec;
+    spec.AddEntry({ name, DBSortSpec::kAscending });
+    spec.AddEntry({ age, DBSortSpec::kDescending });
+
+    struct Case {
+        const char* what;
+        bool found;
+        bool writeFirst;
+    };
+    for (const Case& c : { Case { "every record", false, false }, Case { "a found set", true, false },
+             Case { "every record, a write before the rest is read", false, true } }) {
+        SCOPED_TRACE(c.what);
+        DBRowSetPtr set;
+        if (c.found) {
+            DBFindRequest named, aged;
+            named.Add(name, u"*");
+            aged.Add(age, u"*");
+            ASSERT_FALSE(DBRowSet::Find(p, DBRequestCursor({ named, aged }), set));
+        } else {
+            ASSERT_FALSE(DBRowSet::All(p, set));
+        }
+        const std::vector<uint64_t> whole = WholeSortOnHost(hostedName, people, name, age, c.found);
+        ASSERT_GE(whole.size(), size_t(DBRowSet::kOwnRowsFrom));
+        ASSERT_FALSE(set->Sort(spec));
+        std::vector<uint64_t> page;
+        ASSERT_FALSE(set->GetRows(0, 50, page));
+        EXPECT_EQ(page, std::vector<uint64_t>(whole.begin(), whole.begin() + 50));
+        EXPECT_EQ(set->IndexOf(whole[49]), 49);
+        EXPECT_EQ(SortedTablesOnHost(hostedName), 0) << "the first page alone is read";
+        const uint64_t stamp = set->GetOrderStamp();
+        DBData was;
+        ASSERT_FALSE(p.GetField(whole.back(), name, 1, was));
+        if (c.writeFirst)
+            ASSERT_FALSE(p.SetField(whole.back(), name, 1, DBData::Text(u"aaa")));
+        std::vector<uint64_t> all;
+        ASSERT_FALSE(set->GetRows(0, set->GetRowCount(), all));
+        EXPECT_EQ(all, whole);
+        EXPECT_EQ(set->GetOrderStamp(), stamp) << "the rows read keep their places";
+        EXPECT_EQ(SortedTablesOnHost(hostedName), 1);
+        if (c.writeFirst)
+            ASSERT_FALSE(p.SetField(whole.back(), name, 1, was));
     }
 }
 
