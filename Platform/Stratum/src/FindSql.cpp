@@ -86,6 +86,8 @@ bool TypedParam(const unistring& text, DBDataType type, SqlParam& out)
 // The text with each backslash dropped and the character after it kept.
 unistring Unescaped(const unistring& t)
 {
+    if (t.find(u'\\') == unistring::npos)
+        return t;
     std::u16string out;
     for (size_t i = 0; i < t.size(); ++i) {
         if (t[i] == u'\\' && i + 1 < t.size())
@@ -124,7 +126,7 @@ struct Form {
 
 // The form of a trimmed criterion text; false for a value the type does
 // not take.
-bool Classify(unistring t, DBDataType type, Form& f)
+bool Classify(const unistring& t, DBDataType type, Form& f)
 {
     const bool text = type == DBDataType::kText;
     if (t == u"=" || t == u"==") {
@@ -175,10 +177,8 @@ bool Classify(unistring t, DBDataType type, Form& f)
         return TypedParam(lo, type, f.values[0]) && TypedParam(hi, type, f.values[1]);
     }
     if (!text) {
-        if (t.starts_with(u"="))
-            t = Trim(t.substr(1));
         f.kind = Form::kEqual;
-        return TypedParam(t, type, f.values.emplace_back());
+        return TypedParam(t.starts_with(u"=") ? Trim(t.substr(1)) : t, type, f.values.emplace_back());
     }
     // Text: "=word" matches a whole word; a quoted phrase matches as typed;
     // otherwise every word of the criterion starts a word of the field.
@@ -260,9 +260,9 @@ struct FieldShape {
     bool searchable = false;
 };
 
-DBError CriterionField(const DBTableProxy& proxy, const DBFindRequest::Criterion& c, FieldShape& out)
+DBError CriterionField(const DBTableProxy& proxy, const std::map<uint64_t, DBFieldDefinition>& fields,
+    const DBFindRequest::Criterion& c, FieldShape& out)
 {
-    const auto& fields = proxy.Fields();
     const auto it = fields.find(c.field);
     if (it == fields.end())
         return proxy.FieldError(DBErr::kFieldMissing, c.field, 1);
@@ -279,7 +279,7 @@ DBError Criterion(const DBTableProxy& proxy, const DBFindRequest::Criterion& c, 
     std::string& sql, std::vector<SqlParam>& params)
 {
     FieldShape field;
-    if (DBError e = CriterionField(proxy, c, field))
+    if (DBError e = CriterionField(proxy, proxy.Fields(), c, field))
         return e;
     Form f;
     if (!Classify(Trim(c.text), field.type, f))
@@ -456,7 +456,8 @@ DBError FindSelect(const DBTableProxy& proxy, const DBRequestCursor& requests, s
     std::vector<SqlParam>& params)
 {
     params.clear();
-    const void* fields = &proxy.Fields();
+    const std::map<uint64_t, DBFieldDefinition>& defs = proxy.Fields();
+    const void* fields = &defs;
     // A find of the table's own fields under no view limit keeps its text
     // by its shape; its values are the criteria's, bound afresh.
     std::string shape;
@@ -471,7 +472,7 @@ DBError FindSelect(const DBTableProxy& proxy, const DBRequestCursor& requests, s
                     continue;
                 FieldShape field;
                 Form f;
-                if ((c.occurrence && c.occurrence != proxy.GetAlias()) || CriterionField(proxy, c, field)
+                if ((c.occurrence && c.occurrence != proxy.GetAlias()) || CriterionField(proxy, defs, c, field)
                     || !Classify(t, field.type, f)) {
                     keep = false;
                     break;
@@ -483,7 +484,7 @@ DBError FindSelect(const DBTableProxy& proxy, const DBRequestCursor& requests, s
             if (!keep)
                 break;
         }
-        if (keep && &proxy.Fields() == fields)
+        if (keep)
             if (const std::string* kept = proxy.KeptFindSelect(shape)) {
                 select = *kept;
                 return {};
