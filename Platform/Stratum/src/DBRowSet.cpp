@@ -679,17 +679,9 @@ int64_t DBRowSet::GetRowCount() const
         return int64_t(m_inMemory.size());
     if (m_materialized)
         return m_size;
-    // Every record of the table: counted again after a record is added or
-    // removed.
-    sql::Connection* db = m_proxy.GetFileUser().GetFile().Handle();
-    const int64_t stamp = VisibleRows::RowsStamp(m_proxy);
-    if (!m_count || m_countStamp != stamp) {
-        VisibleRows visible(m_proxy);
-        sql::Stmt st(db, "SELECT count(*) FROM " + Table(m_proxy) + VisibleRows::Where(m_proxy));
-        m_count = st.step() == SQLITE_ROW ? st.i64(0) : 0;
-        m_countStamp = stamp;
-    }
-    return *m_count;
+    // Every record of the table: the proxy's count, which the sets of its
+    // copies share, counted again after a record is added or removed.
+    return m_proxy.GetRowCount();
 }
 
 bool DBRowSet::GetRowAt(int64_t index, DBRowKey& rid) const

@@ -184,8 +184,6 @@ private:
     bool m_sorted = false;
     DBSortSpec m_sortSpec;
     mutable std::optional<int64_t> m_count;
-    // The file's change stamp m_count of the set of all records was read at.
-    mutable int64_t m_countStamp = -1;
     mutable int64_t m_lastIndex = -1;
     mutable uint64_t m_lastRid = 0;
     uint64_t m_orderStamp = 0;
