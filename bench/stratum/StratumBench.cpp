@@ -527,21 +527,22 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     FoundReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    // The median of repeated cases, else the single run.
+    // A ratio whose sides ran but whose times were not found would be left
+    // out silently: a quick run fails on it.
+    std::vector<std::string> unmatched;
     auto find = [&](const char* pair, const std::string& suffix) {
-        std::string base = std::string("BM_") + pair + suffix;
-        for (const std::string& name :
-            { base + "/repeats:5_median", base + "/iterations:50/repeats:5_median", base, base + "/iterations:3" }) {
-            auto it = reporter.times.find(name);
-            if (it != reporter.times.end())
-                return it->second;
-        }
-        return 0.0;
+        const std::string name = std::string("BM_") + pair + suffix;
+        const double t = reporter.Time(name);
+        if (t <= 0 && benchmark::GetBenchmarkFilter().empty())
+            unmatched.push_back(name);
+        return t;
     };
     struct Goal {
         const char* pair;
         double most;
     };
+    if (tn::bench::Quick())
+        std::printf("\n(a quick run: one run of each at the smallest size; its ratios show only that each is found)");
     std::printf("\nengine / direct SQLite, and the goal\n");
     for (const Goal& g : { Goal { "FindIndexed", 1.2 }, Goal { "FindUnindexed", 1.1 }, Goal { "SortTwoLevels", 1.2 },
              Goal { "Open50", 1.5 }, Goal { "Open50Small", 1.5 } }) {
@@ -555,6 +556,9 @@ int main(int argc, char** argv)
         if (h > 0 && q > 0)
             std::printf("  %-14s %6.2f   %6.2f\n", pair, h / q, l > 0 ? h / l : 0.0);
     }
+    const double big = find("Open50", "_Engine"), small = find("Open50Small", "_Engine");
+    if (big > 0 && small > 0)
+        std::printf("  open 1M / open 1k records: %.2f   at most 1.1\n", big / small);
     if (tn::bench::Quick()) {
         int failures = 0, compared = 0;
         for (const char* pair : { "FindIndexed", "FindUnindexed", "SortTwoLevels" })
@@ -570,6 +574,10 @@ int main(int argc, char** argv)
                     ++failures;
                 }
             }
+        for (const std::string& name : unmatched) {
+            std::fprintf(stderr, "bench: no time found for %s\n", name.c_str());
+            ++failures;
+        }
         if (compared == 0) {
             std::fprintf(stderr, "bench: no two sides were compared\n");
             ++failures;
@@ -577,9 +585,5 @@ int main(int argc, char** argv)
         std::printf("%d pairs of sides compared\n", compared);
         return failures || reporter.failed ? 1 : 0;
     }
-    auto big = reporter.times.find("BM_Open50_Engine/iterations:50/repeats:5_median");
-    auto small = reporter.times.find("BM_Open50Small_Engine/iterations:50/repeats:5_median");
-    if (big != reporter.times.end() && small != reporter.times.end())
-        std::printf("  open 1M / open 1k records: %.2f   at most 1.1\n", big->second / small->second);
     return reporter.failed ? 1 : 0;
 }
