@@ -52,18 +52,6 @@ DBError DBCatalogCommon::Changed()
     return {};
 }
 
-namespace {
-
-// Files made before the index on places get it at their first change of
-// places (a change needs a writable file; nothing else is rewritten).
-void KeepPlaceIndex(DBFile& file)
-{
-    if (file.Handle()->Sqlite())
-        sql::Exec(file.Handle(), "CREATE INDEX IF NOT EXISTS member_pos ON member(cat, pos, id)");
-}
-
-}
-
 DBError DBCatalogCommon::Writable() const
 {
     if (m_file->IsReadOnly())
@@ -432,7 +420,6 @@ DBError DBCatalog::RebuildOrdering()
 {
     if (DBError e = Writable())
         return e;
-    KeepPlaceIndex(GetFile());
     auto it = MakeIterator(kByCustomOrder);
     sql::Stmt st(GetFile().Handle(), "UPDATE member SET pos = ?3 WHERE cat = ?1 AND id = ?2");
     HBAbstractKey k;
@@ -449,7 +436,6 @@ DBError DBCatalog::ShiftItemPosition(const HBAbstractKey& member, int32_t newPos
 {
     if (DBError e = Writable())
         return e;
-    KeepPlaceIndex(GetFile());
     auto it = MakeIterator(kByCustomOrder);
     std::vector<HBAbstractKey> keys;
     HBAbstractKey k;
@@ -474,7 +460,6 @@ DBError DBCatalog::RebuildOrdering(const DBMemberIterator& it, bool reverse)
 {
     if (DBError e = Writable())
         return e;
-    KeepPlaceIndex(GetFile());
     const int32_t count = it.GetCount();
     sql::Stmt st(GetFile().Handle(), "UPDATE member SET pos = ?3 WHERE cat = ?1 AND id = ?2");
     for (int32_t i = 1; i <= count; ++i) {
@@ -499,7 +484,6 @@ DBError DBCatalog::ShiftItemPosition(int32_t trueIndex, int32_t delta)
 {
     if (DBError e = Writable())
         return e;
-    KeepPlaceIndex(GetFile());
     const int32_t count = GetMemberCount();
     if (trueIndex < 1 || trueIndex > count)
         return DBError(DBErr::kMemberMissing);

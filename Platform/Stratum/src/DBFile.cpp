@@ -29,7 +29,6 @@ const char* kEngineSchema =
     " pflags INTEGER NOT NULL DEFAULT 0, pos INTEGER NOT NULL, modified INTEGER NOT NULL DEFAULT 0,"
     " PRIMARY KEY(cat, id)) WITHOUT ROWID;"
     "CREATE INDEX member_name ON member(cat, name COLLATE NOCASE);"
-    "CREATE INDEX member_pos ON member(cat, pos, id);"
     "CREATE TABLE account(id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE COLLATE NOCASE, salt BLOB NOT NULL,"
     " hash BLOB NOT NULL, rounds INTEGER NOT NULL, privset INTEGER NOT NULL, active INTEGER NOT NULL DEFAULT 1,"
     " must_change INTEGER NOT NULL DEFAULT 0);"

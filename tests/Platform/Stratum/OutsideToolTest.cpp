@@ -4,7 +4,6 @@
 #include "SqliteCli.h"
 #include "StratumFixture.h"
 
-#include "Stratum/DBCatalog.h"
 #include "Stratum/DBLocalFile.h"
 #include "Stratum/DBRequestCursor.h"
 #include "Stratum/DBRowSet.h"
@@ -411,53 +410,6 @@ TEST_P(OutsideToolTest, AnEditThatMeetsADamagedIndexNamesTheDamage)
     DBFileError fe;
     EXPECT_TRUE(DBFileError::Retrieve(e, fe) && fe.path == unistring::FromUTF8(path.string())) << Describe(e);
     ASSERT_FALSE(session.CloseFileUser(user));
-}
-
-// A catalogue's places are kept in an index: a new file has it, an older
-// file without it gets it at its first change of places, with every member
-// and place as they were.
-TEST_P(OutsideToolTest, AnOlderFileGetsTheIndexOfPlacesAtItsFirstReorder)
-{
-    const std::string indexed = "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'member_pos'";
-    EXPECT_EQ(tn::test::Cli(path, indexed, false), "1") << "a new file";
-    // As a file made before the index.
-    ASSERT_EQ(tn::test::Cli(path, "DROP INDEX member_pos; " + indexed, false), "0");
-    const std::string places = "SELECT group_concat(name, ',') FROM (SELECT m.name FROM member m JOIN catalog c ON c.cat = m.cat"
-                               " WHERE hex(m.cat) = '%' ORDER BY m.pos, m.id)";
-    ASSERT_FALSE(session.OpenFileUser(user, { path }, nullptr, DBAuthenticationInfo(u"Admin", u"secret")));
-    std::string cat;
-    {
-        DBCatalog lists(user->GetFile(), DBCatalogKeys::kValueLists);
-        for (const char16_t* n : { u"Alpha", u"Beta", u"Gamma", u"Delta" }) {
-            HBAbstractKey k;
-            ASSERT_FALSE(lists.CreateMember(n, k));
-        }
-        for (uint8_t b : lists.GetCatalogKey().Bytes()) {
-            char hex[3];
-            std::snprintf(hex, sizeof hex, "%02X", b);
-            cat += hex;
-        }
-        ASSERT_FALSE(session.CloseFileUser(user));
-    }
-    const auto read = [&] {
-        std::string q = places;
-        q.replace(q.find('%'), 1, cat);
-        return tn::test::Cli(path, q, false);
-    };
-    ASSERT_EQ(read(), "Alpha,Beta,Gamma,Delta");
-    EXPECT_EQ(tn::test::Cli(path, indexed, false), "0") << "opening and adding members leave the schema as it was";
-
-    ASSERT_FALSE(session.OpenFileUser(user, { path }, nullptr, DBAuthenticationInfo(u"Admin", u"secret")));
-    {
-        DBCatalog lists(user->GetFile(), DBCatalogKeys::kValueLists);
-        ASSERT_FALSE(lists.ShiftItemPosition(4, -3));
-        ASSERT_FALSE(lists.ShiftItemPosition(2, 2));
-        ASSERT_FALSE(session.CloseFileUser(user));
-    }
-    EXPECT_EQ(tn::test::Cli(path, indexed, false), "1");
-    EXPECT_EQ(read(), "Delta,Beta,Gamma,Alpha");
-    EXPECT_EQ(tn::test::Cli(path, "PRAGMA integrity_check", true), "ok");
-    EXPECT_EQ(tn::test::Cli(path, "SELECT count(*) FROM member WHERE hex(cat) = '" + cat + "'", false), "4");
 }
 
 // Outside tools read local files only.
