@@ -880,8 +880,10 @@ DBError DBRowSet::SortAll(const std::string& order, const std::vector<SqlParam>&
 
 std::string DBRowSet::OwnRowsSource() const
 {
-    return !m_materialized ? Table(m_proxy) + " t"
-                           : sql::Cat("(", RidSource(), ") o JOIN ", Table(m_proxy), " t ON t.rid = o.rid");
+    // The records the login's view limit hides stay out, as in the sort of a smaller set.
+    return (!m_materialized ? Table(m_proxy) + " t"
+                            : sql::Cat("(", RidSource(), ") o JOIN ", Table(m_proxy), " t ON t.rid = o.rid"))
+        + VisibleRows::Where(m_proxy, "t");
 }
 
 DBError DBRowSet::SortFirstPage(const std::string& order, const std::vector<SqlParam>& params)
@@ -892,6 +894,7 @@ DBError DBRowSet::SortFirstPage(const std::string& order, const std::vector<SqlP
         sql::Cat("SELECT t.rid FROM ", OwnRowsSource(), " ORDER BY ", order, " LIMIT ", std::to_string(kFirstPage)));
     if (!st.ok())
         return sql::Fail(st.prepareCode());
+    VisibleRows visible(m_proxy);
     findsql::Bind(st, params);
     auto pending = std::make_unique<PendingSort>();
     int rc;
@@ -938,6 +941,7 @@ DBError DBRowSet::SortIntoOwnRows(const std::string& order, const std::vector<Sq
                            ") AS rowid, t.rid FROM ", from));
     if (!fill.ok())
         return sql::Fail(fill.prepareCode());
+    VisibleRows visible(m_proxy);
     findsql::Bind(fill, params);
     if (int rc = fill.exec(); rc != SQLITE_DONE)
         return sql::Fail(rc);
