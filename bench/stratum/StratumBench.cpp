@@ -4,6 +4,7 @@
 // PostgreSQL server) against the same queries through libpq. Prints the
 // ratios engine / direct, hosted / direct libpq and hosted / local.
 
+#include "Stratum/DBCatalog.h"
 #include "Stratum/DBCursor.h"
 #include "Stratum/DBFile.h"
 #include "Stratum/DBHostTransfer.h"
@@ -502,6 +503,103 @@ void BM_Login(benchmark::State& state)
 
 // The machine's load varies: fast cases are repeated and their medians
 // compared. The opens run a fixed count: their untimed closes are long.
+// A catalogue of many members (value lists) in a file of its own, made
+// afresh each run: moving its first member halfway down and back, each
+// move a change of its own, against the same renumbering written directly
+// in SQLite (a range of places closing up, then the member's own place).
+const int64_t kMembers = tn::bench::Size(10'000, 100);
+
+struct Catalogued {
+    std::string path = std::string(STRATUM_BENCH_DIR) + "/stratum-catalog.tnp12";
+    DBSession session;
+    DBFileUserPtr user;
+    std::vector<uint8_t> key;
+    Catalogued()
+    {
+        for (const char* end : { "", "-wal", "-shm" })
+            std::filesystem::remove(path + end);
+        if (session.CreateFileUser(user, path, DBAuthenticationInfo(u"Admin", u"bench"))) {
+            std::fprintf(stderr, "cannot make %s\n", path.c_str());
+            std::exit(1);
+        }
+        DBCatalog lists(user->GetFile(), DBCatalogKeys::kValueLists);
+        user->GetFile().BeginSavepoint();
+        for (int64_t i = 0; i < kMembers; ++i) {
+            HBAbstractKey k;
+            lists.CreateMember(unistring::FromUTF8("List " + std::to_string(i)), k);
+        }
+        user->GetFile().EndSavepoint(true);
+        key = lists.GetCatalogKey().Bytes();
+    }
+};
+
+Catalogued& TheCatalogue()
+{
+    static Catalogued c;
+    return c;
+}
+
+void BM_CatalogShift_Engine(benchmark::State& state)
+{
+    Catalogued& c = TheCatalogue();
+    DBCatalog lists(c.user->GetFile(), DBCatalogKeys::kValueLists);
+    const int32_t half = int32_t(kMembers / 2);
+    for (auto _ : state) {
+        if (lists.ShiftItemPosition(1, half) || lists.ShiftItemPosition(half + 1, -half)) {
+            state.SkipWithError("the move failed");
+            return;
+        }
+    }
+}
+
+void BM_CatalogShift_Direct(benchmark::State& state)
+{
+    Catalogued& c = TheCatalogue();
+    sqlite3* db = OpenDirect(c.path);
+    sqlite3_busy_timeout(db, 10000);
+    sqlite3_stmt* at = Prepare(db, "SELECT id, pos FROM member WHERE cat = ?1 ORDER BY pos, id LIMIT 1 OFFSET ?2");
+    sqlite3_stmt* down = Prepare(db, "UPDATE member SET pos = pos - 1 WHERE cat = ?1 AND pos > ?2 AND pos <= ?3");
+    sqlite3_stmt* up = Prepare(db, "UPDATE member SET pos = pos + 1 WHERE cat = ?1 AND pos >= ?3 AND pos < ?2");
+    sqlite3_stmt* put = Prepare(db, "UPDATE member SET pos = ?3 WHERE cat = ?1 AND id = ?2");
+    const auto place = [&](int64_t offset, int64_t& id, int64_t& pos) {
+        sqlite3_bind_blob(at, 1, c.key.data(), int(c.key.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(at, 2, offset);
+        const bool ok = sqlite3_step(at) == SQLITE_ROW;
+        id = sqlite3_column_int64(at, 0);
+        pos = sqlite3_column_int64(at, 1);
+        sqlite3_reset(at);
+        return ok;
+    };
+    const auto move = [&](int64_t from, int64_t to) {
+        int64_t id = 0, pos = 0, otherId = 0, target = 0;
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        bool ok = place(from - 1, id, pos) && place(to - 1, otherId, target);
+        sqlite3_stmt* close = to > from ? down : up;
+        sqlite3_bind_blob(close, 1, c.key.data(), int(c.key.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(close, 2, pos);
+        sqlite3_bind_int64(close, 3, target);
+        ok = ok && sqlite3_step(close) == SQLITE_DONE;
+        sqlite3_reset(close);
+        sqlite3_bind_blob(put, 1, c.key.data(), int(c.key.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(put, 2, id);
+        sqlite3_bind_int64(put, 3, target);
+        ok = ok && sqlite3_step(put) == SQLITE_DONE;
+        sqlite3_reset(put);
+        sqlite3_exec(db, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
+        return ok;
+    };
+    const int64_t half = kMembers / 2;
+    for (auto _ : state) {
+        if (!move(1, half + 1) || !move(half + 1, 1)) {
+            state.SkipWithError("the move failed");
+            break;
+        }
+    }
+    for (sqlite3_stmt* st : { at, down, up, put })
+        sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
 BENCHMARK(BM_FindIndexed_Engine)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true)->Apply(tn::bench::Once);
 BENCHMARK(BM_FindIndexed_Direct)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true)->Apply(tn::bench::Once);
 BENCHMARK(BM_FindUnindexed_Engine)->Unit(benchmark::kMillisecond)->Apply(tn::bench::Once);
@@ -512,6 +610,8 @@ BENCHMARK(BM_Open50_Engine)->Unit(benchmark::kMicrosecond)->Iterations(50)->Repe
 BENCHMARK(BM_Open50_Direct)->Unit(benchmark::kMicrosecond)->Iterations(50)->Repetitions(5)->ReportAggregatesOnly(true)->Apply(tn::bench::Once);
 BENCHMARK(BM_Open50Small_Engine)->Unit(benchmark::kMicrosecond)->Iterations(50)->Repetitions(5)->ReportAggregatesOnly(true)->Apply(tn::bench::Once);
 BENCHMARK(BM_Open50Small_Direct)->Unit(benchmark::kMicrosecond)->Iterations(50)->Repetitions(5)->ReportAggregatesOnly(true)->Apply(tn::bench::Once);
+BENCHMARK(BM_CatalogShift_Engine)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->Apply(tn::bench::Once);
+BENCHMARK(BM_CatalogShift_Direct)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->Apply(tn::bench::Once);
 BENCHMARK(BM_Login)->Unit(benchmark::kMillisecond)->Apply(tn::bench::Once);
 BENCHMARK(BM_FindIndexed_Hosted)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true)->Apply(tn::bench::Once);
 BENCHMARK(BM_FindIndexed_Psql)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true)->Apply(tn::bench::Once);
@@ -527,27 +627,30 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     FoundReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    // The median of repeated cases, else the single run.
+    // A ratio whose sides ran but whose times were not found would be left
+    // out silently: a quick run fails on it.
+    std::vector<std::string> unmatched;
     auto find = [&](const char* pair, const std::string& suffix) {
-        std::string base = std::string("BM_") + pair + suffix;
-        for (const std::string& name :
-            { base + "/repeats:5_median", base + "/iterations:50/repeats:5_median", base, base + "/iterations:3" }) {
-            auto it = reporter.times.find(name);
-            if (it != reporter.times.end())
-                return it->second;
-        }
-        return 0.0;
+        const std::string name = std::string("BM_") + pair + suffix;
+        const double t = reporter.Time(name);
+        if (t <= 0 && benchmark::GetBenchmarkFilter().empty())
+            unmatched.push_back(name);
+        return t;
     };
     struct Goal {
         const char* pair;
         double most;
     };
+    if (tn::bench::Quick())
+        std::printf("\n(a quick run: one run of each at the smallest size; its ratios show only that each is found)");
     std::printf("\nengine / direct SQLite, and the goal\n");
     for (const Goal& g : { Goal { "FindIndexed", 1.2 }, Goal { "FindUnindexed", 1.1 }, Goal { "SortTwoLevels", 1.2 },
-             Goal { "Open50", 1.5 }, Goal { "Open50Small", 1.5 } }) {
+             Goal { "Open50", 1.5 }, Goal { "Open50Small", 1.5 }, Goal { "CatalogShift", 0 } }) {
         double e = find(g.pair, "_Engine"), d = find(g.pair, "_Direct");
-        if (e > 0 && d > 0)
+        if (e > 0 && d > 0 && g.most > 0)
             std::printf("  %-14s %6.2f   at most %.1f%s\n", g.pair, e / d, g.most, e / d > g.most ? "  (missed)" : "");
+        else if (e > 0 && d > 0)
+            std::printf("  %-14s %6.2f\n", g.pair, e / d);
     }
     std::printf("\nhosted engine / the same query through libpq (goal: at most 1.5), and hosted / local\n");
     for (const char* pair : { "FindIndexed", "FindUnindexed", "SortTwoLevels" }) {
@@ -555,6 +658,9 @@ int main(int argc, char** argv)
         if (h > 0 && q > 0)
             std::printf("  %-14s %6.2f   %6.2f\n", pair, h / q, l > 0 ? h / l : 0.0);
     }
+    const double big = find("Open50", "_Engine"), small = find("Open50Small", "_Engine");
+    if (big > 0 && small > 0)
+        std::printf("  open 1M / open 1k records: %.2f   at most 1.1\n", big / small);
     if (tn::bench::Quick()) {
         int failures = 0, compared = 0;
         for (const char* pair : { "FindIndexed", "FindUnindexed", "SortTwoLevels" })
@@ -570,6 +676,10 @@ int main(int argc, char** argv)
                     ++failures;
                 }
             }
+        for (const std::string& name : unmatched) {
+            std::fprintf(stderr, "bench: no time found for %s\n", name.c_str());
+            ++failures;
+        }
         if (compared == 0) {
             std::fprintf(stderr, "bench: no two sides were compared\n");
             ++failures;
@@ -577,9 +687,5 @@ int main(int argc, char** argv)
         std::printf("%d pairs of sides compared\n", compared);
         return failures || reporter.failed ? 1 : 0;
     }
-    auto big = reporter.times.find("BM_Open50_Engine/iterations:50/repeats:5_median");
-    auto small = reporter.times.find("BM_Open50Small_Engine/iterations:50/repeats:5_median");
-    if (big != reporter.times.end() && small != reporter.times.end())
-        std::printf("  open 1M / open 1k records: %.2f   at most 1.1\n", big->second / small->second);
     return reporter.failed ? 1 : 0;
 }

@@ -490,27 +490,46 @@ DBError DBCatalog::ShiftItemPosition(int32_t trueIndex, int32_t delta)
     const int32_t target = std::clamp(trueIndex + delta, int32_t(1), count);
     if (target == trueIndex)
         return {};
-    // The members between keep their order and close up by one place.
-    auto at = [&](int32_t place, int64_t& id, int64_t& pos) {
-        sql::Stmt st(GetFile().Handle(), "SELECT id, pos FROM member WHERE cat = ? ORDER BY pos, id LIMIT 1 OFFSET ?");
-        st.bindBlob(1, GetCatalogKey().Bytes()).bind(2, int64_t(place - 1));
-        if (st.step() != SQLITE_ROW)
+    // The member takes a place number between those of the member at the
+    // target place and of its neighbour beyond it, so only its own row is
+    // written; when none is free, every place is numbered anew first, far
+    // apart, in one statement (the order stays, a number is no place).
+    constexpr int64_t kApart = 1024;
+    const bool down = target > trueIndex;
+    const int32_t beyond = down ? target + 1 : target - 1;
+    const int32_t first = std::max(1, std::min(trueIndex, beyond)), last = std::min(count, std::max(trueIndex, beyond));
+    int64_t id = 0, lo = 0, hi = 0;
+    // The places from first to last, read in one pass.
+    const auto between = [&]() {
+        sql::Stmt st(GetFile().Handle(), "SELECT id, pos FROM member WHERE cat = ?1 ORDER BY pos, id LIMIT ?2 OFFSET ?3");
+        st.bindBlob(1, GetCatalogKey().Bytes()).bind(2, int64_t(last - first + 1)).bind(3, int64_t(first - 1));
+        std::vector<std::pair<int64_t, int64_t>> run;
+        while (st.step() == SQLITE_ROW)
+            run.emplace_back(st.i64(0), st.i64(1));
+        if (run.size() != size_t(last - first + 1))
             return false;
-        id = st.i64(0);
-        pos = st.i64(1);
+        id = run[size_t(trueIndex - first)].first;
+        const int64_t near = run[size_t(target - first)].second;
+        const int64_t far = beyond < 1 || beyond > count ? (down ? near + 2 * kApart : near - 2 * kApart)
+                                                         : run[size_t(beyond - first)].second;
+        lo = std::min(near, far);
+        hi = std::max(near, far);
         return true;
     };
-    int64_t id = 0, from = 0, targetId = 0, to = 0;
-    if (!at(trueIndex, id, from) || !at(target, targetId, to))
+    if (!between())
         return DBError(DBErr::kDiskIO);
-    sql::Stmt close(GetFile().Handle(), target > trueIndex
-            ? "UPDATE member SET pos = pos - 1 WHERE cat = ?1 AND pos > ?2 AND pos <= ?3"
-            : "UPDATE member SET pos = pos + 1 WHERE cat = ?1 AND pos >= ?3 AND pos < ?2");
-    close.bindBlob(1, GetCatalogKey().Bytes()).bind(2, from).bind(3, to);
-    if (int rc = close.exec(); rc != SQLITE_DONE)
-        return DBError(SqlError(rc));
+    if (hi - lo < 2) {
+        sql::Stmt renumber(GetFile().Handle(),
+            "UPDATE member SET pos = r.n * 1024 FROM (SELECT id, row_number() OVER (ORDER BY pos, id) AS n FROM member"
+            " WHERE cat = ?1) AS r WHERE member.cat = ?1 AND member.id = r.id");
+        renumber.bindBlob(1, GetCatalogKey().Bytes());
+        if (int rc = renumber.exec(); rc != SQLITE_DONE)
+            return DBError(SqlError(rc));
+        if (!between() || hi - lo < 2)
+            return DBError(DBErr::kDiskIO);
+    }
     sql::Stmt put(GetFile().Handle(), "UPDATE member SET pos = ?3 WHERE cat = ?1 AND id = ?2");
-    put.bindBlob(1, GetCatalogKey().Bytes()).bind(2, id).bind(3, to);
+    put.bindBlob(1, GetCatalogKey().Bytes()).bind(2, id).bind(3, lo + (hi - lo) / 2);
     if (int rc = put.exec(); rc != SQLITE_DONE)
         return DBError(SqlError(rc));
     return Changed();

@@ -260,6 +260,10 @@ DBError DBFile::BeginSavepoint()
 {
     if (m_lost)
         return m_lost;
+    // A set's sort not made whole yet is made of the file as it is now.
+    if (m_depth == 0 && IsHosted())
+        for (DBRowSet* set : std::vector<DBRowSet*>(m_rowSets))
+            (void)set->SettleSort();
     std::string name = "sp" + std::to_string(m_depth + 1);
     const bool outermost = m_depth == 0 && !Handle()->InTransaction();
     if (int rc = sql::Exec(Handle(), "SAVEPOINT " + name); rc != SQLITE_OK)

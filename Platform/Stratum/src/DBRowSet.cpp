@@ -76,6 +76,8 @@ std::shared_ptr<const DBRowSet::Recipe> DBRowSet::RecipeCopy() const
 
 void DBRowSet::ForgetRows()
 {
+    if (m_pendingSort && m_materialized)
+        m_pendingSort.reset();
     if (!m_materialized)
         return; // kept in memory, or the table itself
     m_materialized = false;
@@ -153,6 +155,7 @@ DBError DBRowSet::FindAgain()
     m_inMemory = std::move(made->m_inMemory);
     m_ownRows = std::move(made->m_ownRows);
     m_ownPageRows = made->m_ownPageRows;
+    m_pendingSort = std::move(made->m_pendingSort);
     made->m_ownRows.clear();
     m_base = made->m_base;
     m_size = made->m_size;
@@ -176,6 +179,7 @@ void DBRowSet::KeepRelatedRecipe(uint64_t fromAlias, uint64_t rid, uint64_t rela
 
 void DBRowSet::FreeRows()
 {
+    m_pendingSort.reset();
     if (m_isInMemory) {
         m_isInMemory = false;
         m_inMemory.clear();
@@ -338,6 +342,8 @@ DBError DBRowSet::FillSmall(const std::string& selectRids, const std::vector<Sql
 
 DBError DBRowSet::Materialize()
 {
+    if (DBError e = SettleSort())
+        return e;
     if (!m_isInMemory)
         return {};
     int64_t first = 0;
@@ -395,7 +401,7 @@ DBError DBRowSet::Matching(DBTableProxy& proxy, const DBRequestCursor& requests,
     // scoped read.
     if (!base && db->Sqlite() && !db->InTransaction()) {
         const int64_t before = sql::ChangeStamp(db);
-        std::string where;
+        std::string select;
         std::vector<SqlParam> params;
         struct Keeping {
             const DBTableProxy& proxy;
@@ -405,13 +411,11 @@ DBError DBRowSet::Matching(DBTableProxy& proxy, const DBRequestCursor& requests,
         DBError made;
         {
             Keeping keeping(proxy);
-            made = findsql::FindCondition(proxy, requests, where, params);
+            made = findsql::FindSelect(proxy, requests, select, params);
         }
         if (!made) {
             DBRowSetPtr set(new DBRowSet(proxy));
             VisibleRows visible(proxy);
-            const std::string select
-                = sql::Cat("SELECT t.rid FROM ", Table(proxy), " t WHERE ", where, VisibleRows::And(proxy, "t"), " ORDER BY t.rid");
             const int64_t at = sql::ChangeStamp(db);
             bool moved = at != before;
             // A query that fails is asked again in the scoped read.
@@ -424,14 +428,22 @@ DBError DBRowSet::Matching(DBTableProxy& proxy, const DBRequestCursor& requests,
     sql::ReadScope read(db);
     std::string where;
     std::vector<SqlParam> params;
+    if (!base) {
+        DBRowSetPtr set(new DBRowSet(proxy));
+        std::string select;
+        if (DBError e = findsql::FindSelect(proxy, requests, select, params))
+            return e;
+        VisibleRows visible(proxy);
+        if (DBError e = set->FillSmall(select, params))
+            return e;
+        return found(set);
+    }
     if (DBError e = findsql::FindCondition(proxy, requests, where, params))
         return e;
-    if (base) {
-        if (DBError e = base->Materialize())
-            return e;
-        std::string within = sql::Cat("t.rid IN (", base->RidSource(), ")");
-        where = extend ? sql::Cat("(", within, " OR (", where, "))") : sql::Cat(within, " AND (", where, ")");
-    }
+    if (DBError e = base->Materialize())
+        return e;
+    const std::string within = sql::Cat("t.rid IN (", base->RidSource(), ")");
+    where = extend ? sql::Cat("(", within, " OR (", where, "))") : sql::Cat(within, " AND (", where, ")");
     DBRowSetPtr set(new DBRowSet(proxy));
     VisibleRows visible(proxy);
     if (DBError e = set->FillSmall(
@@ -667,17 +679,9 @@ int64_t DBRowSet::GetRowCount() const
         return int64_t(m_inMemory.size());
     if (m_materialized)
         return m_size;
-    // Every record of the table: counted again after a record is added or
-    // removed.
-    sql::Connection* db = m_proxy.GetFileUser().GetFile().Handle();
-    const int64_t stamp = VisibleRows::RowsStamp(m_proxy);
-    if (!m_count || m_countStamp != stamp) {
-        VisibleRows visible(m_proxy);
-        sql::Stmt st(db, "SELECT count(*) FROM " + Table(m_proxy) + VisibleRows::Where(m_proxy));
-        m_count = st.step() == SQLITE_ROW ? st.i64(0) : 0;
-        m_countStamp = stamp;
-    }
-    return *m_count;
+    // Every record of the table: the proxy's count, which the sets of its
+    // copies share, counted again after a record is added or removed.
+    return m_proxy.GetRowCount();
 }
 
 bool DBRowSet::GetRowAt(int64_t index, DBRowKey& rid) const
@@ -694,6 +698,15 @@ DBError DBRowSet::GetRows(int64_t from, int64_t count, std::vector<uint64_t>& ou
     out.clear();
     if (from < 0 || count <= 0)
         return {};
+    if (m_pendingSort) {
+        const std::vector<uint64_t>& first = m_pendingSort->first;
+        if (from + count <= int64_t(first.size())) {
+            out.assign(first.begin() + from, first.begin() + from + count);
+            return {};
+        }
+        if (DBError e = SettleSort())
+            return e;
+    }
     if (m_isInMemory) {
         for (int64_t i = from; i < from + count && i < int64_t(m_inMemory.size()); ++i)
             out.push_back(m_inMemory[size_t(i)]);
@@ -766,6 +779,13 @@ bool DBRowSet::ReadOwnPages(int64_t from, int64_t count, std::vector<uint64_t>& 
 
 int64_t DBRowSet::IndexOf(uint64_t rid) const
 {
+    if (m_pendingSort) {
+        const std::vector<uint64_t>& first = m_pendingSort->first;
+        if (auto it = std::find(first.begin(), first.end(), rid); it != first.end())
+            return int64_t(it - first.begin());
+        if (SettleSort())
+            return -1;
+    }
     if (m_isInMemory) {
         auto it = std::find(m_inMemory.begin(), m_inMemory.end(), rid);
         return it == m_inMemory.end() ? -1 : int64_t(it - m_inMemory.begin());
@@ -816,25 +836,25 @@ bool DBRowSet::RefreshMarks() const
 
 DBError DBRowSet::Sort(const DBSortSpec& spec)
 {
-    if (DBError e = Materialize())
+    // Every sort orders the whole set anew: one not made yet is moot.
+    std::unique_ptr<PendingSort> before = std::move(m_pendingSort);
+    const auto failed = [&](DBError e) {
+        if (!m_pendingSort)
+            m_pendingSort = std::move(before);
         return e;
+    };
+    if (DBError e = Materialize())
+        return failed(e);
     std::string order;
     std::vector<SqlParam> params;
     if (DBError e = findsql::OrderBy(m_proxy, spec, "t", order, params))
-        return e;
+        return failed(e);
     DBFile& file = m_proxy.GetFileUser().GetFile();
     // Inside a transaction the table would go with a rollback.
     const bool own = file.IsHosted() && file.SavepointDepth() == 0 && GetRowCount() >= kOwnRowsFrom;
-    if (!own || SortIntoOwnRows(order, params)) {
-        const std::string shown = VisibleRows::Where(m_proxy, "t");
-        std::string q = !m_materialized
-            ? "SELECT t.rid FROM " + Table(m_proxy) + " t" + shown + " ORDER BY " + order
-            : "SELECT t.rid FROM (" + RidSource() + ") o JOIN " + Table(m_proxy) + " t ON t.rid = o.rid" + shown
-                + " ORDER BY " + order;
-        VisibleRows visible(m_proxy);
-        if (DBError e = Fill(q, params))
-            return e;
-    }
+    if (!own || SortFirstPage(order, params))
+        if (DBError e = SortAll(order, params, own))
+            return failed(e);
     m_sorted = !spec.GetEntries().empty();
     m_sortSpec = spec;
     if (m_recipe) {
@@ -845,20 +865,83 @@ DBError DBRowSet::Sort(const DBSortSpec& spec)
     return {};
 }
 
+DBError DBRowSet::SortAll(const std::string& order, const std::vector<SqlParam>& params, bool own)
+{
+    if (own && !SortIntoOwnRows(order, params))
+        return {};
+    const std::string shown = VisibleRows::Where(m_proxy, "t");
+    std::string q = !m_materialized
+        ? "SELECT t.rid FROM " + Table(m_proxy) + " t" + shown + " ORDER BY " + order
+        : "SELECT t.rid FROM (" + RidSource() + ") o JOIN " + Table(m_proxy) + " t ON t.rid = o.rid" + shown
+            + " ORDER BY " + order;
+    VisibleRows visible(m_proxy);
+    return Fill(q, params);
+}
+
+std::string DBRowSet::OwnRowsSource() const
+{
+    // The records the login's view limit hides stay out, as in the sort of a smaller set.
+    return (!m_materialized ? Table(m_proxy) + " t"
+                            : sql::Cat("(", RidSource(), ") o JOIN ", Table(m_proxy), " t ON t.rid = o.rid"))
+        + VisibleRows::Where(m_proxy, "t");
+}
+
+DBError DBRowSet::SortFirstPage(const std::string& order, const std::vector<SqlParam>& params)
+{
+    // The rows the whole sort would number first: the same order, which
+    // ends with the record id, so ties fall the same way.
+    sql::Stmt st(m_proxy.GetFileUser().GetFile().Handle(),
+        sql::Cat("SELECT t.rid FROM ", OwnRowsSource(), " ORDER BY ", order, " LIMIT ", std::to_string(kFirstPage)));
+    if (!st.ok())
+        return sql::Fail(st.prepareCode());
+    VisibleRows visible(m_proxy);
+    findsql::Bind(st, params);
+    auto pending = std::make_unique<PendingSort>();
+    int rc;
+    while ((rc = st.step()) == SQLITE_ROW)
+        pending->first.push_back(uint64_t(st.i64(0)));
+    if (rc != SQLITE_DONE)
+        return sql::Fail(rc);
+    pending->order = order;
+    pending->params = params;
+    m_pendingSort = std::move(pending);
+    m_lastIndex = -1;
+    ++m_orderStamp;
+    return {};
+}
+
+DBError DBRowSet::SettleSort() const
+{
+    if (!m_pendingSort)
+        return {};
+    DBRowSet& self = const_cast<DBRowSet&>(*this);
+    std::unique_ptr<PendingSort> pending = std::move(self.m_pendingSort);
+    const uint64_t stamp = m_orderStamp;
+    DBFile& file = m_proxy.GetFileUser().GetFile();
+    if (DBError e = self.SortAll(pending->order, pending->params, file.SavepointDepth() == 0)) {
+        self.m_pendingSort = std::move(pending);
+        return e;
+    }
+    // Rows already read keep their places unless the file changed since.
+    std::vector<uint64_t> first;
+    if (!GetRows(0, int64_t(pending->first.size()), first) && first == pending->first)
+        self.m_orderStamp = stamp;
+    return {};
+}
+
 DBError DBRowSet::SortIntoOwnRows(const std::string& order, const std::vector<SqlParam>& params)
 {
     // A host runs the sort of an INSERT in one process; a new table made of
     // a query may have its sort run by several.
     static std::atomic<uint64_t> made = 0;
     const std::string name = "tn_sorted" + std::to_string(++made);
-    const std::string from = !m_materialized
-        ? Table(m_proxy) + " t"
-        : sql::Cat("(", RidSource(), ") o JOIN ", Table(m_proxy), " t ON t.rid = o.rid");
+    const std::string from = OwnRowsSource();
     sql::Connection* db = m_proxy.GetFileUser().GetFile().Handle();
     sql::Stmt fill(db, sql::Cat("CREATE TEMP TABLE ", name, " AS SELECT row_number() OVER (ORDER BY ", order,
                            ") AS rowid, t.rid FROM ", from));
     if (!fill.ok())
         return sql::Fail(fill.prepareCode());
+    VisibleRows visible(m_proxy);
     findsql::Bind(fill, params);
     if (int rc = fill.exec(); rc != SQLITE_DONE)
         return sql::Fail(rc);
@@ -900,6 +983,8 @@ DBError DBRowSet::SortIntoOwnRows(const std::string& order, const std::vector<Sq
 
 DBError DBRowSet::Omit(uint64_t rid)
 {
+    if (DBError e = SettleSort())
+        return e;
     if (m_recipe)
         m_recipe->steps.push_back({ Recipe::Step::kOmit, rid, {} });
     if (m_isInMemory) {
@@ -938,6 +1023,8 @@ DBError DBRowSet::NewRecord(DBRowKey& rid)
 
 DBError DBRowSet::AddRecord(uint64_t rid)
 {
+    if (DBError e = SettleSort())
+        return e;
     if (!m_materialized && !m_isInMemory)
         return {}; // the table is the set
     if (IndexOf(rid) >= 0)

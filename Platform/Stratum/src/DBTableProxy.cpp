@@ -61,6 +61,27 @@ struct EngineFormula {
 
 }
 
+const std::string* DBTableProxy::KeptFindSelect(const std::string& shape) const
+{
+    if (!m_findSelects || !m_fields || m_findSelects->fields != m_fields)
+        return nullptr;
+    auto it = m_findSelects->byShape.find(shape);
+    return it == m_findSelects->byShape.end() ? nullptr : &it->second;
+}
+
+void DBTableProxy::KeepFindSelect(const std::string& shape, const std::string& select) const
+{
+    // A few shapes are what a window asks again and again.
+    constexpr size_t kMostShapes = 64;
+    if (!m_fields)
+        return;
+    if (!m_findSelects || m_findSelects->fields != m_fields || m_findSelects->byShape.size() >= kMostShapes) {
+        m_findSelects = std::make_shared<FindSelects>();
+        m_findSelects->fields = m_fields;
+    }
+    m_findSelects->byShape[shape] = select;
+}
+
 DBError DBTableProxy::FieldError(int16_t code, uint64_t field, int16_t repetition) const
 {
     DBFieldError info { m_table, field, repetition, {}, {} };

@@ -86,6 +86,8 @@ bool TypedParam(const unistring& text, DBDataType type, SqlParam& out)
 // The text with each backslash dropped and the character after it kept.
 unistring Unescaped(const unistring& t)
 {
+    if (t.find(u'\\') == unistring::npos)
+        return t;
     std::u16string out;
     for (size_t i = 0; i < t.size(); ++i) {
         if (t[i] == u'\\' && i + 1 < t.size())
@@ -107,95 +109,91 @@ bool HasWildcard(const unistring& t)
     return false;
 }
 
-DBError Criterion(const DBTableProxy& proxy, const DBFindRequest::Criterion& c, const std::string& row,
-    std::string& sql, std::vector<SqlParam>& params)
-{
-    DBFieldDefinition def;
-    if (DBError e = proxy.GetFieldDefinition(c.field, def))
-        return e;
-    if (c.repetition < 1 || c.repetition > def.repetitions || !def.IsStored() || def.dataType == DBDataType::kContainer)
-        return proxy.FieldError(DBErr::kBadCriterion, c.field, c.repetition);
-    const bool text = def.dataType == DBDataType::kText;
-    std::string col = row + "." + sql::Ident(DBSchema::ColumnName(c.field, c.repetition));
-    if (text)
-        col = TextColumn(proxy.GetFileUser().GetHBFile(), col);
-    const std::string coll = text ? " COLLATE tn_icu" : "";
-    unistring t = Trim(c.text);
-    auto bad = [&] { return proxy.FieldError(DBErr::kBadCriterion, c.field, c.repetition); };
+// What a criterion's text asks of a field of its type, its values apart:
+// texts of one form make the same SQL.
+struct Form {
+    enum Kind : uint8_t {
+        kEmpty, kAny, kNever, kRelaxed, kDuplicates, kExactGlob, kExact, kCompare, kRange, kEqual, kWordEq, kPhrase,
+        kWords
+    };
+    Kind kind = kWords;
+    // kCompare: the index in kComparisons.
+    uint8_t op = 0;
+    std::vector<SqlParam> values;
+    // kWords: whether each word is a pattern.
+    std::vector<bool> patterns;
+};
 
+// The form of a trimmed criterion text; false for a value the type does
+// not take.
+bool Classify(const unistring& t, DBDataType type, Form& f)
+{
+    const bool text = type == DBDataType::kText;
     if (t == u"=" || t == u"==") {
-        sql = text ? "(" + col + " IS NULL OR " + col + " = '')" : col + " IS NULL";
-        return {};
+        f.kind = Form::kEmpty;
+        return true;
     }
     if (t == u"*") {
-        sql = text ? "(" + col + " IS NOT NULL AND " + col + " <> '')" : col + " IS NOT NULL";
-        return {};
+        f.kind = Form::kAny;
+        return true;
     }
     // The engine keeps only valid dates, times and numbers.
     if (t == u"?" && !text) {
-        sql = "0 = 1";
-        return {};
+        f.kind = Form::kNever;
+        return true;
     }
     // A relaxed match: the whole field, ignoring case and accents.
     if (text && t.size() > 1 && t[0] == u'~') {
-        sql = col + " = " + Param(params, Trim(t.substr(1)).ToUTF8()) + " COLLATE tn_relaxed";
-        return {};
+        f.kind = Form::kRelaxed;
+        f.values.push_back(Trim(t.substr(1)).ToUTF8());
+        return true;
     }
     if (t == u"!") {
-        sql = col + " IN (SELECT " + sql::Ident(DBSchema::ColumnName(c.field, c.repetition)) + coll + " FROM "
-            + sql::Ident(DBSchema::TableName(proxy.GetTable())) + VisibleRows::Where(proxy) + " GROUP BY 1 HAVING count(*) > 1)";
-        return {};
+        f.kind = Form::kDuplicates;
+        return true;
     }
     if (t.starts_with(u"==")) {
         unistring v = t.substr(2);
         if (text && HasWildcard(v)) {
-            sql = "tn_glob(" + col + ", " + Param(params, v.ToUTF8()) + ", 1)";
-            return {};
+            f.kind = Form::kExactGlob;
+            f.values.push_back(v.ToUTF8());
+            return true;
         }
-        SqlParam p;
-        if (!TypedParam(text ? Unescaped(v) : v, def.dataType, p))
-            return bad();
-        sql = col + " = " + Param(params, p) + coll;
-        return {};
+        f.kind = Form::kExact;
+        return TypedParam(text ? Unescaped(v) : v, type, f.values.emplace_back());
     }
-    for (const auto& cmp : kComparisons) {
+    for (uint8_t i = 0; i < std::size(kComparisons); ++i) {
+        const Comparison& cmp = kComparisons[i];
         if (!t.starts_with(cmp.prefix))
             continue;
-        SqlParam p;
-        if (!TypedParam(Trim(t.substr(std::u16string_view(cmp.prefix).size())), def.dataType, p))
-            return bad();
-        sql = col + " " + cmp.op + " " + Param(params, p) + coll;
-        return {};
+        f.kind = Form::kCompare;
+        f.op = i;
+        return TypedParam(Trim(t.substr(std::u16string_view(cmp.prefix).size())), type, f.values.emplace_back());
     }
     unistring lo, hi;
     if (SplitRange(t, lo, hi)) {
-        SqlParam a, b;
-        if (!TypedParam(lo, def.dataType, a) || !TypedParam(hi, def.dataType, b))
-            return bad();
-        sql = "(" + col + " >= " + Param(params, a) + coll + " AND " + col + " <= " + Param(params, b) + coll + ")";
-        return {};
+        f.kind = Form::kRange;
+        f.values.resize(2);
+        return TypedParam(lo, type, f.values[0]) && TypedParam(hi, type, f.values[1]);
     }
     if (!text) {
-        if (t.starts_with(u"="))
-            t = Trim(t.substr(1));
-        SqlParam p;
-        if (!TypedParam(t, def.dataType, p))
-            return bad();
-        sql = col + " = " + Param(params, p);
-        return {};
+        f.kind = Form::kEqual;
+        return TypedParam(t.starts_with(u"=") ? Trim(t.substr(1)) : t, type, f.values.emplace_back());
     }
     // Text: "=word" matches a whole word; a quoted phrase matches as typed;
     // otherwise every word of the criterion starts a word of the field.
     if (t.starts_with(u"=")) {
-        sql = "tn_wordeq(" + col + ", " + Param(params, Trim(t.substr(1)).ToUTF8()) + ")";
-        return {};
+        f.kind = Form::kWordEq;
+        f.values.push_back(Trim(t.substr(1)).ToUTF8());
+        return true;
     }
     if (t.size() >= 2 && (t[0] == u'"' || t[0] == u'\u201C')) {
         size_t end = t.size() - ((t[t.size() - 1] == u'"' || t[t.size() - 1] == u'\u201D') ? 1 : 0);
-        sql = "tn_words(" + col + ", " + Param(params, t.substr(1, end - 1).ToUTF8()) + ")";
-        return {};
+        f.kind = Form::kPhrase;
+        f.values.push_back(t.substr(1, end - 1).ToUTF8());
+        return true;
     }
-    std::string out;
+    f.kind = Form::kWords;
     size_t i = 0;
     while (i < t.size()) {
         while (i < t.size() && t[i] == u' ')
@@ -211,12 +209,82 @@ DBError Criterion(const DBTableProxy& proxy, const DBFindRequest::Criterion& c, 
         const bool literal = word.find(u'\\') != unistring::npos;
         if (literal)
             word = Unescaped(word);
-        std::string term = !literal && HasWildcard(word)
-            ? "tn_glob(" + col + ", " + Param(params, word.ToUTF8()) + ", 0)"
-            : "tn_words(" + col + ", " + Param(params, word.ToUTF8()) + ")";
+        f.patterns.push_back(!literal && HasWildcard(word));
+        f.values.push_back(word.ToUTF8());
+    }
+    return true;
+}
+
+// The SQL of a criterion of that form on the field, its values appended
+// to params in the order the text names them.
+std::string Render(const DBTableProxy& proxy, const DBFindRequest::Criterion& c, bool text, const Form& f,
+    const std::string& row, std::vector<SqlParam>& params)
+{
+    std::string col = row + "." + sql::Ident(DBSchema::ColumnName(c.field, c.repetition));
+    if (text)
+        col = TextColumn(proxy.GetFileUser().GetHBFile(), col);
+    const std::string coll = text ? " COLLATE tn_icu" : "";
+    size_t next = 0;
+    auto value = [&] { return Param(params, f.values[next++]); };
+    switch (f.kind) {
+    case Form::kEmpty: return text ? "(" + col + " IS NULL OR " + col + " = '')" : col + " IS NULL";
+    case Form::kAny: return text ? "(" + col + " IS NOT NULL AND " + col + " <> '')" : col + " IS NOT NULL";
+    case Form::kNever: return "0 = 1";
+    case Form::kRelaxed: return col + " = " + value() + " COLLATE tn_relaxed";
+    case Form::kDuplicates:
+        return col + " IN (SELECT " + sql::Ident(DBSchema::ColumnName(c.field, c.repetition)) + coll + " FROM "
+            + sql::Ident(DBSchema::TableName(proxy.GetTable())) + VisibleRows::Where(proxy) + " GROUP BY 1 HAVING count(*) > 1)";
+    case Form::kExactGlob: return "tn_glob(" + col + ", " + value() + ", 1)";
+    case Form::kExact: return col + " = " + value() + coll;
+    case Form::kCompare: return col + " " + kComparisons[f.op].op + " " + value() + coll;
+    case Form::kRange: {
+        const std::string lo = value();
+        return "(" + col + " >= " + lo + coll + " AND " + col + " <= " + value() + coll + ")";
+    }
+    case Form::kEqual: return col + " = " + value();
+    case Form::kWordEq: return "tn_wordeq(" + col + ", " + value() + ")";
+    case Form::kPhrase: return "tn_words(" + col + ", " + value() + ")";
+    case Form::kWords: break;
+    }
+    std::string out;
+    for (bool pattern : f.patterns) {
+        std::string term = pattern ? "tn_glob(" + col + ", " + value() + ", 0)" : "tn_words(" + col + ", " + value() + ")";
         out += out.empty() ? term : " AND " + term;
     }
-    sql = out.empty() ? "1 = 1" : "(" + out + ")";
+    return out.empty() ? "1 = 1" : "(" + out + ")";
+}
+
+// What a criterion needs of its field's definition.
+struct FieldShape {
+    DBDataType type = DBDataType::kText;
+    bool searchable = false;
+};
+
+DBError CriterionField(const DBTableProxy& proxy, const std::map<uint64_t, DBFieldDefinition>& fields,
+    const DBFindRequest::Criterion& c, FieldShape& out)
+{
+    const auto it = fields.find(c.field);
+    if (it == fields.end())
+        return proxy.FieldError(DBErr::kFieldMissing, c.field, 1);
+    const DBFieldDefinition& def = it->second;
+    out.type = def.dataType;
+    out.searchable = c.repetition >= 1 && c.repetition <= def.repetitions && def.IsStored()
+        && def.dataType != DBDataType::kContainer;
+    if (!out.searchable)
+        return proxy.FieldError(DBErr::kBadCriterion, c.field, c.repetition);
+    return {};
+}
+
+DBError Criterion(const DBTableProxy& proxy, const DBFindRequest::Criterion& c, const std::string& row,
+    std::string& sql, std::vector<SqlParam>& params)
+{
+    FieldShape field;
+    if (DBError e = CriterionField(proxy, proxy.Fields(), c, field))
+        return e;
+    Form f;
+    if (!Classify(Trim(c.text), field.type, f))
+        return proxy.FieldError(DBErr::kBadCriterion, c.field, c.repetition);
+    sql = Render(proxy, c, field.type == DBDataType::kText, f, row, params);
     return {};
 }
 
@@ -364,6 +432,73 @@ DBError FindCondition(const DBTableProxy& proxy, const DBRequestCursor& requests
     sql = sql::Cat("(", finds.empty() ? std::string("1 = 1") : finds, ")");
     if (!omits.empty())
         sql += " AND NOT (" + omits + ")";
+    return {};
+}
+
+namespace {
+
+// The criterion's field, repetition and form, as bytes of a shape.
+void AppendShape(std::string& shape, const DBFindRequest::Criterion& c, const Form& f)
+{
+    const auto bytes = [&](const auto& v) { shape.append(reinterpret_cast<const char*>(&v), sizeof v); };
+    bytes(c.field);
+    bytes(c.repetition);
+    shape.push_back(char(f.kind));
+    shape.push_back(char(f.op));
+    bytes(uint32_t(f.patterns.size()));
+    for (bool pattern : f.patterns)
+        shape.push_back(pattern ? 'p' : 'w');
+}
+
+}
+
+DBError FindSelect(const DBTableProxy& proxy, const DBRequestCursor& requests, std::string& select,
+    std::vector<SqlParam>& params)
+{
+    params.clear();
+    const std::map<uint64_t, DBFieldDefinition>& defs = proxy.Fields();
+    const void* fields = &defs;
+    // A find of the table's own fields under no view limit keeps its text
+    // by its shape; its values are the criteria's, bound afresh.
+    std::string shape;
+    bool keep = !proxy.LimitsViewing();
+    if (keep) {
+        shape.push_back(proxy.GetFileUser().GetHBFile().TextIndexesStale() ? 's' : 'f');
+        for (const auto& r : requests.GetRequests()) {
+            shape.push_back(r.omit ? 'o' : 'r');
+            for (const auto& c : r.criteria) {
+                const unistring t = Trim(c.text);
+                if (t.empty())
+                    continue;
+                FieldShape field;
+                Form f;
+                if ((c.occurrence && c.occurrence != proxy.GetAlias()) || CriterionField(proxy, defs, c, field)
+                    || !Classify(t, field.type, f)) {
+                    keep = false;
+                    break;
+                }
+                AppendShape(shape, c, f);
+                for (SqlParam& v : f.values)
+                    params.push_back(std::move(v));
+            }
+            if (!keep)
+                break;
+        }
+        if (keep)
+            if (const std::string* kept = proxy.KeptFindSelect(shape)) {
+                select = *kept;
+                return {};
+            }
+    }
+    params.clear();
+    std::string where;
+    if (DBError e = FindCondition(proxy, requests, where, params))
+        return e;
+    select = sql::Cat("SELECT t.rid FROM ", sql::Ident(DBSchema::TableName(proxy.GetTable())), " t WHERE ", where,
+        VisibleRows::And(proxy, "t"), " ORDER BY t.rid");
+    // Kept only when made of the definitions the shape was read with.
+    if (keep && &proxy.Fields() == fields)
+        proxy.KeepFindSelect(shape, select);
     return {};
 }
 

@@ -32,6 +32,10 @@ DBError RequestCondition(const DBTableProxy& proxy, const DBFindRequest& request
 // Condition of a whole find: matched by a find request and by no omit.
 DBError FindCondition(const DBTableProxy& proxy, const DBRequestCursor& requests, std::string& sql,
     std::vector<SqlParam>& params);
+// The select of the record ids a find of the whole table matches, in
+// record order, with its parameters; its text kept by the find's shape.
+DBError FindSelect(const DBTableProxy& proxy, const DBRequestCursor& requests, std::string& select,
+    std::vector<SqlParam>& params);
 // ORDER BY terms (without the keywords), ending with the record id.
 DBError OrderBy(const DBTableProxy& proxy, const DBSortSpec& spec, const std::string& tableAlias, std::string& sql,
     std::vector<SqlParam>& params);

@@ -401,6 +401,55 @@ TEST_P(StratumFileTest, ACatalogsCountFollowsEveryChangeOfIt)
     EXPECT_EQ(here.GetMemberCount(), 1 + made);
 }
 
+// Moves by place follow a list moved by hand, however often members go
+// between the same two neighbours, to either end and back.
+TEST_P(StratumFileTest, CustomOrderShiftsMatchAListMovedByHand)
+{
+    DBCatalog cat(file(), DBCatalogKeys::kValueLists);
+    std::vector<std::string> model;
+    for (int i = 0; i < 12; ++i) {
+        model.push_back(std::string(1, char('a' + i)));
+        HBAbstractKey k;
+        ASSERT_FALSE(cat.CreateMember(unistring::FromUTF8(model.back()), k));
+    }
+    const auto order = [&] {
+        std::vector<std::string> out;
+        auto it = cat.MakeIterator(DBCatalog::kByCustomOrder);
+        HBAbstractKey key;
+        unistring name;
+        while (it->Next(key) && !cat.GetMemberName(key, name))
+            out.push_back(name.ToUTF8());
+        return out;
+    };
+    struct Shift {
+        int32_t place, delta;
+    };
+    std::vector<Shift> shifts { { 1, 11 }, { 12, -11 }, { 1, 5 }, { 6, -5 }, { 3, 1 }, { 4, -1 }, { 12, -1 }, { 11, 1 },
+        { 2, 100 }, { 12, -100 } };
+    // Member after member into the same gap: its numbers run out.
+    for (int i = 0; i < 30; ++i)
+        shifts.push_back({ 1, 6 });
+    for (int i = 0; i < 30; ++i)
+        shifts.push_back({ i % 2 ? 7 : 1, i % 2 ? -6 : 6 });
+    for (int i = 0; i < 30; ++i)
+        shifts.push_back({ 12 - i % 3, -(1 + i % 4) });
+    for (const Shift& s : shifts) {
+        ASSERT_FALSE(cat.ShiftItemPosition(s.place, s.delta)) << s.place << " by " << s.delta;
+        const size_t from = size_t(s.place - 1);
+        const size_t to = size_t(std::clamp<int32_t>(s.place + s.delta, 1, int32_t(model.size())) - 1);
+        const std::string moved = model[from];
+        model.erase(model.begin() + long(from));
+        model.insert(model.begin() + long(to), moved);
+        ASSERT_EQ(order(), model) << s.place << " by " << s.delta;
+    }
+    HBAbstractKey added;
+    ASSERT_FALSE(cat.CreateMember(u"new", added));
+    model.push_back("new");
+    EXPECT_EQ(order(), model) << "a new member comes last";
+    auto byName = cat.MakeIterator(DBCatalog::kByName);
+    EXPECT_EQ(byName->GetTrueIndexFromIndex(1), int32_t(std::find(model.begin(), model.end(), "a") - model.begin()) + 1);
+}
+
 TEST_P(StratumFileTest, CustomOrderShiftsByPlaceAcrossGapsAndKeepsTheViewOrderingByte)
 {
     DBCatalog cat(file(), DBCatalogKeys::kValueLists);

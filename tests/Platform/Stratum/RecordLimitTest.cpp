@@ -14,6 +14,7 @@
 #include "Stratum/DBTableProxy.h"
 
 #include <chrono>
+#include <set>
 #include <thread>
 
 using namespace Vireo;
@@ -449,6 +450,67 @@ TEST_P(LimitedSetTest, SetsOfRecordsLeaveOutWhatTheViewLimitHides)
         ASSERT_FALSE(all->GetSummary(schema.FindField(visits, u"Fees"), total));
         EXPECT_EQ(total.GetNumber(), c.fees) << "over the sorted set";
     }
+}
+
+// A set large enough that a host sorts it apart (its first page, then a
+// table of its own) leaves out what the view limit hides, as a small set
+// does; the limit is one no server policy can say, so only the engine's
+// condition keeps the others' visits out.
+TEST_P(LimitedSetTest, ALargeSortedSetLeavesOutWhatTheViewLimitHides)
+{
+    {
+        DBSession s;
+        DBFileUserPtr u;
+        ASSERT_FALSE(s.OpenFileUser(u, { dir / "Visits.tnp12" }, nullptr, kAdmin));
+        DBSchema& schema = u->GetSchema();
+        const uint64_t visitsTO = schema.FindTableAlias(u"Visits");
+        SetLimits(*u, u"Desk", visitsTO, { { DBAccess::kView, u"Left ( Owner ; 9 ) = Get ( AccountName )" } });
+        const uint64_t visits = schema.GetAliasTable(visitsTO);
+        const uint64_t owner = schema.FindField(visits, u"Owner"), fee = schema.FindField(visits, u"Fee");
+        DBTableProxy p(*u, visitsTO);
+        ASSERT_FALSE(u->GetFile().BeginSavepoint());
+        for (int64_t i = 0; i < DBRowSet::kOwnRowsFrom * 5 / 4 + 40; ++i) {
+            DBRowKey rid;
+            ASSERT_FALSE(p.NewRecord(rid));
+            ASSERT_FALSE(p.SetField(rid.Value(), owner, 1, DBData::Text(i % 5 ? u"desk" : u"ida")));
+            ASSERT_FALSE(p.SetField(rid.Value(), fee, 1, DBData::Number(double(i % 97))));
+        }
+        ASSERT_FALSE(u->GetFile().EndSavepoint(true));
+    }
+    if (GetParam() == Backend::kHosted) {
+        name = TestHost::UniqueName();
+        DBError e = DBHostTransfer::Upload(dir / "Visits.tnp12", host->adminAddress, host->admin, name, kAdmin);
+        ASSERT_FALSE(e) << Describe(e);
+        ASSERT_FALSE(DBHostTransfer::SetLogin(host->adminAddress, host->admin, name, kDesk));
+    }
+    DBError e = Open(kDesk);
+    ASSERT_FALSE(e) << Describe(e);
+    DBSchema& schema = user->GetSchema();
+    const uint64_t visitsTO = schema.FindTableAlias(u"Visits");
+    const uint64_t visits = schema.GetAliasTable(visitsTO);
+    const uint64_t owner = schema.FindField(visits, u"Owner"), fee = schema.FindField(visits, u"Fee");
+    DBTableProxy p(*user, visitsTO);
+    DBRowSetPtr all;
+    ASSERT_FALSE(DBRowSet::All(p, all));
+    const int64_t count = all->GetRowCount();
+    ASSERT_GE(count, DBRowSet::kOwnRowsFrom);
+    DBSortSpec byFee;
+    byFee.AddEntry({ fee, DBSortSpec::kDescending });
+    ASSERT_FALSE(all->Sort(byFee));
+    const auto owners = [&](int64_t from, int64_t rows) {
+        Rids out;
+        EXPECT_FALSE(all->GetRows(from, rows, out));
+        std::set<std::string> seen;
+        for (uint64_t rid : out) {
+            DBData v;
+            const DBError e = p.GetField(rid, owner, 1, v);
+            seen.insert(e ? "refused " + std::to_string(e.Code()) : v.GetText().ToUTF8());
+        }
+        return seen;
+    };
+    EXPECT_EQ(owners(0, 50), std::set<std::string> { "desk" }) << "the first page";
+    EXPECT_EQ(owners(0, count), std::set<std::string> { "desk" }) << "the whole order";
+    EXPECT_EQ(all->GetRowCount(), count);
 }
 
 // The desk's set of all records and its count follow every committed edit

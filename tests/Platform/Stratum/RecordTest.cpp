@@ -26,6 +26,13 @@ using Names = std::vector<Vireo::unistring>;
 
 namespace {
 
+struct FindCase {
+    const char* what;
+    std::vector<DBFindRequest> requests;
+    Names expected;
+    bool byAge = false; // expected in age order, else in any order
+};
+
 // People(Name text indexed, City text, Age number, Born date) and
 // Pets(Owner text, Kind text), related by name.
 class RecordTest : public StratumFileTest {
@@ -104,6 +111,8 @@ protected:
         }
         return out;
     }
+    void ExpectFinds(const std::function<DBError(const std::vector<DBFindRequest>&, DBRowSetPtr&)>& find,
+        const std::vector<FindCase>& cases, const char* pass);
     DBError Find(std::vector<DBFindRequest> requests, DBRowSetPtr& out)
     {
         DBTableProxy p(*user, peopleTO);
@@ -114,27 +123,15 @@ protected:
     uint64_t name = 0, city = 0, age = 0, born = 0, owner = 0, kind = 0;
 };
 
-
-
-}
-
-TN_ON_BOTH_BACKENDS(RecordTest);
-
-TEST_P(RecordTest, FindCriteriaForms)
+std::vector<FindCase> FindCases(uint64_t name, uint64_t city, uint64_t age, uint64_t born)
 {
-    struct Case {
-        const char* what;
-        std::vector<DBFindRequest> requests;
-        Names expected;
-        bool byAge = false; // expected in age order, else in any order
-    };
     auto req = [](uint64_t f, const char16_t* t, bool omit = false) {
         DBFindRequest r;
         r.omit = omit;
         r.Add(f, t);
         return r;
     };
-    const Case cases[] = {
+    return {
         { "word start, caseless", { req(name, u"ann") }, { u"Anna Berg", u"anna Lind" } },
         { "every word must start a word", { req(name, u"berg an") }, { u"Anna Berg" } },
         { "exact field", { req(city, u"==oslo") }, { u"Anna Berg", u"Clara Berg" } },
@@ -163,15 +160,32 @@ TEST_P(RecordTest, FindCriteriaForms)
         { "relaxed: not a word of it", { req(name, u"~emile") }, {} },
         { "a backslash takes a wildcard literally", { req(name, u"B\\*r") }, {} },
         { "no invalid dates are kept", { req(born, u"?") }, {} },
+        // The same forms as rows above with other values.
+        { "word start, another word", { req(name, u"clar") }, { u"Clara Berg" } },
+        { "exact field, another value", { req(city, u"==paris") }, { u"Émile Zola" } },
+        { "less than, another number", { req(age, u"<60") }, { u"Clara Berg", u"anna Lind", u"Anna Berg", u"Bruno Adler" }, true },
+        { "two requests, other values", { req(city, u"oslo"), req(age, u"<30") }, { u"Anna Berg", u"Clara Berg", u"anna Lind" } },
+        { "two words, other words", { req(name, u"lind an") }, { u"anna Lind" } },
+        { "one word of two a pattern", { req(name, u"B*r an") }, { u"Anna Berg" } },
+        { "an empty criterion asks nothing", { req(city, u" ") }, { u"Anna Berg", u"Bruno Adler", u"Clara Berg", u"Émile Zola", u"anna Lind" } },
     };
+}
+
+}
+
+TN_ON_BOTH_BACKENDS(RecordTest);
+
+void RecordTest::ExpectFinds(const std::function<DBError(const std::vector<DBFindRequest>&, DBRowSetPtr&)>& find,
+    const std::vector<FindCase>& cases, const char* pass)
+{
     for (const auto& c : cases) {
         DBRowSetPtr set;
-        DBError e = Find(c.requests, set);
+        DBError e = find(c.requests, set);
         if (c.expected.empty()) {
-            EXPECT_EQ(e.Code(), DBErr::kNoRecordsMatch) << c.what;
+            EXPECT_EQ(e.Code(), DBErr::kNoRecordsMatch) << pass << ": " << c.what;
             continue;
         }
-        ASSERT_FALSE(e) << c.what << " " << e.Code();
+        ASSERT_FALSE(e) << pass << ": " << c.what << " " << e.Code();
         Names want = c.expected;
         if (c.byAge) {
             DBSortSpec byAge;
@@ -183,9 +197,20 @@ TEST_P(RecordTest, FindCriteriaForms)
         Names got = RowNames(*set);
         if (!c.byAge)
             std::sort(got.begin(), got.end());
-        EXPECT_EQ(got, want) << c.what;
+        EXPECT_EQ(got, want) << pass << ": " << c.what;
     }
+}
 
+TEST_P(RecordTest, FindCriteriaForms)
+{
+    ExpectFinds([&](const std::vector<DBFindRequest>& r, DBRowSetPtr& out) { return Find(r, out); },
+        FindCases(name, city, age, born), "each find on its own proxy");
+
+    auto req = [](uint64_t f, const char16_t* t) {
+        DBFindRequest r;
+        r.Add(f, t);
+        return r;
+    };
     // Several criteria in one request.
     DBFindRequest both;
     both.Add(name, u"berg").Add(age, u">10");
@@ -194,6 +219,45 @@ TEST_P(RecordTest, FindCriteriaForms)
     EXPECT_EQ(RowNames(*set), (Names { u"Anna Berg" }));
     // A criterion that is no number for a number field.
     EXPECT_EQ(Find({ req(age, u"abc") }, set).Code(), DBErr::kBadCriterion);
+}
+
+// One proxy kept across every find (as a window keeps it) answers each
+// with its own values and form, whatever it found before, and follows a
+// change of the field's definition.
+TEST_P(RecordTest, AKeptProxyFindsEachFormWithItsOwnValues)
+{
+    DBTableProxy p(*user, peopleTO);
+    const auto kept = [&](const std::vector<DBFindRequest>& r, DBRowSetPtr& out) {
+        return DBRowSet::Find(p, DBRequestCursor(r), out);
+    };
+    std::vector<FindCase> cases = FindCases(name, city, age, born);
+    ExpectFinds(kept, cases, "first pass");
+    std::reverse(cases.begin(), cases.end());
+    ExpectFinds(kept, cases, "again, backwards");
+
+    DBFindRequest r;
+    r.Add(age, u"<30");
+    DBRowSetPtr set;
+    ASSERT_FALSE(kept({ r }, set));
+    EXPECT_EQ(set->GetRowCount(), 2);
+    DBFindRequest bad;
+    bad.Add(age, u"abc");
+    EXPECT_EQ(kept({ bad }, set).Code(), DBErr::kBadCriterion) << "a value a kept form does not take";
+    // Once City holds numbers only, it becomes a number field.
+    for (const char16_t* person : { u"Anna Berg", u"Bruno Adler", u"Clara Berg", u"Émile Zola", u"anna Lind" })
+        ASSERT_FALSE(p.SetField(PersonNamed(person), city, 1, DBData::Text(u"")));
+    ASSERT_FALSE(p.SetField(PersonNamed(u"Anna Berg"), city, 1, DBData::Text(u"7")));
+    ASSERT_FALSE(p.SetField(PersonNamed(u"Clara Berg"), city, 1, DBData::Text(u"100")));
+    DBFindRequest under;
+    under.Add(city, u"<20");
+    ASSERT_FALSE(kept({ under }, set));
+    EXPECT_EQ(RowNames(*set), (Names { u"Clara Berg" })) << "\"100\" < \"20\" as texts";
+    DBFieldDefinition def;
+    ASSERT_FALSE(schema().GetFieldDefinition(people, city, def));
+    def.dataType = DBDataType::kNumber;
+    ASSERT_FALSE(schema().SetFieldDefinition(people, city, def));
+    ASSERT_FALSE(kept({ under }, set));
+    EXPECT_EQ(RowNames(*set), (Names { u"Anna Berg" })) << "7 < 20 as numbers";
 }
 
 TEST_P(RecordTest, SortsAscendingDescendingAndByValueList)
@@ -863,7 +927,6 @@ TEST_P(RecordTest, LargeSortedSetsKeepTheirOrderThroughEveryChange)
     };
     ASSERT_FALSE(sortBy(DBSortSpec::kDescending));
     std::vector<uint64_t> expected = sorted(true);
-    EXPECT_EQ(tables(), 1);
     const auto agree = [&](const char* after) {
         SCOPED_TRACE(after);
         ASSERT_EQ(all->GetRowCount(), int64_t(expected.size()));
@@ -881,6 +944,7 @@ TEST_P(RecordTest, LargeSortedSetsKeepTheirOrderThroughEveryChange)
         EXPECT_EQ(c.GetRowID(), expected[1799]);
     };
     agree("the sort");
+    EXPECT_EQ(tables(), 1);
 
     ASSERT_FALSE(all->Omit(expected[3]));
     rids.erase(std::find(rids.begin(), rids.end(), expected[3]));
@@ -917,6 +981,97 @@ TEST_P(RecordTest, LargeSortedSetsKeepTheirOrderThroughEveryChange)
     all.reset();
     if (GetParam() == Backend::kHosted) {
         EXPECT_EQ(tables(), 0);
+    }
+}
+
+// The order a host's own sort of every record, or of the records with a
+// name or an age, numbers them (the whole sort as it was made before its first
+// page was read apart), read through libpq.
+std::vector<uint64_t> WholeSortOnHost(const std::string& db, uint64_t table, uint64_t name, uint64_t age, bool found)
+{
+    const TestHost* host = TestHost::Get();
+    const std::string port = std::to_string(host->adminAddress.port);
+    const char* keys[] = { "host", "port", "dbname", "user", nullptr };
+    const char* values[] = { host->adminAddress.host.c_str(), port.c_str(), db.c_str(), "postgres", nullptr };
+    PGconn* admin = PQconnectdbParams(keys, values, 0);
+    const std::string n = "t." + DBSchema::ColumnName(name), a = "t." + DBSchema::ColumnName(age);
+    const std::string q = "SELECT rid FROM (SELECT row_number() OVER (ORDER BY " + n + " COLLATE tn_icu ASC NULLS FIRST, "
+        + a + " DESC NULLS LAST, t.rid) AS rowid, t.rid FROM " + DBSchema::TableName(table) + " t"
+        + (found ? " WHERE (" + n + " IS NOT NULL AND " + n + " <> '') OR " + a + " IS NOT NULL" : "")
+        + ") s ORDER BY rowid";
+    PGresult* r = PQexec(admin, q.c_str());
+    std::vector<uint64_t> out;
+    if (PQresultStatus(r) == PGRES_TUPLES_OK)
+        for (int i = 0; i < PQntuples(r); ++i)
+            out.push_back(std::strtoull(PQgetvalue(r, i, 0), nullptr, 10));
+    else
+        ADD_FAILURE() << PQerrorMessage(admin);
+    PQclear(r);
+    PQfinish(admin);
+    return out;
+}
+
+// A large hosted set sorted by two fields shows its first page before the
+// host numbers the whole set: the same rows as the whole sort's first
+// (ties, case and accents, empty values), and the rest in the order of the
+// file at the sort, a write of this session before it is read included.
+TEST_P(RecordTest, AHostedSortsFirstPageIsTheWholeSortsFirstRows)
+{
+    if (GetParam() != Backend::kHosted)
+        GTEST_SKIP() << "only a host's large sets are sorted into their own tables";
+    DBTableProxy p(*user, peopleTO);
+    const char16_t* names[] = { u"anna", u"Anna", u"Änna", u"Zoe", u"zoë", u"", nullptr, u"Bo", u"bo", u"Émile" };
+    ASSERT_FALSE(file().BeginSavepoint());
+    for (int64_t i = 0; i < DBRowSet::kOwnRowsFrom + 60; ++i) {
+        DBRowKey rid;
+        ASSERT_FALSE(p.NewRecord(rid));
+        if (const char16_t* n = names[(i * 7) % std::size(names)])
+            ASSERT_FALSE(p.SetField(rid.Value(), name, 1, DBData::Text(n)));
+        if (i % 11)
+            ASSERT_FALSE(p.SetField(rid.Value(), age, 1, DBData::Number(double((i * 13) % 50))));
+    }
+    ASSERT_FALSE(file().EndSavepoint(true));
+    DBSortSpec spec;
+    spec.AddEntry({ name, DBSortSpec::kAscending });
+    spec.AddEntry({ age, DBSortSpec::kDescending });
+
+    struct Case {
+        const char* what;
+        bool found;
+        bool writeFirst;
+    };
+    for (const Case& c : { Case { "every record", false, false }, Case { "a found set", true, false },
+             Case { "every record, a write before the rest is read", false, true } }) {
+        SCOPED_TRACE(c.what);
+        DBRowSetPtr set;
+        if (c.found) {
+            DBFindRequest named, aged;
+            named.Add(name, u"*");
+            aged.Add(age, u"*");
+            ASSERT_FALSE(DBRowSet::Find(p, DBRequestCursor({ named, aged }), set));
+        } else {
+            ASSERT_FALSE(DBRowSet::All(p, set));
+        }
+        const std::vector<uint64_t> whole = WholeSortOnHost(hostedName, people, name, age, c.found);
+        ASSERT_GE(whole.size(), size_t(DBRowSet::kOwnRowsFrom));
+        ASSERT_FALSE(set->Sort(spec));
+        std::vector<uint64_t> page;
+        ASSERT_FALSE(set->GetRows(0, 50, page));
+        EXPECT_EQ(page, std::vector<uint64_t>(whole.begin(), whole.begin() + 50));
+        EXPECT_EQ(set->IndexOf(whole[49]), 49);
+        EXPECT_EQ(SortedTablesOnHost(hostedName), 0) << "the first page alone is read";
+        const uint64_t stamp = set->GetOrderStamp();
+        DBData was;
+        ASSERT_FALSE(p.GetField(whole.back(), name, 1, was));
+        if (c.writeFirst)
+            ASSERT_FALSE(p.SetField(whole.back(), name, 1, DBData::Text(u"aaa")));
+        std::vector<uint64_t> all;
+        ASSERT_FALSE(set->GetRows(0, set->GetRowCount(), all));
+        EXPECT_EQ(all, whole);
+        EXPECT_EQ(set->GetOrderStamp(), stamp) << "the rows read keep their places";
+        EXPECT_EQ(SortedTablesOnHost(hostedName), 1);
+        if (c.writeFirst)
+            ASSERT_FALSE(p.SetField(whole.back(), name, 1, was));
     }
 }
 

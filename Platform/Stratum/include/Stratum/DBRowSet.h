@@ -70,7 +70,7 @@ public:
     uint64_t GetOrderStamp() const { return m_orderStamp; }
 
     // Every record of the table in id order, read from the table itself.
-    bool IsAllRecords() const { return !m_materialized && !m_isInMemory; }
+    bool IsAllRecords() const { return !m_materialized && !m_isInMemory && !m_pendingSort; }
     DBError Sort(const DBSortSpec& spec);
     bool IsSorted() const { return m_sorted; }
     // The order of the last sort (empty when unsorted).
@@ -153,6 +153,23 @@ private:
     int64_t m_ownPageRows = 0;
     std::string RowsName() const { return m_ownRows.empty() ? "tn_rows" : m_ownRows; }
     DBError SortIntoOwnRows(const std::string& order, const std::vector<SqlParam>& params);
+    // A sort of such a set first reads only its first page (the host's
+    // ORDER BY ... LIMIT); the whole order is made once a row past it is
+    // asked for, the set changes, or before the file is first written.
+    struct PendingSort {
+        std::string order;
+        std::vector<SqlParam> params;
+        std::vector<uint64_t> first;
+    };
+    static constexpr int64_t kFirstPage = 100;
+    mutable std::unique_ptr<PendingSort> m_pendingSort;
+    DBError SettleSort() const;
+    DBError SortFirstPage(const std::string& order, const std::vector<SqlParam>& params);
+    // The rows of the set in some order: a sort at once, into a table of
+    // its own when own.
+    DBError SortAll(const std::string& order, const std::vector<SqlParam>& params, bool own);
+    // What the own table's sort reads: the table, or the set's rows joined to it.
+    std::string OwnRowsSource() const;
     // Rows of the own table read from their pages; false when not all are there.
     bool ReadOwnPages(int64_t from, int64_t count, std::vector<uint64_t>& out) const;
     struct DeferredSetup;
@@ -167,8 +184,6 @@ private:
     bool m_sorted = false;
     DBSortSpec m_sortSpec;
     mutable std::optional<int64_t> m_count;
-    // The file's change stamp m_count of the set of all records was read at.
-    mutable int64_t m_countStamp = -1;
     mutable int64_t m_lastIndex = -1;
     mutable uint64_t m_lastRid = 0;
     uint64_t m_orderStamp = 0;

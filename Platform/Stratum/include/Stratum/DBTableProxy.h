@@ -103,6 +103,11 @@ public:
     // hides on a host, whose server refuses it.
     bool ReadsWithRecord(uint64_t field) const;
 
+    // The select text kept for a find of that shape, made with the
+    // definitions Fields() answers now; null when none is kept.
+    const std::string* KeptFindSelect(const std::string& shape) const;
+    void KeepFindSelect(const std::string& shape, const std::string& select) const;
+
     // An error about one of the occurrence's fields, carrying its name.
     DBError FieldError(int16_t code, uint64_t field, int16_t repetition) const;
 
@@ -163,6 +168,13 @@ private:
         HBAbstractKey seenSet;
     };
     mutable std::shared_ptr<LimitAnswers> m_limits = std::make_shared<LimitAnswers>();
+    // Select texts of finds by shape, for the definitions they were made
+    // with; shared by copies until one of them reads other definitions.
+    struct FindSelects {
+        std::shared_ptr<const std::map<uint64_t, DBFieldDefinition>> fields;
+        std::map<std::string, std::string> byShape;
+    };
+    mutable std::shared_ptr<FindSelects> m_findSelects;
 };
 
 }
