@@ -16,10 +16,11 @@ constexpr char kRegular[] = "Regular";
 // Above documents, below status windows.
 constexpr NSInteger kFloatingLevel = 3;
 
+// Kept to the end of the process: a window outlives no static it needs.
 NSRef<NSFontPanel>& SharedPanel()
 {
-    static NSRef<NSFontPanel> panel;
-    return panel;
+    static auto* panel = new NSRef<NSFontPanel>();
+    return *panel;
 }
 
 std::string SizeText(double size)
