@@ -16,7 +16,10 @@
 #include "AppKit/NSDictionary.h"
 #include "AppKit/NSIndexSet.h"
 #include "AppKit/NSKeyValueBinding.h"
+#include "AppKit/NSNotificationCenter.h"
 #include "AppKit/NSNumber.h"
+#include "AppKit/NSApplicationDelegate.h"
+#include "CoreText/SystemFontManager.h"
 #include "AppKit/NSString.h"
 #include "AppKit/NSValue.h"
 #include "AppKit/NSWindow.h"
@@ -165,11 +168,19 @@ NSRef<NSObject> StyleRows(const CustomStyleVectorValue& styles)
 TNPropertyModelMac::TNPropertyModelMac() : m_tabInfos(NSArray::array())
 {
     Listen(true);
+    Vireo::SystemFontManager::InstalledFontsSubject().Register(this, true, nullptr);
+    // Fonts installed while the program was in the background count on its return.
+    m_activeObserver = NSNotificationCenter::defaultCenter().addObserverForName(
+        NSApplicationDidBecomeActiveNotification, nullptr,
+        [](NSNotification&) { Vireo::SystemFontManager::CheckForInstalledFontChanges(); });
     repopulateTabInfos();
 }
 
 TNPropertyModelMac::~TNPropertyModelMac()
 {
+    if (m_activeObserver)
+        NSNotificationCenter::defaultCenter().removeObserver(m_activeObserver.get());
+    Vireo::SystemFontManager::InstalledFontsSubject().UnRegister(this);
     if (m_connected)
         Listen(false);
 }
@@ -642,6 +653,10 @@ void TNPropertyModelMac::update(PropBase& prop)
 
 void TNPropertyModelMac::Update(Vireo::NotificationSubject* subject, void*)
 {
+    if (subject == &Vireo::SystemFontManager::InstalledFontsSubject()) {
+        rebuildFontList();
+        return;
+    }
     if (auto* prop = dynamic_cast<PropBase*>(subject))
         update(*prop);
 }

@@ -90,6 +90,7 @@ public:
 
     // The font pop-ups: family names, the styles of the family shown, and
     // the indexes of the selection's font (-1 while mixed or unknown).
+    // Runs when the installed fonts change.
     void rebuildFontList();
     NSRef<NSArray> fontList() const;
     NSRef<NSArray> fontStyleList() const;
@@ -125,6 +126,7 @@ private:
 
     DSDocWindow* m_window = nullptr;
     bool m_connected = true;
+    NSRef<NSObject> m_activeObserver;
     bool m_processingChange = false;
     NSRef<NSArray> m_tabInfos;
     std::string m_notationSectionTitle;
