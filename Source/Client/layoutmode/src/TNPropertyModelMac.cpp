@@ -153,10 +153,10 @@ NSRef<NSObject> StyleRows(const CustomStyleVectorValue& styles)
         row->setObjectForKey(Text(s.displayName), "displayName");
         row->setObjectForKey(Text(s.styleName), "internalStyleName");
         row->setObjectForKey(Number(int32_t(s.commandID)), "commandID");
-        row->setObjectForKey(Number(s.isGroup), "isGroup");
-        row->setObjectForKey(Number(s.isDefault), "isDefault");
-        row->setObjectForKey(Number(s.isSelected), "isSelected");
-        row->setObjectForKey(Number(s.isModified), "isModified");
+        row->setObjectForKey(NSNumber::numberWithBool(s.isGroup), "isGroup");
+        row->setObjectForKey(NSNumber::numberWithBool(s.isDefault), "isDefault");
+        row->setObjectForKey(NSNumber::numberWithBool(s.isSelected), "isSelected");
+        row->setObjectForKey(NSNumber::numberWithBool(s.isModified), "isModified");
         row->setObjectForKey(Number(s.objectType), "objectTypeId");
         rows->addObject(row);
     }
@@ -258,7 +258,7 @@ void TNPropertyModelMac::setDocWindow(DSDocWindow* window)
 NSRef<NSObject> TNPropertyModelMac::ValueOf(const PropBase& prop) const
 {
     switch (prop.GetType()) {
-    case 1: return Number(prop.GetValueBool());
+    case 1: return NSNumber::numberWithBool(prop.GetValueBool());
     case 3: return Number(prop.GetValueChar());
     case 4: return Number(PropUIAdp::ConvertToUChar(prop));
     case 5: return Number(prop.GetValueShort());
@@ -289,7 +289,7 @@ NSRef<NSObject> TNPropertyModelMac::ValueOf(const PropBase& prop) const
         for (const auto& [key, name] : prop.GetValueCatalogMemberVector()) {
             NSRef<NSDictionary> row = NSMake<NSDictionary>();
             row->setObjectForKey(Text(name), "name");
-            row->setObjectForKey(Number(double(key.GetSerialKeyValue())), "key");
+            row->setObjectForKey(NSNumber::numberWithUnsignedLongLong(key.GetSerialKeyValue()), "key");
             rows->addObject(row);
         }
         return rows;
@@ -298,7 +298,7 @@ NSRef<NSObject> TNPropertyModelMac::ValueOf(const PropBase& prop) const
         const uint64_t serial = prop.GetValueListKey().GetSerialKeyValue();
         if (!doesValueListExist(serial))
             return NSRef<NSObject>(NSMultipleValuesMarker());
-        return Number(double(serial));
+        return NSNumber::numberWithUnsignedLongLong(serial);
     }
     case 18: return NSColorWithXColorRef(prop.GetValueUInt());
     case 19: {
@@ -484,7 +484,17 @@ bool TNPropertyModelMac::Store(PropBase& prop, NSObject* value)
             return applyTabInfoProperty(*tabs);
         return false;
     case 17:
-        // Serial keys are whole numbers below 2^53, where a double is exact.
+        // An integer number gives its serial exactly; a double only below
+        // 2^53, where it is exact.
+        if (auto* whole = NSDynamicCast<NSNumber>(value); whole && whole->kind() == NSNumber::Kind::UnsignedInteger) {
+            prop.SetValueListKey(Vireo::HBAbstractKey::Serial(whole->unsignedLongLongValue()));
+            return true;
+        } else if (whole && whole->kind() == NSNumber::Kind::Integer) {
+            if (whole->longLongValue() < 0)
+                return false;
+            prop.SetValueListKey(Vireo::HBAbstractKey::Serial(uint64_t(whole->longLongValue())));
+            return true;
+        }
         if (!number || !std::isfinite(*number) || *number < 0 || *number >= 9007199254740992.0
             || std::trunc(*number) != *number)
             return false;

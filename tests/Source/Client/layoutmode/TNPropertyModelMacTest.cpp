@@ -350,6 +350,32 @@ TEST_F(TNPropertyModelMacTest, ValuesConvertByTypeBothWays)
     EXPECT_TRUE(m_model->doesValueListExist(12));
     EXPECT_FALSE(m_model->doesValueListExist(13));
 
+    // Keys past 2^53, where a double loses the last digits, travel as whole
+    // numbers both ways; a double there is still refused.
+    const uint64_t big = (uint64_t(1) << 53) + 1;
+    P(PropBase::kDocWindowValueLists).SetValueCatalogMemberVector({ { Vireo::HBAbstractKey::Serial(big), u"Big" },
+        { Vireo::HBAbstractKey::Serial(big + 2), u"Bigger" } });
+    P(PropBase::kFieldValueListKey).PrepareForUpdate();
+    P(PropBase::kFieldValueListKey).AddValueListKey(Vireo::HBAbstractKey::Serial(big));
+    P(PropBase::kFieldValueListKey).FinalizeAfterUpdate();
+    const NSRef<NSObject> bigRead = Read("FieldValueListKey.value");
+    auto* bigKey = NSDynamicCast<NSNumber>(bigRead.get());
+    ASSERT_NE(bigKey, nullptr);
+    EXPECT_EQ(bigKey->unsignedLongLongValue(), big);
+    const NSRef<NSObject> bigLists = Read("DocWindowValueLists.value");
+    auto* bigRows = NSDynamicCast<NSArray>(bigLists.get());
+    ASSERT_TRUE(bigRows && bigRows->count() == 2);
+    auto* bigRow = NSDynamicCast<NSDictionary>(bigRows->objectAtIndex(1));
+    ASSERT_NE(bigRow, nullptr);
+    auto* rowKey = NSDynamicCast<NSNumber>(bigRow->objectForKey("key"));
+    ASSERT_NE(rowKey, nullptr);
+    EXPECT_EQ(rowKey->unsignedLongLongValue(), big + 2);
+    EXPECT_TRUE(Commit(NSNumber::numberWithUnsignedLongLong(big + 2), "FieldValueListKey.value"));
+    EXPECT_EQ(P(PropBase::kFieldValueListKey).GetValueListKey().GetSerialKeyValue(), big + 2);
+    EXPECT_FALSE(m_model->setValueForKeyPath(Num(double(big + 2)).get(), "FieldValueListKey.value"));
+    EXPECT_FALSE(m_model->setValueForKeyPath(NSNumber::numberWithLongLong(-3).get(), "FieldValueListKey.value"));
+    EXPECT_EQ(P(PropBase::kFieldValueListKey).GetValueListKey().GetSerialKeyValue(), big + 2);
+
     // Style rows.
     CustomStylePropModel style;
     style.displayName = u"Heading";
