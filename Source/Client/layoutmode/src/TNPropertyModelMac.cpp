@@ -18,6 +18,7 @@
 #include "AppKit/NSKeyValueBinding.h"
 #include "AppKit/NSNotificationCenter.h"
 #include "AppKit/NSNumber.h"
+#include "AppKit/NSSortDescriptor.h"
 #include "AppKit/NSApplicationDelegate.h"
 #include "CoreText/SystemFontManager.h"
 #include "AppKit/NSString.h"
@@ -139,11 +140,6 @@ double RowPosition(NSObject* row)
     return p ? *p : 0;
 }
 
-void SortRows(NSArray& rows)
-{
-    std::stable_sort(rows.objects().begin(), rows.objects().end(),
-        [](const NSRef<NSObject>& a, const NSRef<NSObject>& b) { return RowPosition(a.get()) < RowPosition(b.get()); });
-}
 
 NSRef<NSObject> StyleRows(const CustomStyleVectorValue& styles)
 {
@@ -765,9 +761,16 @@ void TNPropertyModelMac::addTabInfo()
     didChangeValueForKey(PropBase::kPgfTabStops);
 }
 
+NSRef<NSArray> TNPropertyModelMac::tabDescriptors()
+{
+    NSRef<NSArray> descriptors = NSArray::array();
+    descriptors->addObject(NSSortDescriptor::sortDescriptorWithKeyAscending(tabSortKey(), true));
+    return descriptors;
+}
+
 void TNPropertyModelMac::removeTabInfoAtArrangedIndexes(const NSIndexSet& indexes)
 {
-    SortRows(*m_tabInfos);
+    m_tabInfos->sortUsingDescriptors(*tabDescriptors());
     for (auto it = indexes.indexes().rbegin(); it != indexes.indexes().rend(); ++it)
         m_tabInfos->removeObjectAtIndex(*it);
     applyTabInfoProperty(*m_tabInfos);

@@ -86,6 +86,8 @@ public:
     bool isAlignCharEnabledForIndex(size_t index) const;
     // The key the rows are kept in order by.
     static std::string tabSortKey() { return "position"; }
+    // How the tab-stop rows are ordered: by position, ascending.
+    static NSRef<NSArray> tabDescriptors();
     static const std::vector<std::string>& tabInfoKeys();
 
     // The font pop-ups: family names, the styles of the family shown, and
