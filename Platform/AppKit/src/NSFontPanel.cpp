@@ -2,6 +2,7 @@
 
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSFontManager.h"
+#include "AppKit/NSScrollView.h"
 #include "AppKit/NSString.h"
 #include "AppKit/NSTableView.h"
 
@@ -48,6 +49,17 @@ const std::vector<double>& NSFontPanel::standardSizes()
     return sizes;
 }
 
+// A list's scroll view, which the scroll wheel moves.
+class FontListScrollView : public NSScrollView {
+public:
+    explicit FontListScrollView(CGRect frame) { setFrame(frame); }
+    void scrollWheel(NSEvent& event) override
+    {
+        const CGRect shown = documentVisibleRect();
+        scrollToPoint({ shown.origin.x - event.deltaX(), shown.origin.y - event.deltaY() });
+    }
+};
+
 // The three lists' rows, from the panel.
 class NSFontPanel::Lists : public NSTableViewDataSource, public NSTableViewDelegate {
 public:
@@ -70,18 +82,47 @@ NSFontPanel::NSFontPanel() : NSWindow(CGRectMake(200, 200, 440, 260)), m_source(
         CGRectMake(362, 10, 68, 240) };
     const NSInteger tags[3] = { kFamilyListTag, kFaceListTag, kSizeListTag };
     for (int i = 0; i < 3; ++i) {
+        auto scroll = NSMake<FontListScrollView>(frames[i]);
+        scroll->setHasVerticalScroller(true);
+        scroll->setAutohidesScrollers(true);
         auto list = NSMake<NSTableView>();
-        list->setFrame(frames[i]);
         list->setTag(tags[i]);
         list->setDataSource(m_source.get());
         list->setDelegate(m_source.get());
         m_lists[i] = list.get();
-        content->addSubview(list);
+        scroll->setDocumentView(list);
+        content->addSubview(scroll);
     }
     setContentView(content);
     m_families = NSFontManager::sharedFontManager().availableFontFamilies();
     for (NSTableView* list : m_lists)
-        list->reloadData();
+        reloadList(list);
+}
+
+void NSFontPanel::reloadList(NSTableView* list)
+{
+    list->reloadData();
+    // As tall as its rows, so that its scroll view shows every one.
+    auto* scroll = dynamic_cast<NSScrollView*>(list->superview() ? list->superview()->superview() : nullptr);
+    const double width = scroll ? scroll->contentSize().width : list->frame().size.width;
+    const double height = NSTableView::kHeaderHeight + double(list->numberOfRows()) * list->rowHeight();
+    list->setFrame(CGRectMake(0, 0, width, scroll ? std::max(height, scroll->contentSize().height) : height));
+    if (scroll)
+        scroll->tile();
+}
+
+void NSFontPanel::scrollListToRow(NSTableView* list, NSInteger row)
+{
+    auto* scroll = dynamic_cast<NSScrollView*>(list->superview() ? list->superview()->superview() : nullptr);
+    if (!scroll || row < 0)
+        return;
+    const CGRect shown = scroll->documentVisibleRect();
+    const double top = double(row) * list->rowHeight();
+    const double bottom = top + NSTableView::kHeaderHeight + list->rowHeight();
+    if (top < shown.origin.y)
+        scroll->scrollToPoint({ 0, top });
+    else if (bottom > shown.origin.y + shown.size.height)
+        scroll->scrollToPoint({ 0, bottom - shown.size.height });
 }
 
 NSFontPanel::~NSFontPanel()
@@ -115,16 +156,18 @@ void NSFontPanel::setEnabled(bool enabled)
 
 void NSFontPanel::selectRow(NSTableView* list, NSInteger row)
 {
-    if (row < 0)
+    if (row < 0) {
         list->deselectAll();
-    else
-        list->selectRowIndexes({ row }, false);
+        return;
+    }
+    list->selectRowIndexes({ row }, false);
+    scrollListToRow(list, row);
 }
 
 void NSFontPanel::fillFaces(const std::string& face)
 {
     m_faces = NSFontManager::sharedFontManager().availableMembersOfFontFamily(chosenFamily());
-    faceList()->reloadData();
+    reloadList(faceList());
     const std::string wanted = face.empty() ? kRegular : face;
     auto it = std::find(m_faces.begin(), m_faces.end(), wanted);
     selectRow(faceList(), it != m_faces.end() ? NSInteger(it - m_faces.begin()) : m_faces.empty() ? -1 : 0);

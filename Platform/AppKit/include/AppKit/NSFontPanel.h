@@ -9,7 +9,8 @@
 
 // The shared font panel: lists of the installed families, the chosen
 // family's faces and the standard sizes. A choice in a list tells the font
-// manager, which sends its action. The delegate's validModesForFontPanel
+// manager, which sends its action. Each list scrolls (the wheel, or to
+// the row the panel selects). The delegate's validModesForFontPanel
 // (face, size, collection bits) hides the lists it does not allow; the
 // family list is the collection's. Escape or Close orders it out.
 class NSTableView;
@@ -61,6 +62,8 @@ private:
     class Lists;
     friend class Lists;
     void listSelectionDidChange(NSTableView& table);
+    void reloadList(NSTableView* list);
+    void scrollListToRow(NSTableView* list, NSInteger row);
     void fillFaces(const std::string& face);
     void selectRow(NSTableView* list, NSInteger row);
     std::string chosenFamily() const;

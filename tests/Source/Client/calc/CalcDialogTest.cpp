@@ -464,11 +464,12 @@ TEST_F(CalcDialogTest, TheFontPanelsChoiceIsTheFormulaFontAndTheNextDialogsFont)
 
     // A click on a row of one of the panel's lists, through the event queue.
     auto clickRow = [&](NSTableView& list, NSInteger row) {
-        const CGRect frame = list.frame();
-        const double y = frame.origin.y + frame.size.height - NSTableView::kHeaderHeight - (double(row) + 0.5) * list.rowHeight();
-        ASSERT_EQ(list.rowAtPoint({ 10, y - frame.origin.y }), row);
-        app.mouseDown(*list.window(), { frame.origin.x + 10, y });
-        app.mouseUp(*list.window(), { frame.origin.x + 10, y });
+        const CGPoint inList = { 10, list.bounds().size.height - NSTableView::kHeaderHeight - (double(row) + 0.5) * list.rowHeight() };
+        ASSERT_EQ(list.rowAtPoint(inList), row);
+        const CGPoint at = list.convertPointToView(inList, nullptr);
+        ASSERT_EQ(list.window()->contentView()->hitTest(at), &list) << "the row is in sight";
+        app.mouseDown(*list.window(), at);
+        app.mouseUp(*list.window(), at);
     };
     auto sizeRow = [](double size) {
         const auto& sizes = NSFontPanel::standardSizes();
@@ -511,13 +512,24 @@ TEST_F(CalcDialogTest, TheFontPanelsChoiceIsTheFormulaFontAndTheNextDialogsFont)
                 ASSERT_TRUE(panel.isVisible());
                 const auto& all = panel.families();
                 const NSInteger row = NSInteger(std::find(all.begin(), all.end(), family) - all.begin());
-                // The family row is chosen as a click after scrolling would; the size by a click.
-                panel.familyList()->selectRowIndexes({ row }, false);
-                EXPECT_EQ(panel.faceList()->selectedRow(), 0) << "the new family's plain face";
+                // The wheel brings the family's row into sight; clicks choose it and the size.
+                NSTableView& list = *panel.familyList();
+                const CGPoint over = list.convertPointToView({ 10, list.bounds().size.height - 30 }, nullptr);
+                app.inject(NSEvent::scrollEvent(over, 0, app.now(), panel.windowNumber(), 0,
+                    -(double(row) * list.rowHeight())));
+            },
+            [&](CalcDialogControllerMac&) {
+                ++steps;
+                NSFontPanel& panel = *NSFontPanel::sharedFontPanel();
+                const auto& all = panel.families();
+                const NSInteger row = NSInteger(std::find(all.begin(), all.end(), family) - all.begin());
+                clickRow(*panel.familyList(), row);
                 clickRow(*panel.sizeList(), sizeRow(14));
             },
             [&](CalcDialogControllerMac& dialog) {
                 ++steps;
+                NSFontPanel& panel = *NSFontPanel::sharedFontPanel();
+                EXPECT_EQ(panel.faceList()->selectedRow(), 0) << "the new family's plain face";
                 NSFont* font = dialog.calcFormulaEdit()->font();
                 ASSERT_NE(font, nullptr);
                 EXPECT_EQ(font->familyName(), family);
@@ -529,7 +541,7 @@ TEST_F(CalcDialogTest, TheFontPanelsChoiceIsTheFormulaFontAndTheNextDialogsFont)
                 EXPECT_EQ(entries[0]->font->familyName(), family) << "the completion list's font";
             } });
     EXPECT_FALSE(result);
-    EXPECT_EQ(steps, 4);
+    EXPECT_EQ(steps, 5);
     EXPECT_FALSE(NSFontPanel::sharedFontPanel()->isVisible()) << "the panel goes with its dialog";
     EXPECT_EQ(NSFontManager::sharedFontManager().target(), nullptr);
 
@@ -557,7 +569,7 @@ TEST_F(CalcDialogTest, TheFontPanelsChoiceIsTheFormulaFontAndTheNextDialogsFont)
         EXPECT_EQ(font->pointSize(), 14);
     } });
     EXPECT_FALSE(result);
-    EXPECT_EQ(steps, 5);
+    EXPECT_EQ(steps, 6);
     NSUserDefaults::standardUserDefaults().removeObjectForKey(SEScriptEditorCalcModelAdapter::kFontKey);
 }
 
