@@ -73,7 +73,6 @@ TEST(NSObjectTest, TryToPerformWalksTheResponderChain)
     EXPECT_FALSE(plain->tryToPerformWith("missing:", nullptr));
 }
 
-
 // A number keeps the kind it was made with: integers past 2^53 stay exact,
 // and each accessor converts from what is held; a double's whole part is
 // held to the integer range.
@@ -111,7 +110,6 @@ TEST(NSNumberTest, EachKindIsKeptExactlyAndConverts)
         EXPECT_EQ(c.number->boolValue(), c.asBool);
     }
 }
-
 
 // A list of rows sorted by descriptors: numbers of any kind by value (an
 // integer past 2^53 exactly), texts by their bytes, rows without the key

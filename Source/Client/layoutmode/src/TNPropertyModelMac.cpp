@@ -140,7 +140,6 @@ double RowPosition(NSObject* row)
     return p ? *p : 0;
 }
 
-
 NSRef<NSObject> StyleRows(const CustomStyleVectorValue& styles)
 {
     NSRef<NSArray> rows = NSArray::array();
