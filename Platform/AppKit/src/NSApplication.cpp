@@ -489,9 +489,9 @@ NSModalSession NSApplication::beginModalSessionForWindow(NSWindow* window)
 void NSApplication::dispatchModalEvent(NSModalSession session, NSEvent& event)
 {
     if (IsUserInput(event) && session->window) {
-        bool forModal = IsKeyEvent(event) ? m_keyWindow == session->window
-                                          : event.windowNumber() == session->window->windowNumber();
-        if (!forModal)
+        NSWindow* to = IsKeyEvent(event) ? m_keyWindow : windowWithWindowNumber(event.windowNumber());
+        // Panels that work while a window runs modally take their own input.
+        if (to != session->window && !(to && to->worksWhenModal()))
             return;
     }
     sendEvent(event);

@@ -1,10 +1,58 @@
 #include "AppKit/NSColorWell.h"
 
+#include "AppKit/NSColorPanel.h"
+
 #include "CoreGraphics/CGContext.h"
 
-NS_DEFINE_CLASS_FACTORY(NSColorWell, NSControl, nullptr)
+namespace {
+
+void AddColorWellActions(NSClass& cls)
+{
+    cls.addMethod(SEL("changeColor:"), &NSColorWell::changeColor);
+}
+
+}
+
+NS_DEFINE_CLASS_FACTORY(NSColorWell, NSControl, AddColorWellActions)
 
 NSColorWell::NSColorWell() : m_color(NSColor::colorWithDeviceRed(1, 1, 1, 1)) {}
+
+NSColorWell::~NSColorWell()
+{
+    if (m_active)
+        deactivate();
+}
+
+void NSColorWell::activate(bool exclusive)
+{
+    NSColorPanel* panel = NSColorPanel::sharedColorPanel();
+    if (exclusive)
+        if (auto* other = NSDynamicCast<NSColorWell>(panel->target()); other && other != this)
+            other->deactivate();
+    m_active = true;
+    panel->setTarget(this);
+    panel->setColor(m_color);
+    panel->orderFront(this);
+    setNeedsDisplay(true);
+}
+
+void NSColorWell::deactivate()
+{
+    m_active = false;
+    if (NSColorPanel::sharedColorPanelExists() && NSColorPanel::sharedColorPanel()->target() == this)
+        NSColorPanel::sharedColorPanel()->setTarget(nullptr);
+    setNeedsDisplay(true);
+}
+
+void NSColorWell::changeColor(NSObject* sender)
+{
+    auto* panel = NSDynamicCast<NSColorPanel>(sender);
+    if (!panel || !panel->color())
+        return;
+    NSRef<NSColorWell> keepAlive(this);
+    setColor(NSRef<NSColor>(panel->color()));
+    sendAction(action(), target());
+}
 
 void NSColorWell::setColor(NSRef<NSColor> color)
 {

@@ -128,6 +128,9 @@ void NSTextView::keyDown(NSEvent& event)
     if ((modifiers & ~NSEventModifierFlagShift & ~NSEventModifierFlagCapsLock) == NSEventModifierFlagCommand
         && (event.charactersIgnoringModifiers() == "z" || event.charactersIgnoringModifiers() == "Z"))
         doCommandBySelector(modifiers & NSEventModifierFlagShift ? "redo:" : "undo:");
+    else if (modifiers == NSEventModifierFlagCommand
+        && (event.charactersIgnoringModifiers() == "t" || event.charactersIgnoringModifiers() == "T"))
+        doCommandBySelector("orderFrontFontPanel:");
     else if (chars == "\r" || chars == "\x03")
         doCommandBySelector("insertNewline:");
     else if (chars == "\t")
@@ -146,15 +149,23 @@ void NSTextView::drawRect(CGContext& context, CGRect)
     NSDrawBezel(context, b, 1, 0.55);
     // One line per paragraph, from the top.
     std::string all = string();
-    double y = b.size.height - 16;
+    const double size = m_font ? m_font->pointSize() : 12;
+    const double line = size + 4;
+    double y = b.size.height - line;
     size_t start = 0;
-    while (start <= all.size() && y > -16) {
+    while (start <= all.size() && y > -line) {
         size_t end = all.find('\n', start);
-        std::string line = all.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        NSDrawText(context, line, CGRectMake(0, y, b.size.width, 16), 12, false, m_selectable ? 0 : 0.6);
+        std::string text = all.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        NSDrawText(context, text, CGRectMake(0, y, b.size.width, line), size, false, m_selectable ? 0 : 0.6);
         if (end == std::string::npos)
             break;
         start = end + 1;
-        y -= 16;
+        y -= line;
     }
+}
+
+void NSTextView::setFont(NSRef<NSFont> font)
+{
+    m_font = std::move(font);
+    setNeedsDisplay(true);
 }

@@ -168,4 +168,21 @@ SystemFontID SystemFontManager::GetInputMethodFont(int32_t codeSet, bool serif)
     return family.empty() ? kNoFont : RegisterFamily(family);
 }
 
+NotificationSubject& SystemFontManager::InstalledFontsSubject()
+{
+    // Kept to the end of the process: observers may leave after statics go.
+    static auto* subject = new NotificationSubject();
+    return *subject;
+}
+
+bool SystemFontManager::CheckForInstalledFontChanges()
+{
+    if (!FcInit() || FcConfigUptoDate(nullptr))
+        return false;
+    if (!FcInitReinitialize())
+        return false;
+    InstalledFontsSubject().Notify();
+    return true;
+}
+
 }

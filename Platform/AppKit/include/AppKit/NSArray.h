@@ -24,6 +24,10 @@ public:
     void removeAllObjects() { m_objects.clear(); }
     std::vector<NSRef<NSObject>>& objects() { return m_objects; }
     const std::vector<NSRef<NSObject>>& objects() const { return m_objects; }
+    // Orders the objects by the sort descriptors of the list, the first
+    // deciding first; equal objects keep their order. Objects of the list
+    // that are no sort descriptors are passed over.
+    void sortUsingDescriptors(const NSArray& descriptors);
 
 private:
     std::vector<NSRef<NSObject>> m_objects;

@@ -1,27 +1,57 @@
 #pragma once
 
 #include "AppKit/NSColor.h"
-#include "AppKit/NSObject.h"
+#include "AppKit/NSWindow.h"
 
-// The one colour panel of the program, which colour wells share: whether
-// it offers an opacity slider, and whether it is shown.
-class NSColorPanel : public NSObject {
+#include <string>
+
+class NSTextField;
+class NSSlider;
+
+// The one colour panel of the program, which colour wells share: a window
+// with the colour as six hexadecimal digits and, when it shows opacity, an
+// opacity slider. Return after the digits makes them the colour and sends
+// the action ("changeColor:") to the target, the well that activated the
+// panel; Escape or Close orders the panel out, changing nothing, and ends a
+// modal run of it.
+class NSColorPanel : public NSWindow {
     NS_DECLARE_CLASS(NSColorPanel)
 public:
+    enum : NSInteger { kHexFieldTag = 1, kOpacitySliderTag = 2 };
+
     static NSColorPanel* sharedColorPanel();
     // Whether the panel exists yet, without making it.
     static bool sharedColorPanelExists();
 
+    NSColorPanel();
+
     bool showsAlpha() const { return m_showsAlpha; }
-    void setShowsAlpha(bool shows) { m_showsAlpha = shows; }
+    void setShowsAlpha(bool shows);
     NSColor* color() const { return m_color.get(); }
-    void setColor(NSRef<NSColor> color) { m_color = std::move(color); }
-    bool isVisible() const { return m_visible; }
-    void orderFront(NSObject* sender);
-    void close();
+    // Shows the colour; sends nothing.
+    void setColor(NSRef<NSColor> color);
+    NSObject* target() const { return m_target; }
+    void setTarget(NSObject* target) { m_target = target; }
+    SEL action() const { return m_action; }
+    void setAction(SEL action) { m_action = action; }
+    bool worksWhenModal() const override { return true; }
+    bool canBecomeMainWindow() const override { return false; }
+
+    NSTextField* hexField() const { return m_hex; }
+    NSSlider* opacitySlider() const { return m_opacity; }
+    // Takes the digits typed (with or without "#"); false, changing
+    // nothing, when they are not six hexadecimal digits.
+    bool applyHexText();
+
+    void keyDown(NSEvent& event) override;
 
 private:
+    void showColor();
+
     bool m_showsAlpha = true;
-    bool m_visible = false;
     NSRef<NSColor> m_color = NSColor::colorWithDeviceRed(1, 1, 1, 1);
+    NSObject* m_target = nullptr;
+    SEL m_action = SEL("changeColor:");
+    NSTextField* m_hex = nullptr;
+    NSSlider* m_opacity = nullptr;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppKit/NSFont.h"
 #include "AppKit/NSFormatter.h"
 #include "AppKit/NSNotification.h"
 #include "AppKit/NSUndoManager.h"
@@ -38,7 +39,8 @@ protected:
 // "insertNewline:"), Tab a tab (through "insertTab:") unless the delegate
 // handles the command. Command-Z and Shift-Command-Z send "undo:" and
 // "redo:" to the view's undo manager, which a view that allows undo has;
-// the view itself registers nothing in it.
+// the view itself registers nothing in it. Command-T sends
+// "orderFrontFontPanel:". The text is drawn at its font's size.
 class NSTextView : public NSView {
     NS_DECLARE_CLASS(NSTextView)
 public:
@@ -57,6 +59,9 @@ public:
     // None unless the view allows undo.
     virtual NSUndoManager* undoManager();
     void setDelegate(NSTextViewDelegate* delegate) { m_delegate = delegate; }
+    // None until one is given: 12 points.
+    NSFont* font() const { return m_font.get(); }
+    void setFont(NSRef<NSFont> font);
 
     virtual bool insertText(const std::u16string& text);
     bool deleteBackward();
@@ -81,6 +86,7 @@ private:
     NSTextViewDelegate* m_delegate = nullptr;
     bool m_allowsUndo = false;
     std::unique_ptr<NSUndoManager> m_undoManager;
+    NSRef<NSFont> m_font;
 
     void noteSelectionChange(NSRange old);
 };

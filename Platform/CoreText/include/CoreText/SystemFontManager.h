@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Plinth/NotificationSubject.h"
+
 #include <cstdint>
 #include <string>
 
@@ -37,6 +39,12 @@ public:
     // configuration chooses for the code set's language, serif or sans
     // serif; kNoFont when it knows no font at all.
     static SystemFontID GetInputMethodFont(int32_t codeSet, bool serif);
+
+    // Notifies its observers when the installed fonts changed.
+    static NotificationSubject& InstalledFontsSubject();
+    // Reads the font configuration again when fonts were added or removed
+    // since it was read, and then notifies; true when it did.
+    static bool CheckForInstalledFontChanges();
 };
 
 }

@@ -15,11 +15,12 @@
 namespace {
 
 // Layout mode without edited text: the first selected text object's
-// paragraph is the one shown, and only what the dialog set is given on.
+// paragraph in the state the selection shows is the one shown, and only
+// what the dialog set is given on.
 bool FormatsTextObjects(TNDocWindow& window, Vireo::ParagraphStyle& style)
 {
     return window.GetUserMode() == Vireo::DataEntryView::kLayoutMode && !window.GetSelectionPropMgr().IsEditingText()
-        && LMU_ParagraphFormatCommand::GetSelectionParagraphStyle(window, style);
+        && LMU_ParagraphFormatCommand::GetShownParagraphStyle(window, style);
 }
 
 }

@@ -16,6 +16,7 @@
 #include "AppKit/NSButton.h"
 #include "AppKit/NSClock.h"
 #include "AppKit/NSEvent.h"
+#include "AppKit/NSFontManager.h"
 #include "AppKit/NSPopUpButton.h"
 #include "AppKit/NSRunLoop.h"
 #include "AppKit/NSTextField.h"
@@ -41,6 +42,8 @@ void AddActions(NSClass& cls)
     cls.addMethod(SEL("OnResultTypePopupChanged:"), &CalcDialogControllerMac::OnResultTypePopupChanged);
     cls.addMethod(SEL("OnStorageOptionsClicked:"), &CalcDialogControllerMac::OnStorageOptionsClicked);
     cls.addMethod(SEL("OnToggleRightPanelButton:"), &CalcDialogControllerMac::OnToggleRightPanelButton);
+    cls.addMethod(SEL("showFontPanel:"), &CalcDialogControllerMac::showFontPanel);
+    cls.addMethod(SEL("changeFont:"), &CalcDialogControllerMac::changeFont);
 }
 
 constexpr int16_t kStrings = 329;
@@ -123,6 +126,15 @@ CalcDialogControllerMac::CalcDialogControllerMac() = default;
 CalcDialogControllerMac::~CalcDialogControllerMac()
 {
     CancelDelayedRequests();
+    NSFontManager& fonts = NSFontManager::sharedFontManager();
+    if (fonts.target() == this)
+        fonts.setTarget(nullptr);
+    if (NSFontPanel::sharedFontPanelExists() && NSFontPanel::sharedFontPanel()->delegate() == this) {
+        NSFontPanel* panel = NSFontPanel::sharedFontPanel();
+        panel->setDelegate(nullptr);
+        panel->setWorksWhenModal(false);
+        panel->orderOut(nullptr);
+    }
     if (mLeftMiddleRightPanelsGroup)
         mLeftMiddleRightPanelsGroup->setDelegate(nullptr);
     if (mCalcFormulaEdit) {
@@ -255,8 +267,11 @@ void CalcDialogControllerMac::windowDidLoad()
     }
     mFieldsListController->setModel(mDataModel);
     mFunctionsListController->setModel(mDataModel);
-    if (mCalcFormulaEdit)
+    if (mCalcFormulaEdit) {
         mCalcFormulaEdit->setDelegate(this);
+        if (mCalcEditAdapter)
+            mCalcFormulaEdit->setFont(mCalcEditAdapter->completionFont());
+    }
     if (mMiddlePanelOperatorsButtonsBackground) {
         for (const NSRef<NSView>& button : mMiddlePanelOperatorsButtonsBackground->subviews())
             SetControl(button.get(), this, "OnOperatorClick:");
@@ -1007,8 +1022,52 @@ void CalcDialogControllerMac::textViewDidChangeSelection(NSTextView& textView, N
     GetCalcEditState();
 }
 
+void CalcDialogControllerMac::showFontPanel(NSObject*)
+{
+    if (!mCalcFormulaEdit)
+        return;
+    NSFontManager& fonts = NSFontManager::sharedFontManager();
+    fonts.setTarget(this);
+    NSFontPanel* panel = fonts.fontPanel(true);
+    panel->setWorksWhenModal(true);
+    panel->setEnabled(true);
+    panel->setDelegate(this);
+    NSRef<NSFont> font(mCalcFormulaEdit->font());
+    if (!font && mCalcEditAdapter)
+        font = mCalcEditAdapter->completionFont();
+    fonts.setSelectedFont(font, false);
+    fonts.orderFrontFontPanel(this);
+}
+
+void CalcDialogControllerMac::changeFont(NSObject* sender)
+{
+    auto* fonts = NSDynamicCast<NSFontManager>(sender);
+    if (!fonts || !mCalcFormulaEdit)
+        return;
+    NSRef<NSFont> current(mCalcFormulaEdit->font());
+    if (!current && mCalcEditAdapter)
+        current = mCalcEditAdapter->completionFont();
+    if (!current)
+        return;
+    NSRef<NSFont> chosen = fonts->convertFont(*current);
+    if (!chosen)
+        return;
+    mCalcFormulaEdit->setFont(chosen);
+    if (mCalcEditAdapter)
+        mCalcEditAdapter->setCompletionFont(chosen);
+}
+
+NSUInteger CalcDialogControllerMac::validModesForFontPanel(NSFontPanel&)
+{
+    return NSFontPanelModeMaskFace | NSFontPanelModeMaskSize | NSFontPanelModeMaskCollection;
+}
+
 bool CalcDialogControllerMac::textViewDoCommandBySelector(NSTextView& textView, SEL command)
 {
+    if (command == SEL("orderFrontFontPanel:")) {
+        showFontPanel(this);
+        return true;
+    }
     if (command == SEL("cancelOperation:")) {
         if (!mDialogCancelOperationHack)
             RequestAfterDelay(mCancelRequest, kDelayedCancel, &CalcDialogControllerMac::DoCancel);

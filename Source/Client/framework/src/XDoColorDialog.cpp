@@ -20,9 +20,10 @@ bool XDoColorDialog(uint32_t colorRef, uint32_t& chosen)
     well->setColor(initial);
     NSColorPanel* colors = NSColorPanel::sharedColorPanel();
     colors->setShowsAlpha(false);
-    colors->setColor(initial);
-    colors->orderFront(nullptr);
+    // The colour panel edits the dialog's well while the dialog runs.
+    well->activate(true);
     const NSModalResponse response = panel->runModal();
+    well->deactivate();
     colors->close();
     if (response != NSModalResponseOK)
         return false;

@@ -82,7 +82,8 @@ Vireo::Error LMU_ParagraphFormatCommand::ApplyToSelection(TNDocWindow& window, c
     return window.GetCommandManager().DoCommand(std::make_unique<LMU_ParagraphFormatCommand>(window, style));
 }
 
-bool LMU_ParagraphFormatCommand::GetParagraphStyle(const Vireo::TNLayout& layout, const LO& object, P& style)
+bool LMU_ParagraphFormatCommand::GetParagraphStyle(const Vireo::TNLayout& layout, const LO& object, P& style,
+    S::State state)
 {
     const auto* text = dynamic_cast<const Vireo::TextLayoutObject*>(&object);
     if (!text)
@@ -90,7 +91,7 @@ bool LMU_ParagraphFormatCommand::GetParagraphStyle(const Vireo::TNLayout& layout
     style = P {};
     Merge(style, text->GetParagraphStyle());
     const auto align = Vireo::StyleObjectType::GetEffective<std::string>(object.GetStyle(), layout.GetTheme(),
-        object.GetKind(), S::kSelf, S::kNormal, S::kTextAlign);
+        object.GetKind(), S::kSelf, state, S::kTextAlign);
     style.justification = align ? AlignmentOf(*align) : P::kLeft;
     style.mask = P::kMaskAll;
     return true;
@@ -103,6 +104,19 @@ bool LMU_ParagraphFormatCommand::GetSelectionParagraphStyle(TNDocWindow& window,
         return false;
     for (const LO* object : layout->GetObjectStore().GetAllObjects())
         if (object->HasFlag(LO::kSelected) && GetParagraphStyle(*layout, *object, style))
+            return true;
+    return false;
+}
+
+bool LMU_ParagraphFormatCommand::GetShownParagraphStyle(TNDocWindow& window, P& style)
+{
+    const auto& layout = window.GetLayout();
+    if (!layout)
+        return false;
+    const SelectionViewManager* selection = window.GetSelectionViewManager();
+    for (const LO* object : layout->GetObjectStore().GetAllObjects())
+        if (object->HasFlag(LO::kSelected)
+            && GetParagraphStyle(*layout, *object, style, selection ? selection->GetState(object) : S::kNormal))
             return true;
     return false;
 }

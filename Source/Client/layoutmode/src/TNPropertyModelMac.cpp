@@ -16,7 +16,11 @@
 #include "AppKit/NSDictionary.h"
 #include "AppKit/NSIndexSet.h"
 #include "AppKit/NSKeyValueBinding.h"
+#include "AppKit/NSNotificationCenter.h"
 #include "AppKit/NSNumber.h"
+#include "AppKit/NSSortDescriptor.h"
+#include "AppKit/NSApplicationDelegate.h"
+#include "CoreText/SystemFontManager.h"
 #include "AppKit/NSString.h"
 #include "AppKit/NSValue.h"
 #include "AppKit/NSWindow.h"
@@ -136,12 +140,6 @@ double RowPosition(NSObject* row)
     return p ? *p : 0;
 }
 
-void SortRows(NSArray& rows)
-{
-    std::stable_sort(rows.objects().begin(), rows.objects().end(),
-        [](const NSRef<NSObject>& a, const NSRef<NSObject>& b) { return RowPosition(a.get()) < RowPosition(b.get()); });
-}
-
 NSRef<NSObject> StyleRows(const CustomStyleVectorValue& styles)
 {
     NSRef<NSArray> rows = NSArray::array();
@@ -150,10 +148,10 @@ NSRef<NSObject> StyleRows(const CustomStyleVectorValue& styles)
         row->setObjectForKey(Text(s.displayName), "displayName");
         row->setObjectForKey(Text(s.styleName), "internalStyleName");
         row->setObjectForKey(Number(int32_t(s.commandID)), "commandID");
-        row->setObjectForKey(Number(s.isGroup), "isGroup");
-        row->setObjectForKey(Number(s.isDefault), "isDefault");
-        row->setObjectForKey(Number(s.isSelected), "isSelected");
-        row->setObjectForKey(Number(s.isModified), "isModified");
+        row->setObjectForKey(NSNumber::numberWithBool(s.isGroup), "isGroup");
+        row->setObjectForKey(NSNumber::numberWithBool(s.isDefault), "isDefault");
+        row->setObjectForKey(NSNumber::numberWithBool(s.isSelected), "isSelected");
+        row->setObjectForKey(NSNumber::numberWithBool(s.isModified), "isModified");
         row->setObjectForKey(Number(s.objectType), "objectTypeId");
         rows->addObject(row);
     }
@@ -165,11 +163,19 @@ NSRef<NSObject> StyleRows(const CustomStyleVectorValue& styles)
 TNPropertyModelMac::TNPropertyModelMac() : m_tabInfos(NSArray::array())
 {
     Listen(true);
+    Vireo::SystemFontManager::InstalledFontsSubject().Register(this, true, nullptr);
+    // Fonts installed while the program was in the background count on its return.
+    m_activeObserver = NSNotificationCenter::defaultCenter().addObserverForName(
+        NSApplicationDidBecomeActiveNotification, nullptr,
+        [](NSNotification&) { Vireo::SystemFontManager::CheckForInstalledFontChanges(); });
     repopulateTabInfos();
 }
 
 TNPropertyModelMac::~TNPropertyModelMac()
 {
+    if (m_activeObserver)
+        NSNotificationCenter::defaultCenter().removeObserver(m_activeObserver.get());
+    Vireo::SystemFontManager::InstalledFontsSubject().UnRegister(this);
     if (m_connected)
         Listen(false);
 }
@@ -247,7 +253,7 @@ void TNPropertyModelMac::setDocWindow(DSDocWindow* window)
 NSRef<NSObject> TNPropertyModelMac::ValueOf(const PropBase& prop) const
 {
     switch (prop.GetType()) {
-    case 1: return Number(prop.GetValueBool());
+    case 1: return NSNumber::numberWithBool(prop.GetValueBool());
     case 3: return Number(prop.GetValueChar());
     case 4: return Number(PropUIAdp::ConvertToUChar(prop));
     case 5: return Number(prop.GetValueShort());
@@ -278,7 +284,7 @@ NSRef<NSObject> TNPropertyModelMac::ValueOf(const PropBase& prop) const
         for (const auto& [key, name] : prop.GetValueCatalogMemberVector()) {
             NSRef<NSDictionary> row = NSMake<NSDictionary>();
             row->setObjectForKey(Text(name), "name");
-            row->setObjectForKey(Number(double(key.GetSerialKeyValue())), "key");
+            row->setObjectForKey(NSNumber::numberWithUnsignedLongLong(key.GetSerialKeyValue()), "key");
             rows->addObject(row);
         }
         return rows;
@@ -287,7 +293,7 @@ NSRef<NSObject> TNPropertyModelMac::ValueOf(const PropBase& prop) const
         const uint64_t serial = prop.GetValueListKey().GetSerialKeyValue();
         if (!doesValueListExist(serial))
             return NSRef<NSObject>(NSMultipleValuesMarker());
-        return Number(double(serial));
+        return NSNumber::numberWithUnsignedLongLong(serial);
     }
     case 18: return NSColorWithXColorRef(prop.GetValueUInt());
     case 19: {
@@ -473,7 +479,17 @@ bool TNPropertyModelMac::Store(PropBase& prop, NSObject* value)
             return applyTabInfoProperty(*tabs);
         return false;
     case 17:
-        // Serial keys are whole numbers below 2^53, where a double is exact.
+        // An integer number gives its serial exactly; a double only below
+        // 2^53, where it is exact.
+        if (auto* whole = NSDynamicCast<NSNumber>(value); whole && whole->kind() == NSNumber::Kind::UnsignedInteger) {
+            prop.SetValueListKey(Vireo::HBAbstractKey::Serial(whole->unsignedLongLongValue()));
+            return true;
+        } else if (whole && whole->kind() == NSNumber::Kind::Integer) {
+            if (whole->longLongValue() < 0)
+                return false;
+            prop.SetValueListKey(Vireo::HBAbstractKey::Serial(uint64_t(whole->longLongValue())));
+            return true;
+        }
         if (!number || !std::isfinite(*number) || *number < 0 || *number >= 9007199254740992.0
             || std::trunc(*number) != *number)
             return false;
@@ -642,6 +658,10 @@ void TNPropertyModelMac::update(PropBase& prop)
 
 void TNPropertyModelMac::Update(Vireo::NotificationSubject* subject, void*)
 {
+    if (subject == &Vireo::SystemFontManager::InstalledFontsSubject()) {
+        rebuildFontList();
+        return;
+    }
     if (auto* prop = dynamic_cast<PropBase*>(subject))
         update(*prop);
 }
@@ -740,9 +760,16 @@ void TNPropertyModelMac::addTabInfo()
     didChangeValueForKey(PropBase::kPgfTabStops);
 }
 
+NSRef<NSArray> TNPropertyModelMac::tabDescriptors()
+{
+    NSRef<NSArray> descriptors = NSArray::array();
+    descriptors->addObject(NSSortDescriptor::sortDescriptorWithKeyAscending(tabSortKey(), true));
+    return descriptors;
+}
+
 void TNPropertyModelMac::removeTabInfoAtArrangedIndexes(const NSIndexSet& indexes)
 {
-    SortRows(*m_tabInfos);
+    m_tabInfos->sortUsingDescriptors(*tabDescriptors());
     for (auto it = indexes.indexes().rbegin(); it != indexes.indexes().rend(); ++it)
         m_tabInfos->removeObjectAtIndex(*it);
     applyTabInfoProperty(*m_tabInfos);

@@ -117,10 +117,48 @@ void TNXIViewColorWell::performClick(NSObject*)
 {
     NSColorPanel* panel = NSColorPanel::sharedColorPanel();
     panel->setShowsAlpha(colorPanelShowsAlpha());
+    closePalette();
+    if (m_useModalColorPanelLoop) {
+        doModal();
+        return;
+    }
+    activate(true);
     if (!m_value.none)
         panel->setColor(NSColorWithTNStyleColor(m_value));
-    closePalette();
-    panel->orderFront(this);
+}
+
+void TNXIViewColorWell::doModal()
+{
+    NSRef<TNXIViewColorWell> keep(this);
+    NSColorPanel* panel = NSColorPanel::sharedColorPanel();
+    panel->setShowsAlpha(colorPanelShowsAlpha());
+    activate(true);
+    if (!m_value.none)
+        panel->setColor(NSColorWithTNStyleColor(m_value));
+    m_openModal = true;
+    // Closing the panel (Escape, its close button) ends the run.
+    NSApplication::sharedApplication().runModalForWindow(panel);
+    m_openModal = false;
+    if (panel->isVisible())
+        panel->orderOut(this);
+    deactivate();
+}
+
+void TNXIViewColorWell::changeColor(NSObject* sender)
+{
+    auto* panel = NSDynamicCast<NSColorPanel>(sender);
+    if (!panel || !panel->color())
+        return;
+    NSRef<TNXIViewColorWell> keep(this);
+    Vireo::TNStyle::Color chosen = TNStyleColorValue(panel->color());
+    if (chosen.none)
+        return;
+    if (m_noTransparency)
+        chosen.alpha = 1;
+    if (m_colorChanged)
+        m_colorChanged(chosen);
+    setColorValue(chosen);
+    sendAction(action(), target());
 }
 
 void TNXIViewColorWell::colorSelected(NSObject* sender)

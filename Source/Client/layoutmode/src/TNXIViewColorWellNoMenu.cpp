@@ -6,11 +6,8 @@ NS_DEFINE_CLASS_FACTORY(TNXIViewColorWellNoMenu, NSColorWell, nullptr)
 
 void TNXIViewColorWellNoMenu::activate()
 {
-    NSColorPanel* panel = NSColorPanel::sharedColorPanel();
-    panel->setShowsAlpha(true);
-    if (color())
-        panel->setColor(NSRef<NSColor>(color()));
-    panel->orderFront(this);
+    NSColorPanel::sharedColorPanel()->setShowsAlpha(true);
+    NSColorWell::activate(true);
 }
 
 void TNXIViewColorWellNoMenu::mouseDown(NSEvent&)

@@ -54,6 +54,7 @@
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSButton.h"
 #include "AppKit/NSColor.h"
+#include "AppKit/NSColorPanel.h"
 #include "AppKit/NSColorWell.h"
 #include "AppKit/NSControl.h"
 #include "AppKit/NSEvent.h"
@@ -1926,14 +1927,20 @@ TEST_F(TableMenuTest, ThePartColourDialogSetsAColourAndCancelChangesNothing)
     ASSERT_TRUE(before);
 
     double startRed = -1;
+    bool panelEditsTheWell = false;
     NSModalAnswers::push({ NSModalResponseCancel, 0, [&](NSWindow* w) {
         auto* well = NSDynamicCast<NSColorWell>(w->contentView()->viewWithTag(kColorWellTag));
         startRed = well->color()->redComponent();
+        NSColorPanel* colors = NSColorPanel::sharedColorPanel();
+        panelEditsTheWell = colors->isVisible() && colors->target() == well && !colors->showsAlpha();
         well->setColor(NSColor::colorWithDeviceRed(0.1, 0.2, 0.3, 1));
     } });
     TABLE_HandleCommand(*m_w, 50248);
     EXPECT_EQ(NSModalAnswers::count(), 0u) << "the dialog ran";
     NSModalAnswers::clear();
+    EXPECT_TRUE(panelEditsTheWell) << "the colour panel, without opacity, edits the dialog's well";
+    EXPECT_FALSE(NSColorPanel::sharedColorPanel()->isVisible());
+    EXPECT_EQ(NSColorPanel::sharedColorPanel()->target(), nullptr);
     EXPECT_NEAR(startRed, IColorPalette::ColorForIndex(37).red, 1 / 255.0);
     auto after = Stored();
     ASSERT_TRUE(after);

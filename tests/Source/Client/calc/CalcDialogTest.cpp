@@ -24,13 +24,20 @@
 #include "AppKit/NSBeep.h"
 #include "AppKit/NSButton.h"
 #include "AppKit/NSColor.h"
+#include "AppKit/NSEvent.h"
+#include "AppKit/NSFontManager.h"
+#include "AppKit/NSFontPanel.h"
 #include "AppKit/NSPopUpButton.h"
 #include "AppKit/NSScrollView.h"
 #include "AppKit/NSSplitView.h"
+#include "AppKit/NSTableView.h"
 #include "AppKit/NSUserDefaults.h"
 #include "AppKit/NSWindow.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -433,6 +440,136 @@ TEST_F(CalcDialogTest, TheCompletionFontIsKeptForLaterDialogs)
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->familyName(), "DejaVu Sans Mono");
     EXPECT_EQ(kept->pointSize(), 14);
+    NSUserDefaults::standardUserDefaults().removeObjectForKey(SEScriptEditorCalcModelAdapter::kFontKey);
+}
+
+// Command-T in the formula opens the shared font panel on the formula's
+// font; it takes clicks while the dialog runs. Its choice is the formula's
+// and the completion list's font, stored in the preferences file, and the
+// next dialog opens with it. Escape closes the panel without a change.
+TEST_F(CalcDialogTest, TheFontPanelsChoiceIsTheFormulaFontAndTheNextDialogsFont)
+{
+    NSUserDefaults::standardUserDefaults().removeObjectForKey(SEScriptEditorCalcModelAdapter::kFontKey);
+    ScriptingCalcModel model(*user, u"Upp", 1);
+    const std::string family = "DejaVu Sans Mono";
+    NSFontManager& fonts = NSFontManager::sharedFontManager();
+    const std::vector<std::string> families = fonts.availableFontFamilies();
+    ASSERT_NE(std::find(families.begin(), families.end(), family), families.end()) << "fc-list names it";
+    ASSERT_TRUE(std::is_sorted(families.begin(), families.end()));
+    const std::vector<std::string> faces = fonts.availableMembersOfFontFamily(family);
+    ASSERT_FALSE(faces.empty());
+    EXPECT_EQ(faces[0], "Regular") << "the plain face, which the font calls Book, is first";
+    EXPECT_NE(std::find(faces.begin(), faces.end(), "Bold"), faces.end());
+    EXPECT_TRUE(fonts.availableMembersOfFontFamily("No Such Family Here").empty());
+
+    // A click on a row of one of the panel's lists, through the event queue.
+    auto clickRow = [&](NSTableView& list, NSInteger row) {
+        const CGPoint inList = { 10, list.bounds().size.height - NSTableView::kHeaderHeight - (double(row) + 0.5) * list.rowHeight() };
+        ASSERT_EQ(list.rowAtPoint(inList), row);
+        const CGPoint at = list.convertPointToView(inList, nullptr);
+        ASSERT_EQ(list.window()->contentView()->hitTest(at), &list) << "the row is in sight";
+        app.mouseDown(*list.window(), at);
+        app.mouseUp(*list.window(), at);
+    };
+    auto sizeRow = [](double size) {
+        const auto& sizes = NSFontPanel::standardSizes();
+        return NSInteger(std::find(sizes.begin(), sizes.end(), size) - sizes.begin());
+    };
+    int steps = 0;
+    bool result = Run(model,
+        { [&](CalcDialogControllerMac& dialog) {
+             ++steps;
+             NSFont* font = dialog.calcFormulaEdit()->font();
+             ASSERT_NE(font, nullptr);
+             EXPECT_EQ(font->familyName(), "Menlo");
+             EXPECT_EQ(font->pointSize(), 11);
+             dialog.window()->makeFirstResponder(dialog.calcFormulaEdit());
+             app.keyDown("t", 17, NSEventModifierFlagCommand, "t");
+         },
+            [&](CalcDialogControllerMac& dialog) {
+                ++steps;
+                EXPECT_EQ(Formula(dialog), "Upp") << "the key typed nothing";
+                ASSERT_TRUE(NSFontPanel::sharedFontPanelExists());
+                NSFontPanel& panel = *NSFontPanel::sharedFontPanel();
+                EXPECT_TRUE(panel.isVisible());
+                EXPECT_TRUE(panel.isKeyWindow());
+                EXPECT_TRUE(panel.worksWhenModal());
+                EXPECT_TRUE(panel.isEnabled());
+                EXPECT_EQ(panel.delegate(), static_cast<NSFontPanel::Delegate*>(&dialog));
+                EXPECT_EQ(dialog.validModesForFontPanel(panel), 7u);
+                for (NSTableView* list : { panel.familyList(), panel.faceList(), panel.sizeList() })
+                    EXPECT_FALSE(list->isHidden());
+                EXPECT_EQ(panel.sizeList()->selectedRow(), sizeRow(11)) << "the panel shows the formula's size";
+                // Escape orders the panel out and changes nothing.
+                app.keyDown("\x1b", 53);
+            },
+            [&](CalcDialogControllerMac& dialog) {
+                ++steps;
+                NSFontPanel& panel = *NSFontPanel::sharedFontPanel();
+                EXPECT_FALSE(panel.isVisible());
+                EXPECT_EQ(dialog.calcFormulaEdit()->font()->familyName(), "Menlo");
+                dialog.showFontPanel();
+                ASSERT_TRUE(panel.isVisible());
+                const auto& all = panel.families();
+                const NSInteger row = NSInteger(std::find(all.begin(), all.end(), family) - all.begin());
+                // The wheel brings the family's row into sight; clicks choose it and the size.
+                NSTableView& list = *panel.familyList();
+                const CGPoint over = list.convertPointToView({ 10, list.bounds().size.height - 30 }, nullptr);
+                app.inject(NSEvent::scrollEvent(over, 0, app.now(), panel.windowNumber(), 0,
+                    -(double(row) * list.rowHeight())));
+            },
+            [&](CalcDialogControllerMac&) {
+                ++steps;
+                NSFontPanel& panel = *NSFontPanel::sharedFontPanel();
+                const auto& all = panel.families();
+                const NSInteger row = NSInteger(std::find(all.begin(), all.end(), family) - all.begin());
+                clickRow(*panel.familyList(), row);
+                clickRow(*panel.sizeList(), sizeRow(14));
+            },
+            [&](CalcDialogControllerMac& dialog) {
+                ++steps;
+                NSFontPanel& panel = *NSFontPanel::sharedFontPanel();
+                EXPECT_EQ(panel.faceList()->selectedRow(), 0) << "the new family's plain face";
+                NSFont* font = dialog.calcFormulaEdit()->font();
+                ASSERT_NE(font, nullptr);
+                EXPECT_EQ(font->familyName(), family);
+                EXPECT_EQ(font->faceName(), "");
+                EXPECT_EQ(font->pointSize(), 14);
+                NSInteger index = -1;
+                auto entries = NSMake<SEScriptEditorCalcModelAdapter>(&model)->calcCompletionSelectionAtIndex(u"Upp", 3, &index);
+                ASSERT_FALSE(entries.empty());
+                EXPECT_EQ(entries[0]->font->familyName(), family) << "the completion list's font";
+            } });
+    EXPECT_FALSE(result);
+    EXPECT_EQ(steps, 5);
+    EXPECT_FALSE(NSFontPanel::sharedFontPanel()->isVisible()) << "the panel goes with its dialog";
+    EXPECT_EQ(NSFontManager::sharedFontManager().target(), nullptr);
+
+    // The preferences file holds the font.
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    ASSERT_NE(config, nullptr);
+    std::string stored;
+    for (const auto& entry : std::filesystem::directory_iterator(config))
+        if (entry.path().extension() == ".prefs") {
+            std::ifstream in(entry.path());
+            for (std::string line; std::getline(in, line);)
+                if (line.rfind(SEScriptEditorCalcModelAdapter::kFontKey, 0) == 0)
+                    stored += line + "\n";
+        }
+    EXPECT_NE(stored.find(family), std::string::npos) << stored;
+    EXPECT_NE(stored.find("14"), std::string::npos) << stored;
+
+    // The next dialog, after the preferences are read again, opens with it.
+    CFPreferencesResetAll();
+    result = Run(model, { [&](CalcDialogControllerMac& dialog) {
+        ++steps;
+        NSFont* font = dialog.calcFormulaEdit()->font();
+        ASSERT_NE(font, nullptr);
+        EXPECT_EQ(font->familyName(), family);
+        EXPECT_EQ(font->pointSize(), 14);
+    } });
+    EXPECT_FALSE(result);
+    EXPECT_EQ(steps, 6);
     NSUserDefaults::standardUserDefaults().removeObjectForKey(SEScriptEditorCalcModelAdapter::kFontKey);
 }
 

@@ -21,6 +21,9 @@
 #include "AppKit/NSNumber.h"
 #include "AppKit/NSColorPanel.h"
 #include "AppKit/NSColorPicker.h"
+#include "AppKit/NSEvent.h"
+#include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSTextField.h"
 #include "AppKit/NSScreen.h"
 #include "AppKit/NSWindow.h"
 #include "CoreGraphics/CGContext.h"
@@ -32,7 +35,8 @@ namespace {
 TEST(ColorWellVariantsTest, EachVariantMadeByNameCarriesItsPaletteFlags)
 {
     // The other colour: 'a' the panel with opacity, 'o' without, 'm' the
-    // modal chooser.
+    // modal chooser, 'l' the panel with opacity in a modal run (ended here
+    // by closing the panel).
     const struct {
         const char* name;
         int hex, themes;
@@ -45,7 +49,7 @@ TEST(ColorWellVariantsTest, EachVariantMadeByNameCarriesItsPaletteFlags)
         { "TNXIViewColorWellWithModalColorPicker", 0, 0, false, false, false, 'm' },
         { "TNXIViewColorWellWithModalColorPickerNoHexNoThemes", -1, -1, false, false, false, 'm' },
         { "TNXIViewColorWellWithModalColorPickerNoHexNoThemesNoTransparency", -1, -1, true, false, false, 'm' },
-        { "TNXIViewColorWellSpecialColorPanelLoop", 0, 0, false, false, true, 'a' },
+        { "TNXIViewColorWellSpecialColorPanelLoop", 0, 0, false, false, true, 'l' },
         { "TNXIViewColorWellNoOpacity", 0, 0, true, false, false, 'o' },
         { "TNXIViewColorWellNoOpacityUseNegativeColor", 0, 0, true, true, false, 'o' },
     };
@@ -72,11 +76,28 @@ TEST(ColorWellVariantsTest, EachVariantMadeByNameCarriesItsPaletteFlags)
         NSColorPanel* panel = NSColorPanel::sharedColorPanel();
         panel->setShowsAlpha(c.other == 'o');
         panel->close();
+        bool shownInTheRun = false, alphaInTheRun = false;
+        if (c.other == 'l')
+            NSModalAnswers::push({ NSModalResponseAbort, 0, [&](NSWindow* w) {
+                shownInTheRun = w == panel && panel->isVisible() && well->isOpenModal();
+                alphaInTheRun = panel->showsAlpha();
+                panel->close();
+            } });
         well->performClick(nullptr);
         EXPECT_EQ(NSColorPicker::answerCount(), c.other == 'm' ? 0u : 1u) << "the chooser ran";
+        if (c.other == 'l') {
+            EXPECT_TRUE(shownInTheRun) << "the panel ran modally";
+            EXPECT_TRUE(alphaInTheRun);
+            EXPECT_FALSE(panel->isVisible());
+            EXPECT_FALSE(well->isOpenModal());
+            continue;
+        }
         EXPECT_EQ(panel->isVisible(), c.other != 'm') << "the panel shown";
-        if (c.other != 'm')
+        if (c.other != 'm') {
             EXPECT_EQ(panel->showsAlpha(), c.other == 'a');
+            EXPECT_EQ(panel->target(), well) << "the panel edits the well";
+        }
+        well->deactivate();
     }
     NSColorPicker::clearAnswers();
     NSRef<NSObject> plain = NSClassFromString("TNXIViewColorWellNoMenu")->createInstance();
@@ -232,6 +253,80 @@ TEST(ColorWellVariantsTest, TheModalPickerVariantsTakeAnOpaqueColourAndCancelCha
         const Vireo::TNStyle::Color c = well->colorValue();
         EXPECT_EQ(TruncatedHex(*NSColorWithTNStyleColor(c)), 0xFF8000FFu) << "the high bytes, opaque";
         EXPECT_EQ(c.alpha, 1.0f);
+    }
+}
+
+}
+
+namespace {
+
+// The special well's other colour runs the colour panel, a window of its
+// own, modally: digits typed and Return give the well the colour (stored
+// and the action sent); Escape or closing the panel ends the run and
+// changes nothing more; digits that are no colour change nothing.
+TEST(ColorWellVariantsTest, TheSpecialPanelLoopGivesTheChosenColourAndEndsOnEscapeOrClose)
+{
+    tn::test::HeadlessApp app;
+    NSApplication::sharedApplication();
+    const Vireo::TNStyle::Color start { 0.2f, 0.4f, 0.6f, 1 };
+    const struct {
+        const char* name;
+        const char* digits; // typed, then Return; none: nothing typed
+        bool escape;        // ends by Escape, else by closing the panel
+        uint32_t hex;       // the well's colour after the run
+        size_t stored;
+    } cases[] = {
+        { "a colour, then Escape", "#CC3300", true, 0xCC3300FF, 1 },
+        { "a colour, then close", "00FF7f", false, 0x00FF7FFF, 1 },
+        { "Escape alone", nullptr, true, 0x336699FF, 0 },
+        { "close alone", nullptr, false, 0x336699FF, 0 },
+        { "no colour in the digits", "12G45Z", true, 0x336699FF, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto window = NSMake<NSWindow>(CGRectMake(100, 300, 200, 100));
+        NSRef<NSObject> made = NSClassFromString("TNXIViewColorWellSpecialColorPanelLoop")->createInstance();
+        NSRef<TNXIViewColorWell> well(NSDynamicCast<TNXIViewColorWell>(made.get()));
+        ASSERT_TRUE(well);
+        well->setFrame(CGRectMake(20, 40, 44, 24));
+        window->contentView()->addSubview(well);
+        window->makeKeyAndOrderFront(nullptr);
+        well->setColorValue(start);
+        std::vector<Vireo::TNStyle::Color> stored;
+        well->setColorChanged([&](const Vireo::TNStyle::Color& color) { stored.push_back(color); });
+        NSColorPanel* panel = NSColorPanel::sharedColorPanel();
+        std::string shownAtStart;
+        bool keyInTheRun = false, runningAfterTheEnd = false;
+        app.at(1, [&] {
+            shownAtStart = panel->hexField()->stringValue();
+            keyInTheRun = panel->isKeyWindow() && well->isOpenModal();
+            if (c.digits) {
+                panel->makeFirstResponder(panel->hexField());
+                panel->hexField()->selectText();
+                for (const char* d = c.digits; *d; ++d)
+                    app.keyDown(std::string(1, *d));
+                app.keyDown("\r", 36);
+            }
+        });
+        app.at(2, [&] {
+            if (c.escape)
+                app.keyDown("\x1b", 53);
+            else
+                panel->close();
+        });
+        // Would run only while the panel still runs.
+        app.at(3, [&, w = well] { runningAfterTheEnd = w->isOpenModal(); });
+        well->performClick(nullptr);
+        EXPECT_EQ(shownAtStart, "336699") << "the panel opens on the well's colour";
+        EXPECT_TRUE(keyInTheRun);
+        EXPECT_FALSE(well->isOpenModal());
+        EXPECT_FALSE(panel->isVisible());
+        EXPECT_EQ(panel->target(), nullptr) << "the panel lets the well go";
+        EXPECT_EQ(TruncatedHex(*NSColorWithTNStyleColor(well->colorValue())), c.hex);
+        EXPECT_EQ(stored.size(), c.stored);
+        app.runFor(2);
+        EXPECT_FALSE(runningAfterTheEnd);
+        window->close();
     }
 }
 

@@ -15,6 +15,7 @@
 #include "layoutmode/InspectorWindowUI.h"
 #include "layoutmode/LAY_TabOrder.h"
 #include "layoutmode/SelectionPropMgr.h"
+#include "layoutmode/NSColorIGColor.h"
 #include "layoutmode/SwatchPaletteView.h"
 #include "layoutmode/TNDataFormattingNumberInspectorViewController.h"
 #include "layoutmode/TNDataFormattingTimeInspectorViewController.h"
@@ -26,6 +27,8 @@
 #include "AppKit/CGWindowCapture.h"
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSButton.h"
+#include "AppKit/NSColorPanel.h"
+#include "AppKit/NSTextField.h"
 #include "AppKit/NSMenu.h"
 #include "AppKit/NSNotificationCenter.h"
 #include "AppKit/NSPopUpButton.h"
@@ -261,6 +264,57 @@ TEST_F(InspectorWindowTest, TheFillWellsSwatchFillsTheSelectionAndShowsItsColour
     const uint32_t pixel = image->PixelAt(2, 2) & 0xFFFFFF;
     auto byte = [](float v) { return uint32_t(std::lround(v * 255)); };
     EXPECT_EQ(pixel, byte(expected.red) << 16 | byte(expected.green) << 8 | byte(expected.blue));
+}
+
+// The palette's Other colour… opens the colour panel, a window of its own,
+// on the well's colour; digits and Return there fill the selection as one
+// undo step, and Escape closes the panel without another change.
+TEST_F(InspectorWindowTest, OtherColourOpensTheColourPanelWhoseChoiceFillsTheSelection)
+{
+    Select({ kLastName });
+    TNInspectorWindowController& inspector = Open();
+    inspector.selectTab(2);
+    auto* well = NSDynamicCast<TNXIViewColorWell>(inspector.controlWithTag(301));
+    ASSERT_NE(well, nullptr);
+    NSWindow& window = *inspector.window();
+    window.makeKeyAndOrderFront(nullptr);
+    const CGPoint centre = well->convertPointToView({ 22, 12 }, nullptr);
+    m_app.mouseDown(window, centre);
+    m_app.mouseUp(window, centre);
+    m_app.runFor(0.01);
+    SwatchPaletteView* palette = well->palette();
+    ASSERT_TRUE(palette && palette->otherColorButton());
+    NSButton& other = *palette->otherColorButton();
+    const CGPoint at = other.convertPointToView({ other.bounds().size.width / 2, other.bounds().size.height / 2 }, nullptr);
+    NSWindow& popover = *palette->window();
+    m_app.mouseDown(popover, at);
+    m_app.mouseUp(popover, at);
+    m_app.runFor(0.01);
+    EXPECT_FALSE(well->popover()) << "the palette gives way to the panel";
+    NSColorPanel& panel = *NSColorPanel::sharedColorPanel();
+    ASSERT_TRUE(panel.isVisible());
+    EXPECT_EQ(panel.target(), well) << "the panel edits this well";
+    EXPECT_TRUE(panel.showsAlpha());
+
+    const size_t steps = Steps();
+    panel.makeKeyAndOrderFront(nullptr);
+    panel.makeFirstResponder(panel.hexField());
+    panel.hexField()->selectText();
+    for (char c : std::string("1A2B3C"))
+        m_app.keyDown(std::string(1, c));
+    m_app.keyDown("\r", 36);
+    m_app.runFor(0.01);
+    const Vireo::TNStyle::Value* fill
+        = Object(kLastName).GetStyle().local.Get(Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal, Vireo::TNStyle::kBackgroundColor);
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(TruncatedHex(*NSColorWithTNStyleColor(std::get<Vireo::TNStyle::Color>(*fill))), 0x1A2B3CFFu);
+    EXPECT_EQ(Steps(), steps + 1);
+
+    m_app.keyDown("\x1b", 53);
+    m_app.runFor(0.01);
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_EQ(Steps(), steps + 1) << "closing changes nothing";
+    well->deactivate();
 }
 
 TEST_F(InspectorWindowTest, TheControlsRestOutsideLayoutModeAndWhileTheTabOrderIsEdited)

@@ -8,6 +8,8 @@
 #include "app/MenuState.h"
 #include "browse/ActiveObject.h"
 #include "browse/BRWS.h"
+#include "browse/CParagraphFormatDlog.h"
+#include "browse/FRMT.h"
 #include "docwindow/CVRulerView.h"
 #include "docwindow/RulerViewController.h"
 #include "docwindow/ScrollerViewController.h"
@@ -16,6 +18,7 @@
 #include "layoutmode/DocWindowPropMgr.h"
 #include "layoutmode/LAY.h"
 #include "layoutmode/LAY_NewObject.h"
+#include "layoutmode/LMU_ParagraphFormatCommand.h"
 #include "layoutmode/LayoutObjectAnalyzer.h"
 #include "layoutmode/PropDateFormatter.h"
 #include "layoutmode/PropFieldFormatter.h"
@@ -34,6 +37,7 @@
 
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 
+#include "AppKit/NSButton.h"
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSNumber.h"
@@ -391,6 +395,49 @@ TEST_F(SelectionPropMgrTest, TheParagraphDialogsAlignmentIsStoredForTheStateShow
         for (const auto& [st, before] : others)
             EXPECT_EQ(align(st), before) << "state " << int(st);
         EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps + 1);
+    }
+    selection.SetState(S::kNormal);
+}
+
+// The Paragraph dialog opens on the alignment of the state the selection
+// shows, and OK without a change leaves every state as it was.
+TEST_F(SelectionPropMgrTest, TheParagraphDialogShowsTheAlignmentOfTheStateShown)
+{
+    using P = Vireo::ParagraphStyle;
+    using S = Vireo::TNStyle;
+    ASSERT_FALSE(m_w->OpenLayout(true));
+    const LO::Key label = 5;
+    const std::map<S::State, P::Justification> stored = {
+        { S::kNormal, P::kLeft }, { S::kHover, P::kRight }, { S::kPressed, P::kCenter }, { S::kFocus, P::kFull }
+    };
+    for (const auto& [state, j] : stored)
+        LMU_ParagraphFormatCommand::SetAlignment(Object(label), state, j);
+    auto align = [&](S::State state) {
+        const S::Value* v = Object(label).GetStyle().local.Get(S::kSelf, state, S::kTextAlign);
+        return v && std::holds_alternative<std::string>(*v) ? std::get<std::string>(*v) : std::string("unset");
+    };
+    std::map<S::State, std::string> before;
+    for (const auto& entry : stored)
+        before[entry.first] = align(entry.first);
+    SelectionViewManager& selection = *m_w->GetSelectionViewManager();
+    Select({ label });
+    for (const auto& [state, j] : stored) {
+        SCOPED_TRACE(int(state));
+        selection.SetState(state);
+        int shown = -1;
+        NSModalAnswers::push({ 1, 0, [&](NSWindow* w) {
+            for (int i = 0; i < 4; ++i) {
+                auto* radio = NSDynamicCast<NSButton>(w->contentView()->viewWithTag(CParagraphFormatDlog::kAlignment + i));
+                ASSERT_NE(radio, nullptr) << i;
+                if (radio->state() == NSControlStateValueOn)
+                    shown = i;
+            }
+        } });
+        FRMT_SetParagraphFormat(*m_w, false, false);
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(shown, int(j) - 1);
+        for (const auto& entry : stored)
+            EXPECT_EQ(align(entry.first), before[entry.first]) << "state " << int(entry.first);
     }
     selection.SetState(S::kNormal);
 }

@@ -20,12 +20,24 @@
 #include "AppKit/NSDictionary.h"
 #include "AppKit/NSIndexSet.h"
 #include "AppKit/NSKeyValueBinding.h"
+#include "AppKit/NSApplicationDelegate.h"
+#include "AppKit/NSNotificationCenter.h"
 #include "AppKit/NSNumber.h"
 #include "AppKit/NSString.h"
 #include "AppKit/NSTextField.h"
 #include "AppKit/NSValue.h"
 
+#include "TempDir.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -338,6 +350,32 @@ TEST_F(TNPropertyModelMacTest, ValuesConvertByTypeBothWays)
     EXPECT_TRUE(m_model->doesValueListExist(12));
     EXPECT_FALSE(m_model->doesValueListExist(13));
 
+    // Keys past 2^53, where a double loses the last digits, travel as whole
+    // numbers both ways; a double there is still refused.
+    const uint64_t big = (uint64_t(1) << 53) + 1;
+    P(PropBase::kDocWindowValueLists).SetValueCatalogMemberVector({ { Vireo::HBAbstractKey::Serial(big), u"Big" },
+        { Vireo::HBAbstractKey::Serial(big + 2), u"Bigger" } });
+    P(PropBase::kFieldValueListKey).PrepareForUpdate();
+    P(PropBase::kFieldValueListKey).AddValueListKey(Vireo::HBAbstractKey::Serial(big));
+    P(PropBase::kFieldValueListKey).FinalizeAfterUpdate();
+    const NSRef<NSObject> bigRead = Read("FieldValueListKey.value");
+    auto* bigKey = NSDynamicCast<NSNumber>(bigRead.get());
+    ASSERT_NE(bigKey, nullptr);
+    EXPECT_EQ(bigKey->unsignedLongLongValue(), big);
+    const NSRef<NSObject> bigLists = Read("DocWindowValueLists.value");
+    auto* bigRows = NSDynamicCast<NSArray>(bigLists.get());
+    ASSERT_TRUE(bigRows && bigRows->count() == 2);
+    auto* bigRow = NSDynamicCast<NSDictionary>(bigRows->objectAtIndex(1));
+    ASSERT_NE(bigRow, nullptr);
+    auto* rowKey = NSDynamicCast<NSNumber>(bigRow->objectForKey("key"));
+    ASSERT_NE(rowKey, nullptr);
+    EXPECT_EQ(rowKey->unsignedLongLongValue(), big + 2);
+    EXPECT_TRUE(Commit(NSNumber::numberWithUnsignedLongLong(big + 2), "FieldValueListKey.value"));
+    EXPECT_EQ(P(PropBase::kFieldValueListKey).GetValueListKey().GetSerialKeyValue(), big + 2);
+    EXPECT_FALSE(m_model->setValueForKeyPath(Num(double(big + 2)).get(), "FieldValueListKey.value"));
+    EXPECT_FALSE(m_model->setValueForKeyPath(NSNumber::numberWithLongLong(-3).get(), "FieldValueListKey.value"));
+    EXPECT_EQ(P(PropBase::kFieldValueListKey).GetValueListKey().GetSerialKeyValue(), big + 2);
+
     // Style rows.
     CustomStylePropModel style;
     style.displayName = u"Heading";
@@ -566,6 +604,69 @@ TEST_F(TNPropertyModelMacLiveTest, FontIndexesFollowTheFontListAndWriteTheFilesF
     EXPECT_EQ(model->valueForKeyPath("textStyleIndex").get(), NSMultipleValuesMarker()) << "weights differ";
     group.ObserveAllChanges(&m_w->GetSelectionPropMgr());
     model->disconnectFromModel();
+}
+
+// A font installed while the program runs joins the font list when the
+// program becomes active again, announced once; with nothing installed the
+// list is not rebuilt.
+TEST_F(TNPropertyModelMacLiveTest, AFontInstalledWhileTheProgramRunsJoinsTheFontListOnItsReturn)
+{
+    namespace fs = std::filesystem;
+    const fs::path system = "/usr/share/fonts/truetype/dejavu";
+    ASSERT_TRUE(fs::exists(system / "DejaVuSerif.ttf"));
+    tn::test::TempDir dir;
+    fs::create_directories(dir / "fonts");
+    fs::copy_file(system / "DejaVuSans.ttf", dir / "fonts" / "DejaVuSans.ttf");
+    {
+        std::ofstream conf(dir / "fonts.conf");
+        conf << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << (dir / "fonts").string() << "</dir><cachedir>"
+             << (dir / "cache").string() << "</cachedir></fontconfig>\n";
+    }
+    const char* before = std::getenv("FONTCONFIG_FILE");
+    const std::string saved = before ? before : "";
+    setenv("FONTCONFIG_FILE", (dir / "fonts.conf").c_str(), 1);
+    ASSERT_TRUE(FcInitReinitialize());
+    const std::time_t loaded = std::time(nullptr);
+    TNFontListBridge::sharedBridge().rebuildFontList();
+
+    NSRef<TNPropertyModelMac> model = TNPropertyModelMac::initWithDocWindow(m_w);
+    int announced = 0;
+    model->addObserverForKeyPath("fontList", [&](const std::string&) { ++announced; });
+    auto listed = [&](const std::string& family) {
+        const NSRef<NSObject> list = model->valueForKeyPath("fontList");
+        auto* names = NSDynamicCast<NSArray>(list.get());
+        for (size_t i = 0; names && i < names->count(); ++i)
+            if (TextOf(NSRef<NSObject>(names->objectAtIndex(i))) == family)
+                return true;
+        return false;
+    };
+    auto becomeActive = [] {
+        NSNotificationCenter::defaultCenter().postNotificationName(NSApplicationDidBecomeActiveNotification);
+    };
+    EXPECT_TRUE(listed("DejaVu Sans"));
+    EXPECT_FALSE(listed("DejaVu Serif"));
+    becomeActive();
+    EXPECT_EQ(announced, 0) << "nothing was installed";
+
+    // The font folder's change is seen from the second after the fonts were read.
+    for (int i = 0; i < 300 && std::time(nullptr) <= loaded; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_GT(std::time(nullptr), loaded);
+    fs::copy_file(system / "DejaVuSerif.ttf", dir / "fonts" / "DejaVuSerif.ttf");
+    becomeActive();
+    EXPECT_EQ(announced, 1);
+    EXPECT_TRUE(listed("DejaVu Serif"));
+    becomeActive();
+    EXPECT_EQ(announced, 1) << "once";
+
+    model->disconnectFromModel();
+    model = nullptr;
+    if (before)
+        setenv("FONTCONFIG_FILE", saved.c_str(), 1);
+    else
+        unsetenv("FONTCONFIG_FILE");
+    FcInitReinitialize();
+    TNFontListBridge::sharedBridge().rebuildFontList();
 }
 
 TEST(FontStyleWeightTest, OnlyStylesNamingAWeightOfTheUprightFaceAreKept)

@@ -5,6 +5,7 @@
 
 #include "cocoa/TNDialogControllerMac.h"
 
+#include "AppKit/NSFontPanel.h"
 #include "AppKit/NSSplitView.h"
 
 #include <cstdint>
@@ -30,7 +31,8 @@ class SEScriptEditorCalcModelAdapter;
 class CalcDialogControllerMac : public TNDialogControllerMac,
                                 public CalcTextViewDelegate,
                                 public CalcViewStringSettingProtocol,
-                                public NSSplitViewDelegate {
+                                public NSSplitViewDelegate,
+                                public NSFontPanel::Delegate {
     NS_DECLARE_CLASS(CalcDialogControllerMac)
 public:
     // Views of the nib "CalcDialog" by tag. The operator buttons carry the
@@ -122,6 +124,13 @@ public:
     void OnOK(NSObject* sender);
     void OnCancel(NSObject* sender);
     void DoCancel();
+
+    // The formula's font: the shared font panel opens on it and works while
+    // the dialog runs; its choice becomes the formula's and the completion
+    // list's font, kept for later dialogs.
+    void showFontPanel(NSObject* sender = nullptr);
+    void changeFont(NSObject* sender);
+    NSUInteger validModesForFontPanel(NSFontPanel& panel) override;
 
     // The formula between the text view and the model.
     bool SetCalcValue();

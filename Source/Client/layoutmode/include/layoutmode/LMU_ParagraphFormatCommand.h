@@ -23,9 +23,13 @@ public:
     // The paragraph of the first selected text object, its alignment
     // included; false when no text object is selected.
     static bool GetSelectionParagraphStyle(TNDocWindow& window, Vireo::ParagraphStyle& style);
-    // The text object's paragraph as it shows; false for another kind.
+    // As above, the alignment that of the state the selection shows for the
+    // object (what the Paragraph and Tabs dialogs edit).
+    static bool GetShownParagraphStyle(TNDocWindow& window, Vireo::ParagraphStyle& style);
+    // The text object's paragraph with its alignment in the state; false for
+    // another kind.
     static bool GetParagraphStyle(const Vireo::TNLayout& layout, const Vireo::LayoutObject& object,
-        Vireo::ParagraphStyle& style);
+        Vireo::ParagraphStyle& style, Vireo::TNStyle::State state = Vireo::TNStyle::kNormal);
     // Merges the members the mask carries into a text object, the alignment
     // for the state; true when anything changed.
     static bool ApplyToTextObject(Vireo::LayoutObject& object, const Vireo::ParagraphStyle& style,

@@ -86,10 +86,13 @@ public:
     bool isAlignCharEnabledForIndex(size_t index) const;
     // The key the rows are kept in order by.
     static std::string tabSortKey() { return "position"; }
+    // How the tab-stop rows are ordered: by position, ascending.
+    static NSRef<NSArray> tabDescriptors();
     static const std::vector<std::string>& tabInfoKeys();
 
     // The font pop-ups: family names, the styles of the family shown, and
     // the indexes of the selection's font (-1 while mixed or unknown).
+    // Runs when the installed fonts change.
     void rebuildFontList();
     NSRef<NSArray> fontList() const;
     NSRef<NSArray> fontStyleList() const;
@@ -125,6 +128,7 @@ private:
 
     DSDocWindow* m_window = nullptr;
     bool m_connected = true;
+    NSRef<NSObject> m_activeObserver;
     bool m_processingChange = false;
     NSRef<NSArray> m_tabInfos;
     std::string m_notationSectionTitle;

@@ -68,9 +68,16 @@ public:
     // Works on the click that brings its window forward.
     bool acceptsFirstMouse(NSEvent*) override { return true; }
     void drawRect(CGContext& context, CGRect dirtyRect) override;
-    // Opens the shared colour panel in place of the palette.
+    // Opens the shared colour panel in place of the palette, connected to
+    // the well, or in a modal run when the variant asks for one.
     void performClick(NSObject* sender) override;
     void colorSelected(NSObject* sender);
+    // Runs the colour panel modally for the well until it is closed; each
+    // colour it gives on the way is the well's.
+    void doModal();
+    bool isOpenModal() const { return m_openModal; }
+    // The panel's colour, stored as a palette choice is.
+    void changeColor(NSObject* sender) override;
 
 protected:
     bool setValueForBinding(const std::string& binding, NSObject* value) override;
@@ -81,6 +88,7 @@ private:
     bool m_useNegativeColor = false;
     bool m_noTransparency = false;
     bool m_useModalColorPanelLoop = false;
+    bool m_openModal = false;
     Vireo::TNStyle::Color m_value = Vireo::TNStyle::kNoColor;
     ColorChanged m_colorChanged;
     NegativeColorChanged m_negativeColorChanged;
