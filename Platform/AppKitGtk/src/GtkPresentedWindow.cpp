@@ -279,6 +279,61 @@ gboolean GtkPresentedWindow::onCrossing(GtkWidget*, GdkEventCrossing* event, gpo
     return FALSE;
 }
 
+void GtkPresentedWindow::pointerOverChild(GtkWidget* widget, double x, double y, guint state)
+{
+    int ax = 0, ay = 0;
+    if (!gtk_widget_translate_coordinates(widget, m_area, int(std::lround(x)), int(std::lround(y)), &ax, &ay))
+        return;
+    m_pointerInside = true;
+    m_pointerX = ax;
+    m_pointerY = ay;
+    Inject(NSEvent::mouseEvent(NSEventTypeMouseMoved, location(ax, ay), GTKKEY_ModifierFlags(state), 0, m_number, 0));
+}
+
+gboolean GtkPresentedWindow::onChildCrossing(GtkWidget* widget, GdkEventCrossing* event, gpointer data)
+{
+    auto* self = static_cast<GtkPresentedWindow*>(data);
+    // Crossings between the widget and its own windows stay inside it.
+    if (event->detail == GDK_NOTIFY_INFERIOR || event->mode != GDK_CROSSING_NORMAL)
+        return FALSE;
+    if (event->type == GDK_ENTER_NOTIFY) {
+        self->pointerOverChild(widget, event->x, event->y, event->state);
+        return FALSE;
+    }
+    // Onto the window's own area that area hears the pointer; beyond the
+    // window the views hear it leave.
+    int ax = 0, ay = 0;
+    gtk_widget_translate_coordinates(widget, self->m_area, int(std::lround(event->x)), int(std::lround(event->y)), &ax, &ay);
+    GtkAllocation a {};
+    gtk_widget_get_allocation(self->m_area, &a);
+    if (ax >= 0 && ay >= 0 && ax < a.width && ay < a.height)
+        return FALSE;
+    self->m_pointerInside = false;
+    self->m_toolTip.clear();
+    Inject(NSEvent::mouseEvent(NSEventTypeMouseMoved, self->location(ax, ay), GTKKEY_ModifierFlags(event->state), 0,
+        self->m_number, 0));
+    return FALSE;
+}
+
+gboolean GtkPresentedWindow::onChildMotion(GtkWidget* widget, GdkEventMotion* event, gpointer data)
+{
+    // A drag in the page is the page's own.
+    if (!(event->state & (GDK_BUTTON1_MASK | GDK_BUTTON2_MASK | GDK_BUTTON3_MASK)))
+        static_cast<GtkPresentedWindow*>(data)->pointerOverChild(widget, event->x, event->y, event->state);
+    return FALSE;
+}
+
+gboolean GtkPresentedWindow::onChildQueryTooltip(GtkWidget* widget, gint x, gint y, gboolean keyboard,
+    GtkTooltip* tooltip, gpointer data)
+{
+    auto* self = static_cast<GtkPresentedWindow*>(data);
+    int ax = 0, ay = 0;
+    if (keyboard || !gtk_widget_translate_coordinates(widget, self->m_area, x, y, &ax, &ay))
+        return FALSE;
+    // The views' tooltip, else the widget's own.
+    return onQueryTooltip(self->m_area, ax, ay, FALSE, tooltip, data);
+}
+
 void GtkPresentedWindow::syncInputCursor(NSWindow& window)
 {
     if (!m_cursorStale && !m_composing)
@@ -836,6 +891,14 @@ void GtkPresentedWindow::syncNativeChildren(NSWindow& window)
             child.destroyHandler = g_signal_connect(widget, "destroy", G_CALLBACK(+[](GtkWidget* gone, gpointer self) {
                 static_cast<GtkPresentedWindow*>(self)->forgetNativeChild(gone);
             }), this);
+            gtk_widget_add_events(widget, GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK | GDK_POINTER_MOTION_MASK);
+            gtk_widget_set_has_tooltip(widget, TRUE);
+            child.pointerHandlers = {
+                g_signal_connect(widget, "enter-notify-event", G_CALLBACK(&onChildCrossing), this),
+                g_signal_connect(widget, "leave-notify-event", G_CALLBACK(&onChildCrossing), this),
+                g_signal_connect(widget, "motion-notify-event", G_CALLBACK(&onChildMotion), this),
+                g_signal_connect(widget, "query-tooltip", G_CALLBACK(&onChildQueryTooltip), this),
+            };
             it = m_nativeChildren.emplace(widget, child).first;
         }
         wanted[widget] = true;
@@ -891,6 +954,8 @@ void GtkPresentedWindow::releaseNativeChild(GtkWidget* widget)
     NativeChild child = it->second;
     m_nativeChildren.erase(it);
     g_signal_handler_disconnect(widget, child.destroyHandler);
+    for (gulong handler : child.pointerHandlers)
+        g_signal_handler_disconnect(widget, handler);
     if (gtk_widget_get_parent(widget) == child.clip)
         gtk_container_remove(GTK_CONTAINER(child.clip), widget);
     gtk_widget_destroy(child.clip);

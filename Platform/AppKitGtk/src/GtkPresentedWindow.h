@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class GtkDragSource;
 class GtkDropTarget;
@@ -78,6 +79,14 @@ private:
     static gboolean onTouchpad(GtkWidget*, GdkEvent* event, gpointer self);
     static gboolean onQueryTooltip(GtkWidget*, gint x, gint y, gboolean keyboard, GtkTooltip* tooltip, gpointer self);
     static gboolean onCrossing(GtkWidget*, GdkEventCrossing* event, gpointer self);
+    // The pointer over a hosted widget is over the views below it: the
+    // window hears its moves, enters and leaves, and shows their tooltips.
+    static gboolean onChildCrossing(GtkWidget* widget, GdkEventCrossing* event, gpointer self);
+    static gboolean onChildMotion(GtkWidget* widget, GdkEventMotion* event, gpointer self);
+    static gboolean onChildQueryTooltip(GtkWidget* widget, gint x, gint y, gboolean keyboard, GtkTooltip* tooltip,
+        gpointer self);
+    // Tells the views the pointer is at the hosted widget's point.
+    void pointerOverChild(GtkWidget* widget, double x, double y, guint state);
     static gboolean onKey(GtkWidget*, GdkEventKey* event, gpointer self);
     static void onCommit(GtkIMContext*, const char* text, gpointer self);
     static void onPreeditChanged(GtkIMContext*, gpointer self);
@@ -118,6 +127,7 @@ private:
     struct NativeChild {
         GtkWidget* clip = nullptr;
         gulong destroyHandler = 0;
+        std::vector<gulong> pointerHandlers;
         int clipX = -1, clipY = -1, clipW = -1, clipH = -1;
         int x = -1, y = -1, w = -1, h = -1;
         bool visible = false;

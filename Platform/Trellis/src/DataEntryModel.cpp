@@ -199,25 +199,34 @@ std::vector<LayoutObject::Key> DataEntryModel::EntryOrder() const
     if (!layout)
         return {};
     const int16_t mode = m_window.GetUserMode();
-    // Fields by their numbers or their places; a web viewer only where the
-    // stored tab order numbers it.
-    const auto stops = TabOrderMgr::EntryStops(layout->GetObjectStore(), [&](const LayoutObject& o) {
+    const LayoutObjectStore& store = layout->GetObjectStore();
+    const auto numbered = [](const LayoutObject& o) {
+        IndexList numbers;
+        o.LoadTabOrderList(numbers);
+        return !numbers.empty() && numbers.front() > 0;
+    };
+    // Fields by their numbers or their places; web viewers, buttons and tab
+    // controls only where the stored tab order numbers them, a tab control
+    // entered at its shown panel.
+    const auto stops = TabOrderMgr::EntryStops(store, [&](const LayoutObject& o) {
+        if (o.GetKind() == LayoutObject::kTabControl)
+            return !o.IsDeleted() && numbered(o) && store.GetActivePanel(o.GetKey()) != LayoutObject::kNoObjectKey;
         if (!TakesEntry(o, mode))
             return false;
         if (o.GetKind() == LayoutObject::kField)
             return true;
         const auto* external = dynamic_cast<const ExternalLayoutObject*>(&o);
-        if (!external || !external->IsWebViewer())
-            return false;
-        IndexList numbers;
-        o.LoadTabOrderList(numbers);
-        return !numbers.empty() && numbers.front() > 0;
+        const bool viewer = external && external->IsWebViewer();
+        return (viewer || KindFor(o) == ActiveObjectBase::kButtonObject) && numbered(o);
     });
     // An object is entered where its first repetition in the order stands.
     std::vector<LayoutObject::Key> out;
-    for (const TabOrderMgr::Stop& stop : stops)
-        if (std::find(out.begin(), out.end(), stop.key) == out.end())
-            out.push_back(stop.key);
+    for (const TabOrderMgr::Stop& stop : stops) {
+        const LayoutObject* o = store.GetObject(stop.key);
+        const LayoutObject::Key key = o && o->GetKind() == LayoutObject::kTabControl ? store.GetActivePanel(stop.key) : stop.key;
+        if (std::find(out.begin(), out.end(), key) == out.end())
+            out.push_back(key);
+    }
     return out;
 }
 

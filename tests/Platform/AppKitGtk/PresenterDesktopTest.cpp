@@ -16,6 +16,7 @@
 #include "AppKit/NSPasteboardTypes.h"
 #include "AppKit/NSView.h"
 #include "AppKit/NSWindow.h"
+#include "AppKit/NSWindowNativeChildren.h"
 
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
@@ -374,6 +375,52 @@ TEST_F(PresenterDesktopTest, ATooltipShowsItsTextPlainAtThePointerAndGoesWhenItE
     ASSERT_TRUE(runUntil([&] { return ShownTooltip(nullptr) != nullptr; }, 20));
     ASSERT_TRUE(xdotool({ "mousemove", "1200", "1000" }));
     EXPECT_TRUE(runUntil([&] { return !ShownTooltip(nullptr); }, 20)) << "the tooltip stays after the pointer left";
+}
+
+// The pointer over a widget the window hosts is over the views below it:
+// their tooltip shows there, and goes once the pointer leaves the window
+// from the widget.
+TEST_F(PresenterDesktopTest, OverAHostedWidgetTheViewsBelowItShowTheirTooltip)
+{
+    auto content = NSMake<NSView>();
+    auto tipped = NSMake<NSView>(CGRectMake(20, 20, 160, 120));
+    tipped->setToolTip("under the widget");
+    content->addSubview(tipped);
+    auto window = showWindow(content);
+    GtkWidget* hosted = gtk_event_box_new();
+    g_object_ref_sink(hosted);
+    // In the tipped view's middle; window coordinates run up from the bottom.
+    const CGRect frame = CGRectMake(40, 40, 100, 60);
+    NSWindowNativeChildren::set(window->windowNumber(), hosted, [frame] {
+        return std::optional<NSWindowNativeChildren::Placement>({ frame, frame, true });
+    });
+    content->setNeedsDisplay(true);
+    ASSERT_TRUE(runUntil([&] {
+        presenter()->refresh();
+        return gtk_widget_get_mapped(hosted);
+    }, 20)) << "the widget is not shown";
+
+    ASSERT_TRUE(pointAt(*window, 250, 20));
+    EXPECT_TRUE(runUntil([&] { return !ShownTooltip(nullptr); }, 20));
+    // From the top: the widget spans 100 to 160, the view 60 to 180.
+    ASSERT_TRUE(pointAt(*window, 80, 120));
+    ASSERT_TRUE(pointAt(*window, 90, 130));
+    std::string text;
+    EXPECT_TRUE(runUntil([&] {
+        GtkWidget* tip = ShownTooltip(&text);
+        return tip && ViewableOnServer(display(), tip);
+    }, 20)) << "no tooltip over the hosted widget";
+    EXPECT_EQ(text, "under the widget");
+
+    ASSERT_TRUE(xdotool({ "mousemove", "1200", "1000" }));
+    EXPECT_TRUE(runUntil([&] { return !ShownTooltip(nullptr); }, 20)) << "the tooltip stays after the pointer left";
+    NSWindowNativeChildren::remove(window->windowNumber(), hosted);
+    content->setNeedsDisplay(true);
+    runUntil([&] {
+        presenter()->refresh();
+        return !gtk_widget_get_parent(hosted);
+    }, 20);
+    g_object_unref(hosted);
 }
 
 // A touchpad of the test's own: the X server has none.

@@ -130,6 +130,30 @@ protected:
         ASSERT_EQ(builder.exitStatus(), 0);
     }
 
+    // The page's red as the window shows it, once it shows.
+    RedArea ShownPage(unsigned long window, const std::string& shotName)
+    {
+        const std::string shot = Screenshot(shotName);
+        RedArea red;
+        EXPECT_TRUE(WaitFor([&] {
+            red = shoot(window, shot) ? FindRed(shot) : RedArea {};
+            return red.count > 0 || m_child->poll();
+        }, 120)) << "the page never shows (" << shot << ")";
+        return red;
+    }
+    // The page fills the viewer inside its one-point border, where the
+    // layout puts it (the layout starts at the window's left edge, under
+    // the toolbar and status area), and nothing of it shows outside; at
+    // the screen's scale in device pixels.
+    static void ExpectFillsTheViewer(const RedArea& red, int scale)
+    {
+        EXPECT_EQ(red.left, scale * (kViewerLeft + 1));
+        EXPECT_EQ(red.top, scale * (kMenuBarHeight + kTopArea + kViewerTop + 1));
+        EXPECT_EQ(red.width, scale * (kViewerWidth - 2));
+        EXPECT_EQ(red.height, scale * (kViewerHeight - 2)) << "a viewer without a status bar gives the page its whole height";
+        EXPECT_EQ(red.count, long(red.width) * red.height) << "the page is one solid rectangle";
+    }
+
     std::unique_ptr<LoopbackWebServer> m_web;
 };
 
@@ -140,21 +164,9 @@ TEST_F(ProgramWebViewerTest, TheTherapistsViewerShowsALoopbackPageAndItsEngineEn
     // The private server has no GL: the program has its engine draw without it.
     const unsigned long window = startAndWait("WebViewerWindow.png");
     ASSERT_NE(window, 0ul) << "no window of the primary file";
-    const std::string shot = Screenshot("WebViewerPage.png");
-    RedArea red;
-    EXPECT_TRUE(WaitFor([&] {
-        red = shoot(window, shot) ? FindRed(shot) : RedArea {};
-        return red.count > 0 || m_child->poll();
-    }, 120)) << "the page never shows";
-    ASSERT_GT(red.count, 0) << "the page never shows (" << shot << ")";
-    // The page fills the viewer inside its one-point border, where the
-    // layout puts it (the layout starts at the window's left edge, under
-    // the toolbar and status area), and nothing of it shows outside.
-    EXPECT_EQ(red.left, kViewerLeft + 1);
-    EXPECT_EQ(red.top, kMenuBarHeight + kTopArea + kViewerTop + 1);
-    EXPECT_EQ(red.width, kViewerWidth - 2);
-    EXPECT_EQ(red.height, kViewerHeight - 2) << "a viewer without a status bar gives the page its whole height";
-    EXPECT_EQ(red.count, long(red.width) * red.height) << "the page is one solid rectangle";
+    const RedArea red = ShownPage(window, "WebViewerPage.png");
+    ASSERT_GT(red.count, 0);
+    ExpectFillsTheViewer(red, 1);
 
     const std::set<pid_t> engine = DescendantsNamed(m_child->pid(), "WebKit");
     EXPECT_FALSE(engine.empty()) << "the page was not shown by the engine";
@@ -166,6 +178,19 @@ TEST_F(ProgramWebViewerTest, TheTherapistsViewerShowsALoopbackPageAndItsEngineEn
                 return false;
         return true;
     }, 60)) << "a web engine process outlives the program";
+}
+
+// On a screen of scale 2 the engine's widget covers the same points of
+// the layout, in twice the pixels.
+TEST_F(ProgramWebViewerTest, OnAScreenOfScaleTwoThePageFillsTheViewerInDevicePixels)
+{
+    const unsigned long window = startAndWait("WebViewerWindowScaled.png", { "GDK_SCALE=2" });
+    ASSERT_NE(window, 0ul) << "no window of the primary file";
+    const RedArea red = ShownPage(window, "WebViewerPageScaled.png");
+    ASSERT_GT(red.count, 0);
+    ExpectFillsTheViewer(red, 2);
+    ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(window), "key", "ctrl+q" }));
+    EXPECT_TRUE(waitForExit(120)) << "the program does not end";
 }
 
 }

@@ -387,6 +387,10 @@ void BRWS_Install(bool lockDialog)
         auto* viewer = dynamic_cast<PlatformWebViewerMac*>(&instance);
         return viewer && viewer->GetWebView().Platform().CanShowMIMEType(mimeType);
     };
+    NovaWebViewerView::GetHooks().dropPress = [](Vireo::ELO_Instance& instance) {
+        if (auto* viewer = dynamic_cast<PlatformWebViewerMac*>(&instance))
+            viewer->GetWebView().ClearPostponedMouseEvent();
+    };
     NovaWebViewerView::GetHooks().invalidateStatusArea = [](Vireo::TNWindowModel& window) {
         if (auto* doc = dynamic_cast<TNDocWindow*>(&window))
             doc->InvalStatusArea();

@@ -121,6 +121,78 @@ TEST_F(ButtonViewTest, AButtonsOwnStepRunsInPlaceOfItsScriptOrPopover)
 // In table view a rebuild (a script switching layouts while a segment is
 // being released) takes the rows away from object views still held: they
 // no longer reach the rows.
+// Buttons, popover buttons and tab controls are Tab stops where the stored
+// tab order numbers them, a tab control at its shown panel; Space or Return
+// then presses the button. Numbered 0, or unnumbered, they are skipped.
+TEST_F(ButtonViewTest, NumberedButtonsAndTabControlsAreTabStopsThatSpaceOrReturnPresses)
+{
+    using Key = Vireo::LayoutObject::Key;
+    using Order = std::vector<std::pair<Key, Vireo::IndexList>>;
+    constexpr Key kTabControl = 13, kShownPanel = 14;
+    const Order numbered { { tn::test::kLastName, { 1 } }, { kTabControl, { 2 } }, { kPlainButton, { 3 } },
+        { kContactButton, { 4 } }, { tn::test::kFirstName, { 5 } } };
+    struct Case {
+        const char* what;
+        Order order;
+        Key from;
+        bool back;
+        Key to;
+        int16_t kind;
+    };
+    using A = Vireo::ActiveObjectBase;
+    for (const Case& c : {
+             Case { "the tab control at its shown panel", numbered, tn::test::kLastName, false, kShownPanel, A::kActivePanel },
+             Case { "the button after it", numbered, kShownPanel, false, kPlainButton, A::kActiveButton },
+             Case { "the popover button before the field", numbered, tn::test::kFirstName, true, kContactButton, A::kActiveButton },
+             Case { "buttons numbered 0",
+                 { { tn::test::kLastName, { 1 } }, { kPlainButton, { 0 } }, { kContactButton, { 0 } }, { tn::test::kFirstName, { 2 } } },
+                 tn::test::kLastName, false, tn::test::kFirstName, A::kActiveText },
+             Case { "no stored order", {}, tn::test::kLastName, false, tn::test::kFirstName, A::kActiveText },
+         }) {
+        SCOPED_TRACE(c.what);
+        // The stored layout's order, which the window reads when it shows the layout.
+        Vireo::LayoutObjectStore& store = m_fu->GetLayoutCatalog().FindLayoutByName(u"Patient Form")->GetObjectStore();
+        for (size_t i = 0; i < store.Count(); ++i)
+            store.GetObject(store.GetObjectAt(i).GetKey())->SaveTabOrderList({});
+        for (const auto& [key, numbers] : c.order)
+            store.GetObject(key)->SaveTabOrderList(numbers);
+        ASSERT_FALSE(m_w->GotoLayout(LayoutKey(u"Patient List")));
+        ASSERT_FALSE(m_w->GotoLayout(LayoutKey(u"Patient Form")));
+        m_w->UpdateWindow();
+        ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(c.from));
+        m_app.keyDown("\t", 48, c.back ? NSEventModifierFlagShift : 0);
+        m_app.runFor(0.05);
+        ASSERT_NE(Active(), nullptr);
+        EXPECT_EQ(Active()->GetObjectKey(), c.to);
+        EXPECT_EQ(Active()->GetActiveKind(), c.kind);
+        ASSERT_FALSE(m_w->GetDataEntryModel().ExitObject(true));
+    }
+
+    // Entered by Tab, Return opens the popover and Space runs the button's script.
+    for (const auto& [key, numbers] : numbered)
+        m_fu->GetLayoutCatalog().FindLayoutByName(u"Patient Form")->GetObjectStore().GetObject(key)->SaveTabOrderList(numbers);
+    ASSERT_FALSE(m_w->GotoLayout(LayoutKey(u"Patient List")));
+    ASSERT_FALSE(m_w->GotoLayout(LayoutKey(u"Patient Form")));
+    m_w->UpdateWindow();
+    ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(kPlainButton));
+    m_app.keyDown("\t", 48, 0);
+    m_app.runFor(0.05);
+    ASSERT_EQ(Active()->GetObjectKey(), kContactButton);
+    m_app.keyDown("\r", 36, 0);
+    m_app.runFor(0.05);
+    EXPECT_EQ(OpenPopover(), kContactPopover);
+    m_app.keyDown("\x1b", 53);
+    m_app.runFor(0.05);
+    ASSERT_EQ(OpenPopover(), Vireo::LayoutObject::kNoObjectKey);
+    ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(kShownPanel));
+    m_app.keyDown("\t", 48, 0);
+    m_app.runFor(0.05);
+    ASSERT_EQ(Active()->GetObjectKey(), kPlainButton);
+    m_app.keyDown(" ", 49, 0);
+    m_app.runFor(0.05);
+    EXPECT_EQ(LayoutName(), u"Patient List") << "Space performed Show Patient List";
+}
+
 TEST_F(ButtonViewTest, AnObjectViewOutlivingItsRowNoLongerReachesIt)
 {
     ASSERT_FALSE(m_w->SetViewStyle(Vireo::DataEntryView::kListView));

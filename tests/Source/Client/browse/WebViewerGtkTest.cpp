@@ -19,12 +19,14 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <gdk/gdkx.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <fstream>
+#include <sstream>
 
 // The engine's libraries keep no frame pointers: allocations are traced in
 // full, so that what GLib allocates while it is loaded (its quark table,
@@ -464,4 +466,79 @@ TEST_F(WebViewerGtkTest, AStoredPDFShowsAsItselfWhereTheEngineShowsPDFs)
     ASSERT_TRUE(Wait());
     EXPECT_TRUE(WaitFor([&] { return MiddlePixel() == 0xFFFF0000u; })) << std::hex << MiddlePixel();
     unsetenv("XDG_CACHE_HOME");
+}
+
+// At a window scale of 2 the engine's widget still fills its frame in
+// points, and its pictures are at device pixels: a PNG of twice the size,
+// a PDF of the frame's size in points holding that picture (pdfinfo,
+// pdfimages).
+TEST_F(WebViewerGtkTest, PicturesOfThePageAreAtTheWindowsDevicePixels)
+{
+    tn::test::TempDir out;
+    GdkDisplay* display = gdk_display_get_default();
+    ASSERT_TRUE(GDK_IS_X11_DISPLAY(display));
+    auto* widget = static_cast<GtkWidget*>(m_viewer->GetWebView().Platform().NativeWidget());
+    ASSERT_TRUE(Show("/red.html"));
+    for (const int scale : { 2, 1 }) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        gdk_x11_display_set_window_scale(display, scale);
+        m_guard.Arm();
+        while (gtk_widget_get_scale_factor(widget) != scale && m_guard.Continue(nullptr))
+            m_viewer->RunEventsOnce();
+        ASSERT_EQ(gtk_widget_get_scale_factor(widget), scale);
+        GtkAllocation shown {};
+        gtk_widget_get_allocation(widget, &shown);
+        EXPECT_EQ(shown.width, 400);
+        EXPECT_EQ(shown.height, 300);
+
+        // The PNG: every pixel of the device's red, none outside.
+        std::optional<std::vector<uint8_t>> png;
+        ASSERT_TRUE(WaitFor([&] {
+            png = m_viewer->DrawToImage(400, 300);
+            return png && png->size() > 24 && (*png)[19] == uint8_t((400 * scale) & 0xFF);
+        })) << "no picture at " << 400 * scale << " pixels wide";
+        const fs::path pngFile = out / ("page" + std::to_string(scale) + ".png");
+        std::ofstream(pngFile, std::ios::binary).write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
+        cairo_surface_t* image = cairo_image_surface_create_from_png(pngFile.c_str());
+        ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+        const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
+        EXPECT_EQ(w, 400 * scale);
+        EXPECT_EQ(h, 300 * scale);
+        long notRed = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                notRed += (reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(image)
+                               + size_t(y) * cairo_image_surface_get_stride(image))[x] & 0xFFFFFF) != 0xFF0000;
+        EXPECT_EQ(notRed, 0) << "the page does not fill the picture";
+        cairo_surface_destroy(image);
+
+        // The PDF: a page of the frame in points, its picture at device pixels.
+        std::optional<std::vector<uint8_t>> pdf = m_viewer->DrawToImage(400, 300, true);
+        ASSERT_TRUE(pdf);
+        const fs::path pdfFile = out / ("page" + std::to_string(scale) + ".pdf");
+        std::ofstream(pdfFile, std::ios::binary).write(reinterpret_cast<const char*>(pdf->data()), std::streamsize(pdf->size()));
+        auto run = [](const std::string& command) {
+            std::string text;
+            if (FILE* pipe = popen(command.c_str(), "r")) {
+                char buffer[512];
+                while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
+                    text.append(buffer, n);
+                pclose(pipe);
+            }
+            return text;
+        };
+        const std::string info = run("pdfinfo '" + pdfFile.string() + "' 2>&1");
+        EXPECT_NE(info.find("Page size:       400 x 300 pts"), std::string::npos) << info;
+        // pdfimages -list: page num type width height ...
+        std::istringstream images(run("pdfimages -list '" + pdfFile.string() + "' 2>&1"));
+        std::string line, header, rule;
+        std::getline(images, header);
+        std::getline(images, rule);
+        int page = 0, number = 0, width = 0, height = 0;
+        std::string type;
+        ASSERT_TRUE(std::getline(images, line)) << header;
+        std::istringstream(line) >> page >> number >> type >> width >> height;
+        EXPECT_EQ(width, 400 * scale) << line;
+        EXPECT_EQ(height, 300 * scale) << line;
+    }
 }

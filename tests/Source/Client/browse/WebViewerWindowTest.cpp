@@ -3,12 +3,14 @@
 // often the layout is drawn, and answers its commands.
 #include "BrowseWindowFixture.h"
 
+#include "browse/ContainerDragSource.h"
 #include "browse/ContainerFileCommands.h"
 #include "browse/PlatformWebViewerMac.h"
 #include "browse/TNContainerContextMenuBuilder.h"
 #include "browse/TNWebDelegate.h"
 #include "browse/TNWebView.h"
 
+#include "DesignSurface/ExternalBrowseLayoutObjectBehavior.h"
 #include "DesignSurface/ExternalLayoutObjectView.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/NovaWebViewerView.h"
@@ -16,6 +18,7 @@
 #include "DesignSurface/WebContainerPictureCache.h"
 #include "Stratum/DiskCache.h"
 #include "docwindow/DocViewController.h"
+#include "docwindow/DSScriptRuntimeBase.h"
 #include "Trellis/LayoutPart.h"
 #include "Trellis/LayoutPartList.h"
 #include "DesignSurface/WVStatusBar.h"
@@ -30,6 +33,7 @@
 #include "Lattice/IGraphics.h"
 #include "Lattice/NativeWidgetHosting.h"
 #include "Trellis/TNStyle.h"
+#include "Trellis/TNScript.h"
 #include "LoopbackWebServer.h"
 #include "TempDir.h"
 #include "CommandOutput.h"
@@ -363,6 +367,122 @@ TEST_F(WebViewerWindowTest, APressOnTheViewerIsReplayedOnceTheWindowEntersIt)
     EXPECT_EQ(fake.mouse, (std::vector<Vireo::WebMouseEvent> { { 1, 12, 8, 1, 0 }, { 2, 12, 8, 1, 0 } }));
     ASSERT_FALSE(m_w->GetDataEntryModel().ExitObject(true));
     EXPECT_FALSE(viewer->HasFocus()) << "leaving the viewer takes its focus";
+}
+
+// A press kept while the viewer was not active is replayed as a click only
+// when it was released inside the viewer without a drag.
+TEST_F(WebViewerWindowTest, APressThatBecameADragOrWasReleasedOutsideIsNoClickOfThePage)
+{
+    ASSERT_FALSE(m_w->GotoLayout(LayoutKey(u"Therapists")));
+    m_w->UpdateWindow();
+    PlatformWebViewerMac* viewer = Viewer();
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(viewer->DownloadWait());
+    Vireo::FakeWebView& fake = Fake(*viewer);
+    auto* view = dynamic_cast<ExternalLayoutObjectView*>(ViewOf(kWebViewer));
+    ASSERT_NE(view, nullptr);
+    auto* behavior = dynamic_cast<ExternalBrowseLayoutObjectBehavior*>(view->GetBehavior());
+    ASSERT_NE(behavior, nullptr);
+    const Vireo::CoordRect bounds = view->GetBounds();
+    const Vireo::CoordPoint inside { bounds.left + 12, bounds.top + 8 };
+    using Events = std::vector<Vireo::WebMouseEvent>;
+    const Events click { { 1, 12, 8, 1, 0 }, { 2, 12, 8, 1, 0 } };
+    const struct {
+        const char* name;
+        std::function<void()> after;
+        Events replayed;
+    } rows[] = {
+        { "released inside", [&] {
+             IMouseButtonUpEvent up;
+             up.location = inside;
+             behavior->OnMouseUp(&up);
+         }, click },
+        { "released outside", [&] {
+             IMouseButtonUpEvent up;
+             up.location = { bounds.Right() + 20, bounds.top + 8 };
+             behavior->OnMouseUp(&up);
+         }, {} },
+        { "dragged", [&] {
+             IMouseDragEvent drag(IEvent::kMouseDragBegin);
+             drag.downLocation = inside;
+             drag.location = { inside.x + 30, inside.y };
+             // The drag's own loop waits for a release that never comes here.
+             ExternalBrowseLayoutObjectBehavior::SetDragOutHandler(nullptr);
+             behavior->OnMouseDragBegin(&drag);
+             ExternalBrowseLayoutObjectBehavior::SetDragOutHandler(&ContainerDragSource::DragOutContent);
+         }, {} },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fake.mouse.clear();
+        EXPECT_FALSE(viewer->GetWebView().HitTest({ 1, 12, 8, 1, 0 })) << "the layout takes the first press";
+        row.after();
+        ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(kWebViewer));
+        EXPECT_TRUE(viewer->HasFocus());
+        EXPECT_EQ(fake.mouse, row.replayed);
+        ASSERT_FALSE(m_w->GetDataEntryModel().ExitObject(true));
+    }
+}
+
+namespace {
+
+// What the paused step asks while its script is paused.
+std::function<void()> gWhilePaused;
+
+Vireo::Error PausingStep(DSScriptRuntimeBase& runtime, const Vireo::TNScriptStep&)
+{
+    runtime.PauseScript();
+    if (gWhilePaused)
+        gWhilePaused();
+    runtime.ResumeScript();
+    return {};
+}
+
+}
+
+// While a script is paused the entered viewer takes presses only where the
+// script acts on its window; a script paused over another window holds it.
+TEST_F(WebViewerWindowTest, WhileAScriptIsPausedOnlyTheViewerOfItsWindowTakesPresses)
+{
+    constexpr int16_t kPausingStep = 997;
+    TNDocWindow* other = Open();
+    ASSERT_NE(other, nullptr);
+    Native().makeKeyAndOrderFront(nullptr);
+    ASSERT_FALSE(m_w->GotoLayout(LayoutKey(u"Therapists")));
+    m_w->UpdateWindow();
+    PlatformWebViewerMac* viewer = Viewer();
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(viewer->DownloadWait());
+    ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(kWebViewer));
+    const Vireo::WebMouseEvent press { 1, 12, 8, 1, 0 };
+    ASSERT_TRUE(viewer->GetWebView().HitTest(press)) << "no script: the entered viewer takes the press";
+
+    auto* runtime = dynamic_cast<DSScriptRuntimeBase*>(m_w->GetScriptRuntime());
+    ASSERT_NE(runtime, nullptr);
+    auto script = Vireo::MakeRefCounted<Vireo::TNScript>();
+    script->SetName(u"Pause in place");
+    script->GetSteps() = { Vireo::TNScriptStep(kPausingStep, true) };
+    ASSERT_FALSE(m_fu->GetScriptCatalog().AddScript(script));
+    DSScriptRuntimeBase::SetStepHandler(kPausingStep, PausingStep);
+    const struct {
+        const char* name;
+        TNDocWindow* window;
+        bool takes;
+    } rows[] = {
+        { "paused over the viewer's window", m_w, true },
+        { "paused over another window", other, false },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::optional<bool> taken;
+        gWhilePaused = [&] { taken = viewer->GetWebView().HitTest(press); };
+        EXPECT_FALSE(runtime->CallScript(row.window, script->GetKey(), {}, 0, false, nullptr, nullptr, false));
+        ASSERT_TRUE(taken.has_value()) << "the step did not run";
+        EXPECT_EQ(*taken, row.takes);
+        EXPECT_TRUE(viewer->GetWebView().HitTest(press)) << "after the script";
+    }
+    gWhilePaused = nullptr;
+    DSScriptRuntimeBase::SetStepHandler(kPausingStep, nullptr);
 }
 
 TEST_F(WebViewerWindowTest, EditCommandsOfTheEnteredViewerReachItsPage)

@@ -50,6 +50,9 @@ public:
     ChartFocusRingView* GetFocusRing() const;
 
 private:
+    // The viewer's page forgets the press it keeps for its replay.
+    void DropPostponedPress();
+
     int16_t m_repetition;
     IView::weak_ptr<ChartFocusRingView> m_focusRing;
 };

@@ -45,12 +45,17 @@ public:
         std::function<bool(Vireo::ELO_Instance&, const std::string& page)> renewStyle;
         // Whether the instance's engine shows a response of the MIME type itself.
         std::function<bool(Vireo::ELO_Instance&, const std::string& mimeType)> showsType;
+        // Forgets the press the instance keeps for its replay.
+        std::function<void(Vireo::ELO_Instance&)> dropPress;
     };
     static Hooks& GetHooks();
     // The side of the globe a web viewer shows in layout mode, centred.
     static Vireo::CoordRect GlobeRect(const Vireo::CoordRect& bounds);
 
     void UpdateContent(bool reload) override;
+    // A press kept while the viewer was not active that became a drag, or
+    // was released outside, is no click: it is not replayed.
+    void DropPostponedPress();
     // The page loses the focus with its object.
     void OnResignActive() override;
     // A web container whose page was made for another size makes it again

@@ -149,9 +149,16 @@ void ExternalBrowseLayoutObjectBehavior::OnMouseDown(const IMouseButtonDownEvent
     GetWindow().DoContextMenu(at, int16_t(Vireo::LayoutPart::kBody), -1);
 }
 
-void ExternalBrowseLayoutObjectBehavior::OnMouseUp(const IMouseButtonUpEvent*)
+void ExternalBrowseLayoutObjectBehavior::OnMouseUp(const IMouseButtonUpEvent* event)
 {
     const ExternalLayoutObjectView* view = GetView();
+    // Released outside, the press kept for the page is no click.
+    if (event && view) {
+        const Vireo::CoordRect bounds = view->GetBounds();
+        const Vireo::CoordPoint& at = event->location;
+        if (at.x < bounds.left || at.x >= bounds.Right() || at.y < bounds.top || at.y >= bounds.Bottom())
+            DropPostponedPress();
+    }
     if (IsInteractive() && (!view || !view->IsWebContainer() || HasRecords()))
         SetState(Vireo::TNStyle::kPressed, false);
 }
@@ -177,6 +184,13 @@ void ExternalBrowseLayoutObjectBehavior::OnMouseLeave(const IMouseLeaveEvent* ev
     BrowseLayoutObjectBehavior::OnMouseLeave(event);
 }
 
+void ExternalBrowseLayoutObjectBehavior::DropPostponedPress()
+{
+    ExternalLayoutObjectView* view = GetView();
+    if (auto* web = view ? dynamic_cast<NovaWebViewerView*>(view->GetContentView()) : nullptr)
+        web->DropPostponedPress();
+}
+
 bool ExternalBrowseLayoutObjectBehavior::CanDragContent() const
 {
     const ExternalLayoutObjectView* view = GetView();
@@ -191,6 +205,8 @@ bool ExternalBrowseLayoutObjectBehavior::CanDragContent() const
 
 void ExternalBrowseLayoutObjectBehavior::OnMouseDragBegin(const IMouseDragEvent* event)
 {
+    // A press that became a drag is no click of the page.
+    DropPostponedPress();
     ExternalLayoutObjectView* view = GetView();
     ExternalChildView* child = view ? view->GetContentView() : nullptr;
     if (!child || !CanDragContent() || !InstalledDragOut())

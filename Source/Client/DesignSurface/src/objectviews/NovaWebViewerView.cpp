@@ -321,6 +321,12 @@ void NovaWebViewerView::ReinstallWebViewerAsNeeded()
     });
 }
 
+void NovaWebViewerView::DropPostponedPress()
+{
+    if (Vireo::ELO_Instance* instance = GetELOInstance(); instance && GetHooks().dropPress)
+        GetHooks().dropPress(*instance);
+}
+
 void NovaWebViewerView::OnResignActive()
 {
     if (Vireo::ELO_Instance* instance = GetELOInstance())

@@ -1,5 +1,6 @@
 #include "browse/TNWebView.h"
 
+#include "app/Globals.h"
 #include "browse/PlatformWebViewerMac.h"
 #include "browse/TNWebDelegate.h"
 
@@ -9,6 +10,7 @@
 #include "files/OpenMgr.h"
 #include "AppKit/NSTimer.h"
 #include "Stratum/DiskCache.h"
+#include "Trellis/ScriptRuntimeBase.h"
 #include "Lattice/IView.h"
 
 #include <algorithm>
@@ -129,7 +131,13 @@ bool TNWebView::ShouldIgnoreMouseEvents() const
     TNDocWindow* window = m_viewer ? m_viewer->GetDocWindow() : nullptr;
     if (ModalDialogUIWrapperMac::OpenDialogCount() > 0 || (window && !window->AllowMouseDown()))
         return true;
-    return CTNAlertDialog::m_nAlertCount > 0 || OpenMgr::IsFileDialogUp();
+    if (CTNAlertDialog::m_nAlertCount > 0 || OpenMgr::IsFileDialogUp())
+        return true;
+    // A paused script holds every window but the one it acts on.
+    for (const Vireo::ScriptRuntimeBase* runtime : { gpScriptRuntime, window ? window->GetScriptRuntime() : nullptr })
+        if (runtime && runtime->IsScriptPaused() && runtime->GetWindow(false) != window)
+            return true;
+    return false;
 }
 
 bool TNWebView::HitTest(const Vireo::WebMouseEvent& event)
