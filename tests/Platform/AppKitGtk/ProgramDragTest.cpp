@@ -98,6 +98,18 @@ Box BlueBox(const std::string& pixels, int width, int height)
     return { left, top, right - left + 1, bottom - top + 1 };
 }
 
+// The darkest channel value of the ink in a row band of a screenshot
+// between two columns: a menu item drawn enabled is far darker than one
+// drawn disabled. 255 when there is no ink or no screenshot.
+int DarkestInk(const std::string& png, int fromX, int toX, int fromY, int toY)
+{
+    const std::string pixels = Region(png, fromX, fromY, toX - fromX, toY - fromY);
+    int darkest = 255;
+    for (size_t i = 0; i + 3 < pixels.size(); i += 4)
+        darkest = std::min(darkest, int(std::max({ uint8_t(pixels[i]), uint8_t(pixels[i + 1]), uint8_t(pixels[i + 2]) })));
+    return darkest;
+}
+
 // The window that has the desktop's focus.
 unsigned long Focused(const std::string& display)
 {
@@ -459,9 +471,10 @@ TEST_F(ProgramDesktopTest, ALayoutSelectionDraggedOutGivesAnotherProgramItsPDFAn
 // Form. The first window's Last name label, selected and carried with
 // Option (Alt) onto an empty place of the second window's layout, is
 // copied there where it was let go, with the pointer where it held it;
-// the first window keeps its label where it was. One undo in the second
-// window takes the whole drop back, redo brings it again, and the layout
-// the second window saves holds the copy beside the label.
+// the first window keeps its label where it was and has nothing to undo.
+// One undo in the second window takes the whole drop back, redo brings it
+// again, and the layout the second window saves holds the copy beside the
+// label.
 TEST_F(ProgramDesktopTest, ALayoutSelectionDraggedOntoAnotherWindowsLayoutIsCopiedWhereItIsLetGo)
 {
     const unsigned long first = startAndWait("DesktopLayoutCopyStart.png");
@@ -580,6 +593,39 @@ TEST_F(ProgramDesktopTest, ALayoutSelectionDraggedOntoAnotherWindowsLayoutIsCopi
         return (shoot(first, firstShot) && Region(firstShot, kAreaLeft, kAreaTop, kAreaWidth, kAreaHeight) == area)
             || m_child->poll();
     }, 30)) << "the label moved in the first window";
+
+    // The Edit menu's Undo is offered in the second window and not in the
+    // first, which the drag left with nothing to undo.
+    constexpr int kEditMenuX = 172, kUndoTop = 2, kUndoBottom = 22, kEnabledInk = 100;
+    for (const unsigned long w : { second, first }) {
+        SCOPED_TRACE(w == first ? "the first window" : "the second window");
+        ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(w) }));
+        ASSERT_TRUE(WaitFor([&] { return Focused(m_server.display()) == w || m_child->poll(); })) << "no focus";
+        const std::vector<unsigned long> before = visibleWindows();
+        ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(w), std::to_string(kEditMenuX), "12", "click", "1" }));
+        unsigned long menu = 0;
+        const std::string menuShot = Screenshot("DesktopLayoutCopyEditMenu.png");
+        int undoInk = 255, lastInk = -1;
+        // The menu's Undo row drawn, twice alike.
+        EXPECT_TRUE(WaitFor([&] {
+            for (unsigned long id : visibleWindows())
+                if (std::find(before.begin(), before.end(), id) == before.end() && geometry(id).height > 20)
+                    menu = id;
+            if (!menu || !shoot(menu, menuShot))
+                return m_child->poll();
+            const int now = DarkestInk(menuShot, 20, 140, kUndoTop, kUndoBottom);
+            const bool same = now < 255 && now == lastInk;
+            lastInk = now;
+            undoInk = now;
+            return same || m_child->poll();
+        })) << "the Edit menu does not open";
+        ASSERT_TRUE(xdotool({ "key", "Escape" }));
+        ASSERT_TRUE(WaitFor([&] { return !menu || !isShown(menu) || m_child->poll(); })) << "the menu stays open";
+        if (w == second)
+            EXPECT_LT(undoInk, kEnabledInk) << "Undo is not offered where the copy was dropped";
+        else
+            EXPECT_GE(undoInk, kEnabledInk) << "the drag left a step to undo in its own window";
+    }
 
     // One undo in the second window takes the whole drop back; redo
     // brings the copy again.
