@@ -1,7 +1,8 @@
 // The program on a private X server beside another program and with two
 // windows: the other program's text dragged onto a field of the Patient
-// Form, a layout's selection dragged out to another program, and of two
-// windows the one clicked taking the focus and the menus.
+// Form, a layout's selection dragged out to another program or onto the
+// layout of another window, and of two windows the one clicked taking the
+// focus and the menus.
 #include "ProgramDesktopFixture.h"
 
 #include <algorithm>
@@ -95,6 +96,18 @@ Box BlueBox(const std::string& pixels, int width, int height)
     if (right < 0)
         return {};
     return { left, top, right - left + 1, bottom - top + 1 };
+}
+
+// The darkest channel value of the ink in a row band of a screenshot
+// between two columns: a menu item drawn enabled is far darker than one
+// drawn disabled. 255 when there is no ink or no screenshot.
+int DarkestInk(const std::string& png, int fromX, int toX, int fromY, int toY)
+{
+    const std::string pixels = Region(png, fromX, fromY, toX - fromX, toY - fromY);
+    int darkest = 255;
+    for (size_t i = 0; i + 3 < pixels.size(); i += 4)
+        darkest = std::min(darkest, int(std::max({ uint8_t(pixels[i]), uint8_t(pixels[i + 1]), uint8_t(pixels[i + 2]) })));
+    return darkest;
 }
 
 // The window that has the desktop's focus.
@@ -453,3 +466,218 @@ TEST_F(ProgramDesktopTest, ALayoutSelectionDraggedOutGivesAnotherProgramItsPDFAn
         }, 30)) << "the label moved";
     }
 }
+
+// Two windows of the file side by side, both in layout mode on the Patient
+// Form. The first window's Last name label, selected and carried with
+// Option (Alt) onto an empty place of the second window's layout, is
+// copied there where it was let go, with the pointer where it held it;
+// the first window keeps its label where it was and has nothing to undo.
+// One undo in the second window takes the whole drop back, redo brings it
+// again, and the layout the second window saves holds the copy beside the
+// label.
+TEST_F(ProgramDesktopTest, ALayoutSelectionDraggedOntoAnotherWindowsLayoutIsCopiedWhereItIsLetGo)
+{
+    const unsigned long first = startAndWait("DesktopLayoutCopyStart.png");
+    ASSERT_NE(first, 0ul) << "no window of the primary file";
+    const std::string firstId = std::to_string(first);
+    ASSERT_EQ(chooseMenuItem(first, kWindowMenuX, kNewWindowItem, kHideWindowItem), "") << "Window ▸ New Window";
+    const Geometry frame = geometry(first);
+    unsigned long second = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        for (unsigned long id : visibleWindows()) {
+            const Geometry g = geometry(id);
+            if (id != first && g.width == frame.width && g.height == frame.height)
+                second = id;
+        }
+        return second != 0 || m_child->poll();
+    })) << "no second window";
+    const std::string secondId = std::to_string(second);
+    ASSERT_TRUE(xdotool({ "windowmove", secondId, std::to_string(frame.x + frame.width + 20), std::to_string(frame.y) }));
+    const std::string firstShot = Screenshot("DesktopLayoutCopyFirst.png");
+    const std::string secondShot = Screenshot("DesktopLayoutCopySecond.png");
+    ASSERT_TRUE(WaitFor([&] { return geometry(second).x > frame.x + frame.width && shoot(second, secondShot); }))
+        << "the second window does not move aside";
+
+    // A region of a window twice alike, different from `unlike` when given.
+    const auto settled = [&](unsigned long window, const std::string& shot, int x, int y, int width, int height,
+                             const std::string& unlike) {
+        std::string now, last;
+        WaitFor([&] {
+            if (!shoot(window, shot))
+                return false;
+            now = Region(shot, x, y, width, height);
+            const bool same = !now.empty() && now == last && now != unlike;
+            last = now;
+            return same || m_child->poll();
+        });
+        return now;
+    };
+    // Each window, given the focus by a click on an empty place of its
+    // form, is put into layout mode from its own View menu.
+    for (const auto& [window, shot] : { std::pair { second, secondShot }, std::pair { first, firstShot } }) {
+        const unsigned long w = window;
+        const std::string s = shot;
+        SCOPED_TRACE(w == first ? "the first window" : "the second window");
+        ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(w), "560", std::to_string(kLastNameTop + 60),
+            "click", "1" }));
+        ASSERT_TRUE(WaitFor([&] { return Focused(m_server.display()) == w || m_child->poll(); })) << "no focus";
+        const std::string browseBar = settled(w, s, 0, kMenuBarHeight, 700, 78, "");
+        ASSERT_EQ(chooseMenuItem(w, kViewMenuX, kLayoutModeItem, kAboveItem), "") << "View ▸ Layout Mode";
+        ASSERT_FALSE(settled(w, s, 0, kMenuBarHeight, 700, 78, browseBar) == browseBar) << "no layout tools";
+    }
+
+    // The label's row left of its field: a click on its text selects it,
+    // and its frame shows in the selection's blue.
+    constexpr int kAreaLeft = 25, kAreaTop = kLastNameTop - 12, kAreaWidth = 150, kAreaHeight = 40;
+    const int labelX = 70, labelY = kLastNameTop + 7;
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", firstId, std::to_string(labelX), std::to_string(labelY), "click", "1" }));
+    std::string area;
+    Box selected;
+    ASSERT_TRUE(WaitFor([&] {
+        if (!shoot(first, firstShot))
+            return false;
+        area = Region(firstShot, kAreaLeft, kAreaTop, kAreaWidth, kAreaHeight);
+        selected = BlueBox(area, kAreaWidth, kAreaHeight);
+        return selected.width > 60 || m_child->poll();
+    })) << "the label does not show selected";
+    area = settled(first, firstShot, kAreaLeft, kAreaTop, kAreaWidth, kAreaHeight, "");
+    selected = BlueBox(area, kAreaWidth, kAreaHeight);
+
+    // An empty place of the second window's form right of the fields, as
+    // it rests before the drop.
+    constexpr int kDropLeft = 420, kDropTop = kLastNameTop - 20, kDropWidth = 300, kDropHeight = 100;
+    const std::string empty = settled(second, secondShot, kDropLeft, kDropTop, kDropWidth, kDropHeight, "");
+    ASSERT_EQ(BlueBox(empty, kDropWidth, kDropHeight).width, -1) << "the place is empty";
+
+    // Option held, the button goes down on the label aside from the
+    // selecting click's place (two clicks there would edit its text) and
+    // the pointer carries the selection onto the second window, until that
+    // window shows where it would land; there it is let go.
+    const int pressX = labelX + 20, pressY = labelY, releaseX = 540, releaseY = kLastNameTop + 37;
+    const std::string rx = std::to_string(releaseX), ry = std::to_string(releaseY);
+    const bool carried = xdotool({ "mousemove", "--window", firstId, std::to_string(pressX), std::to_string(pressY),
+        "keydown", "alt", "mousedown", "1", "mousemove", "--window", firstId, std::to_string(pressX + 10),
+        std::to_string(pressY + 10), "mousemove", "--window", secondId, "300", ry, "mousemove", "--window", secondId, rx, ry });
+    const bool tracked = carried && WaitFor([&] {
+        xdotool({ "mousemove", "--window", secondId, std::to_string(releaseX + 1), ry, "mousemove", "--window", secondId, rx, ry });
+        return (shoot(second, secondShot) && Region(secondShot, kDropLeft, kDropTop, kDropWidth, kDropHeight) != empty)
+            || m_child->poll();
+    });
+    ASSERT_TRUE(xdotool({ "mouseup", "1", "keyup", "alt" }));
+    ASSERT_TRUE(carried);
+    ASSERT_TRUE(tracked) << "the second window shows nothing of the drag";
+
+    // The copy shows selected in the second window, its frame moved from
+    // the label's by the pointer's way, of the label's height.
+    const int dx = (releaseX - kDropLeft) - (pressX - kAreaLeft), dy = (releaseY - kDropTop) - (pressY - kAreaTop);
+    std::string dropped;
+    Box copy;
+    ASSERT_TRUE(WaitFor([&] {
+        if (!shoot(second, secondShot))
+            return false;
+        dropped = Region(secondShot, kDropLeft, kDropTop, kDropWidth, kDropHeight);
+        copy = BlueBox(dropped, kDropWidth, kDropHeight);
+        // The frame's height, and no guide of the drag across the place.
+        return (copy.height > 10 && copy.width < kDropWidth / 2) || m_child->poll();
+    })) << "no copy shows selected in the second window, or the drag's guides stay";
+    dropped = settled(second, secondShot, kDropLeft, kDropTop, kDropWidth, kDropHeight, "");
+    copy = BlueBox(dropped, kDropWidth, kDropHeight);
+    EXPECT_EQ(copy.x, selected.x + dx) << "the copy lands with the pointer where it held the label";
+    EXPECT_EQ(copy.y, selected.y + dy);
+    EXPECT_EQ(copy.height, selected.height);
+    // A label dragged in from a layout fits its text again.
+    EXPECT_GT(copy.width, 20);
+    EXPECT_LT(copy.width, selected.width);
+    // The first window's label is where it was, still selected.
+    EXPECT_TRUE(WaitFor([&] {
+        return (shoot(first, firstShot) && Region(firstShot, kAreaLeft, kAreaTop, kAreaWidth, kAreaHeight) == area)
+            || m_child->poll();
+    }, 30)) << "the label moved in the first window";
+
+    // The Edit menu's Undo is offered in the second window and not in the
+    // first, which the drag left with nothing to undo.
+    constexpr int kEditMenuX = 172, kUndoTop = 2, kUndoBottom = 22, kEnabledInk = 100;
+    for (const unsigned long w : { second, first }) {
+        SCOPED_TRACE(w == first ? "the first window" : "the second window");
+        ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(w) }));
+        ASSERT_TRUE(WaitFor([&] { return Focused(m_server.display()) == w || m_child->poll(); })) << "no focus";
+        const std::vector<unsigned long> before = visibleWindows();
+        ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(w), std::to_string(kEditMenuX), "12", "click", "1" }));
+        unsigned long menu = 0;
+        const std::string menuShot = Screenshot("DesktopLayoutCopyEditMenu.png");
+        int undoInk = 255, lastInk = -1;
+        // The menu's Undo row drawn, twice alike.
+        EXPECT_TRUE(WaitFor([&] {
+            for (unsigned long id : visibleWindows())
+                if (std::find(before.begin(), before.end(), id) == before.end() && geometry(id).height > 20)
+                    menu = id;
+            if (!menu || !shoot(menu, menuShot))
+                return m_child->poll();
+            const int now = DarkestInk(menuShot, 20, 140, kUndoTop, kUndoBottom);
+            const bool same = now < 255 && now == lastInk;
+            lastInk = now;
+            undoInk = now;
+            return same || m_child->poll();
+        })) << "the Edit menu does not open";
+        ASSERT_TRUE(xdotool({ "key", "Escape" }));
+        ASSERT_TRUE(WaitFor([&] { return !menu || !isShown(menu) || m_child->poll(); })) << "the menu stays open";
+        if (w == second)
+            EXPECT_LT(undoInk, kEnabledInk) << "Undo is not offered where the copy was dropped";
+        else
+            EXPECT_GE(undoInk, kEnabledInk) << "the drag left a step to undo in its own window";
+    }
+
+    // One undo in the second window takes the whole drop back; redo
+    // brings the copy again.
+    ASSERT_TRUE(xdotool({ "windowfocus", "--sync", secondId, "key", "ctrl+z" }));
+    EXPECT_TRUE(WaitFor([&] {
+        return (shoot(second, secondShot) && Region(secondShot, kDropLeft, kDropTop, kDropWidth, kDropHeight) == empty)
+            || m_child->poll();
+    })) << "one undo does not take the drop back";
+    ASSERT_TRUE(xdotool({ "windowfocus", "--sync", secondId, "key", "shift+ctrl+z" }));
+    EXPECT_TRUE(WaitFor([&] {
+        return (shoot(second, secondShot)
+                   && BlueBox(Region(secondShot, kDropLeft, kDropTop, kDropWidth, kDropHeight), kDropWidth, kDropHeight).x
+                       == copy.x)
+            || m_child->poll();
+    })) << "redo does not bring the copy again";
+
+    // Exit Layout in the second window, and Save: the stored layout holds
+    // the label where it was and its copy where it was let go (in layout
+    // coordinates, as the label's stored bounds are to its frame).
+    constexpr int kExitLayoutX = 705, kExitLayoutY = 82;
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", secondId, std::to_string(kExitLayoutX), std::to_string(kExitLayoutY),
+        "click", "1" }));
+    const unsigned long ask = waitForTitled("Save changes to the layout\\?");
+    ASSERT_NE(ask, 0ul) << "leaving layout mode does not ask about the changes";
+    const std::string askShot = (m_dir / "ask.png").string();
+    ASSERT_TRUE(WaitFor([&] { return shoot(ask, askShot) && VariedShare(askShot) > 0.02; })) << "the question is drawn";
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(ask), "260", "63", "click", "1" }));
+    const std::regex label("<object key=\"[0-9]+\" kind=\"2\" flags=\"[0-9]+\" bounds=\"([0-9]+) ([0-9]+) ([0-9]+) "
+                           "([0-9]+)\" text=\"Last name\"");
+    std::vector<std::vector<int>> labels;
+    ASSERT_TRUE(WaitFor([&] {
+        std::string stored;
+        RunToEnd({ "sqlite3", m_file.string(),
+                     "SELECT CAST(v AS TEXT) FROM store WHERE hex(substr(k, 1, 1)) <> '3E'"
+                     " AND instr(CAST(v AS TEXT), '<layout ') > 0"
+                     " AND instr(CAST(v AS TEXT), 'name=\"Patient Form\"') > 0" },
+            m_server.display(), &stored);
+        labels.clear();
+        for (std::sregex_iterator it(stored.begin(), stored.end(), label), end; it != end; ++it)
+            labels.push_back({ std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4]) });
+        return labels.size() == 2 || m_child->poll();
+    })) << "the saved layout does not hold the copy";
+    ASSERT_EQ(labels.size(), 2u);
+    // The label's stored bounds, and the copy's moved by the frames' offset
+    // and as wide as its frame shows it.
+    const std::vector<int> original { 80, 20, 100, 150 };
+    const int frameDx = copy.x + kDropLeft - (selected.x + kAreaLeft), frameDy = copy.y + kDropTop - (selected.y + kAreaTop);
+    const std::vector<int> moved { original[0] + frameDy, original[1] + frameDx, original[2] + frameDy,
+        original[1] + frameDx + copy.width - 4 };
+    EXPECT_NE(std::find(labels.begin(), labels.end(), original), labels.end()) << "the label stays where it was";
+    EXPECT_NE(std::find(labels.begin(), labels.end(), moved), labels.end()) << "the copy is stored where it shows: "
+        << testing::PrintToString(labels) << " not " << testing::PrintToString(moved);
+    m_child->terminate();
+}
+
