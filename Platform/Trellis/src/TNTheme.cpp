@@ -48,8 +48,9 @@ S DefaultStyle(bool classic)
         s.Set(comp, S::kNormal, S::kFillEffect, std::string("0"));
         s.Set(comp, S::kNormal, S::kBoxShadow, std::string("none"));
         s.Set(comp, S::kNormal, S::kBoxShadowPersist, std::string("none"));
+        // A line height of 0 is the font's own line (single spacing).
         for (auto p : { S::kMarginLeft, S::kMarginTop, S::kMarginRight, S::kMarginBottom, S::kBaselineShift,
-                 S::kIconPadding })
+                 S::kIconPadding, S::kLineHeight, S::kSpaceBefore, S::kSpaceAfter })
             s.Set(comp, S::kNormal, p, Pt(0));
         s.Set(comp, S::kNormal, S::kIconType, std::string("0"));
         s.Set(comp, S::kNormal, S::kTextyField, std::string("false"));
