@@ -103,6 +103,20 @@ bool NSColorPanel::applyHexText()
     return true;
 }
 
+void NSColorPanel::makeKeyAndOrderFront(NSObject* sender)
+{
+    NSWindow::makeKeyAndOrderFront(sender);
+    editHexField();
+}
+
+bool NSColorPanel::editHexField()
+{
+    if (firstResponder() == m_hex || !makeFirstResponder(m_hex) || firstResponder() == this)
+        return false;
+    m_hex->selectText();
+    return true;
+}
+
 void NSColorPanel::keyDown(NSEvent& event)
 {
     const std::string& chars = event.characters();
@@ -113,6 +127,12 @@ void NSColorPanel::keyDown(NSEvent& event)
     if (chars == "\r" || chars == "\x03") {
         if (!applyHexText())
             showColor();
+        return;
+    }
+    // Typing with nothing else taking the keys goes into the digits, which
+    // it replaces.
+    if (firstResponder() == this && !(event.modifierFlags() & NSEventModifierFlagCommand) && editHexField()) {
+        sendEvent(event);
         return;
     }
     NSWindow::keyDown(event);

@@ -8,6 +8,8 @@
 #include "AppKit/NSAlert.h"
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSButton.h"
+#include "AppKit/NSColorPanel.h"
+#include "AppKit/NSColorWell.h"
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSMenu.h"
 #include "AppKit/NSNib.h"
@@ -18,6 +20,8 @@
 #include "AppKit/NSSavePanel.h"
 #include "AppKit/NSScreen.h"
 #include "AppKit/NSTextField.h"
+#include "AppKit/NSTimer.h"
+#include "AppKit/NSRunLoop.h"
 #include "AppKit/NSView.h"
 #include "AppKit/NSWindow.h"
 #include "CoreGraphics/CGContext.h"
@@ -31,6 +35,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -1427,4 +1432,55 @@ TEST_F(PresenterTest, TheScreensPixelsAreReadBackAndAClearWindowTakesClicksAnywh
     catcher->orderOut(nullptr);
     presenter()->refresh();
     EXPECT_EQ(presenter()->catcherWindow(), 0);
+}
+
+TEST_F(PresenterTest, TheColourPanelRunModallyShowsItsFieldTakesTypedDigitsAndEndsOnEscape)
+{
+    auto window = NSMake<NSWindow>(CGRectMake(100, 400, 300, 150));
+    window->setTitle("Well");
+    auto well = NSMake<NSColorWell>();
+    well->setFrame(CGRectMake(20, 40, 60, 30));
+    window->contentView()->addSubview(well);
+    window->makeKeyAndOrderFront(nullptr);
+    ASSERT_TRUE(waitForWindow(*window));
+
+    // Shown over the window: the screen holds the panel's own image.
+    NSColorPanel* panel = NSColorPanel::sharedColorPanel();
+    panel->setShowsAlpha(false);
+    well->activate(true);
+    ASSERT_TRUE(waitForWindow(*panel));
+    const NSInteger number = panel->windowNumber();
+    const std::string shot = ScreenshotPath("PresenterColourPanel.png");
+    double share = 1;
+    EXPECT_TRUE(runUntil([&] {
+        share = RunToEnd({ "import", "-window", Hex(presenter()->nativeWindowId(number)), shot }, display()) == 0
+            ? DifferingShare(shot, *panel, presenter()->contentTop(number))
+            : 1;
+        return share < 0.01;
+    }, 20)) << share;
+
+    // Run modally, as a well's loop runs it: digits and Return give the
+    // well the colour, Escape ends the run.
+    auto panelShown = [number, this] {
+        auto* w = static_cast<GtkWidget*>(presenter()->gtkWindow(number));
+        return w && gtk_widget_get_mapped(w) ? w : nullptr;
+    };
+    answerWhenShown(panelShown,
+        { "windowfocus", "--sync", "{window}", "key", "--delay", "20", "1", "a", "2", "b", "3", "c", "Return", "Escape" });
+    // A hang guard: a panel the keys never reach is stopped, not waited on.
+    bool guarded = false;
+    auto guard = NSTimer::timerWithTimeInterval(90, false, [&guarded](NSTimer&) {
+        guarded = true;
+        NSApp->abortModal();
+    });
+    NSRunLoop::currentRunLoop().addTimer(guard, NSModalPanelRunLoopMode);
+    NSApp->runModalForWindow(panel);
+    guard->invalidate();
+    EXPECT_FALSE(guarded) << "Escape closes the panel, ending the run";
+    EXPECT_FALSE(panel->isVisible());
+    auto byte = [](double c) { return unsigned(std::lround(c * 255)); };
+    NSColor* chosen = well->color();
+    EXPECT_EQ(byte(chosen->redComponent()) << 16 | byte(chosen->greenComponent()) << 8 | byte(chosen->blueComponent()),
+        0x1A2B3Cu);
+    well->deactivate();
 }

@@ -402,3 +402,74 @@ TEST_F(InspectorDesktopTest, AnInspectorOpenAtQuitComesBackWhereItWasOnItsTab)
 }
 
 }
+
+// Other colour… of the fill well's palette opens the colour panel drawn
+// with its controls; six digits typed and Return fill the selected label
+// with that colour, and Escape closes the panel.
+TEST_F(InspectorDesktopTest, OtherColourOpensTheColourPanelWhoseTypedDigitsFillTheSelection)
+{
+    m_shots = "InspectorOther";
+    const unsigned long window = startAndWait("InspectorOtherStart.png");
+    ASSERT_NE(window, 0ul) << "no window of the primary file";
+    std::string layout;
+    ASSERT_TRUE(enterLayoutMode(window, &layout)) << "layout mode";
+    ASSERT_TRUE(click(window, kLabelX, kLabelY));
+    ASSERT_EQ(chooseViewItem(window, "Inspector"), "");
+    const unsigned long inspector = waitForTitled("Inspector");
+    ASSERT_NE(inspector, 0ul) << "the Inspector window";
+    ASSERT_TRUE(WaitFor([&] { return shoot(inspector, shotNamed("Panel")); }));
+    ASSERT_TRUE(click(inspector, kAppearanceTabX, kTabsY));
+    ASSERT_TRUE(click(inspector, kFillWellX, kFillWellY));
+    unsigned long palette = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        for (unsigned long w : visibleWindows())
+            if (w != window && w != inspector && geometry(w).height > 100)
+                palette = w;
+        return palette != 0 || m_child->poll();
+    })) << "the palette";
+    const std::string paletteShot = shotNamed("Palette");
+    uint32_t swatch = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        if (!shoot(palette, paletteShot))
+            return false;
+        const uint32_t now = PixelAt(paletteShot, kSwatchX, kSwatchY);
+        const bool coloured = (now >> 16) != (now & 0xFF) || ((now >> 8) & 0xFF) != (now & 0xFF);
+        const bool same = coloured && now == swatch;
+        swatch = now;
+        return same;
+    })) << "the palette drawn";
+    // Other colour…, the palette's bottom row.
+    const Geometry pg = geometry(palette);
+    ASSERT_TRUE(click(palette, pg.width / 2, pg.height - 8));
+    const unsigned long colours = waitForTitled("Colours");
+    ASSERT_NE(colours, 0ul) << "the colour panel";
+    // Shown over the windows: its digits field, white, runs across the
+    // panel's top, where the document window beneath shows other pixels.
+    const std::string panelShot = shotNamed("Colours");
+    EXPECT_TRUE(WaitFor([&] {
+        if (!shoot(colours, panelShot))
+            return false;
+        const Geometry g = geometry(colours);
+        const int fieldY = g.height - 90 + 24;
+        for (int x = 150; x < 225; x += 5)
+            if (PixelAt(panelShot, x, fieldY) != 0xFFFFFF)
+                return false;
+        const uint32_t corner = PixelAt(panelShot, 4, g.height - 4);
+        return ((corner >> 16) & 0xFF) > 200 && ((corner >> 8) & 0xFF) > 200 && (corner & 0xFF) > 200;
+    })) << "the colour panel is shown with its controls";
+    ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(colours), "key", "--delay", "30", "1", "a", "2", "b",
+        "3", "c", "Return", "Escape" }));
+    EXPECT_TRUE(WaitFor([&] { return !isShown(colours); })) << "Escape closes the panel";
+    const std::string shot = shotNamed("Filled");
+    const std::string crop = (m_dir / "other.png").string();
+    EXPECT_TRUE(WaitFor([&] {
+        return shoot(window, shot)
+            && RunToEnd({ "convert", shot, "-crop", "5x5+" + std::to_string(kFillX - 2) + "+" + std::to_string(kFillY - 2),
+                            "+repage", crop },
+                   m_server.display())
+            == 0
+            && RunToEnd({ "compare", "-metric", "AE", crop, "-size", "5x5", "xc:#1A2B3C", "null:" }, m_server.display())
+            == 0;
+    })) << "the label shows the typed colour";
+    m_child->terminate();
+}

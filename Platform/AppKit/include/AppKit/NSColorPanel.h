@@ -43,10 +43,14 @@ public:
     // nothing, when they are not six hexadecimal digits.
     bool applyHexText();
 
+    // Made key, the panel takes typing in its digits, selected.
+    void makeKeyAndOrderFront(NSObject* sender = nullptr) override;
     void keyDown(NSEvent& event) override;
 
 private:
     void showColor();
+    // The digits take the keyboard, selected; false when they had it.
+    bool editHexField();
 
     bool m_showsAlpha = true;
     NSRef<NSColor> m_color = NSColor::colorWithDeviceRed(1, 1, 1, 1);
