@@ -206,6 +206,23 @@ protected:
         return id;
     }
 
+    // Another shown window as large as the window, once one shows; 0 when
+    // none came or the program ended.
+    unsigned long otherWindowOfItsSize(unsigned long window)
+    {
+        const Geometry frame = geometry(window);
+        unsigned long other = 0;
+        WaitFor([&] {
+            for (unsigned long id : visibleWindows()) {
+                const Geometry g = geometry(id);
+                if (id != window && g.width == frame.width && g.height == frame.height)
+                    other = id;
+            }
+            return other != 0 || m_child->poll();
+        });
+        return other;
+    }
+
     // Clicks the menu bar's title at x, then chooses the menu's item in the
     // row centred at y once it and the enabled row at otherY have shown
     // highlighted; empty when the menu closed on the click, else the step

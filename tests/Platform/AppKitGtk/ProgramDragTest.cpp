@@ -192,15 +192,8 @@ TEST_F(ProgramDesktopTest, AWordDraggedOntoAFieldOfItsOwnOrAnotherWindowIsCopied
     const std::string firstId = std::to_string(first);
     ASSERT_EQ(chooseMenuItem(first, kWindowMenuX, kNewWindowItem, kHideWindowItem), "") << "Window ▸ New Window";
     const Geometry frame = geometry(first);
-    unsigned long second = 0;
-    ASSERT_TRUE(WaitFor([&] {
-        for (unsigned long id : visibleWindows()) {
-            const Geometry g = geometry(id);
-            if (id != first && g.width == frame.width && g.height == frame.height)
-                second = id;
-        }
-        return second != 0 || m_child->poll();
-    })) << "no second window";
+    const unsigned long second = otherWindowOfItsSize(first);
+    ASSERT_NE(second, 0ul) << "no second window";
     ASSERT_TRUE(xdotool({ "windowmove", std::to_string(second), std::to_string(frame.x + frame.width + 20),
         std::to_string(frame.y) }));
     const std::string firstShot = Screenshot("DesktopWindowDragFirst.png");
@@ -306,15 +299,8 @@ TEST_F(ProgramDesktopTest, OfTwoWindowsTheClickedOneHasTheFocusAndTheMenusComman
     ASSERT_EQ(chooseMenuItem(first, kWindowMenuX, kNewWindowItem, kHideWindowItem), "") << "Window ▸ New Window";
     // The second document window is as large as the first.
     const Geometry frame = geometry(first);
-    unsigned long second = 0;
-    ASSERT_TRUE(WaitFor([&] {
-        for (unsigned long id : visibleWindows()) {
-            const Geometry g = geometry(id);
-            if (id != first && g.width == frame.width && g.height == frame.height)
-                second = id;
-        }
-        return second != 0 || m_child->poll();
-    })) << "no second window";
+    const unsigned long second = otherWindowOfItsSize(first);
+    ASSERT_NE(second, 0ul) << "no second window";
     const std::string secondId = std::to_string(second);
     EXPECT_TRUE(WaitFor([&] {
         for (unsigned long id : visibleWindows())
@@ -482,15 +468,8 @@ TEST_F(ProgramDesktopTest, ALayoutSelectionDraggedOntoAnotherWindowsLayoutIsCopi
     const std::string firstId = std::to_string(first);
     ASSERT_EQ(chooseMenuItem(first, kWindowMenuX, kNewWindowItem, kHideWindowItem), "") << "Window ▸ New Window";
     const Geometry frame = geometry(first);
-    unsigned long second = 0;
-    ASSERT_TRUE(WaitFor([&] {
-        for (unsigned long id : visibleWindows()) {
-            const Geometry g = geometry(id);
-            if (id != first && g.width == frame.width && g.height == frame.height)
-                second = id;
-        }
-        return second != 0 || m_child->poll();
-    })) << "no second window";
+    const unsigned long second = otherWindowOfItsSize(first);
+    ASSERT_NE(second, 0ul) << "no second window";
     const std::string secondId = std::to_string(second);
     ASSERT_TRUE(xdotool({ "windowmove", secondId, std::to_string(frame.x + frame.width + 20), std::to_string(frame.y) }));
     const std::string firstShot = Screenshot("DesktopLayoutCopyFirst.png");
