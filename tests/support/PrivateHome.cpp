@@ -1,7 +1,7 @@
 // Every test program runs with settings, data, cache and runtime folders of its
 // own, so tests running side by side never share a preference file or a
-// socket. A program a
-// test starts inherits its parent's folders.
+// socket. A program a test starts inherits its parent's folders (and the
+// limit on tesseract's threads below).
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -14,6 +14,10 @@ class PrivateHome {
 public:
     PrivateHome()
     {
+        // tesseract, which reads the screen in the desktop cases, runs a
+        // thread on every core by default; beside other cases its threads
+        // wait on each other and one read takes minutes instead of a second.
+        setenv("OMP_THREAD_LIMIT", "1", 0);
         if (std::getenv("TN_TEST_PRIVATE_HOME"))
             return;
         std::string tmpl = (std::filesystem::temp_directory_path() / "tn-home-XXXXXX").string();
