@@ -250,6 +250,66 @@ protected:
             [&](unsigned long w, const std::string& shot) { return shoot(w, shot); }, [&] { return m_child->poll(); });
     }
 
+    // View ▸ Layout Mode from the window's menu bar, and the wait until the
+    // window shows layout mode at rest: the column left of the layout, where
+    // layout mode labels the parts, changed from browse mode, and the tools
+    // and the layout alike in two shots. (A menu just closed can stay on the
+    // screen until the busy program draws again, so a changed and steady row
+    // of tools is no sign of the mode.) Empty once shown, else the step that
+    // did not come.
+    std::string chooseLayoutMode(unsigned long window, const std::string& shot)
+    {
+        constexpr int kViewMenuX = 217, kLayoutModeItem = 2 * 25 + 12, kAboveItem = 25 + 12;
+        const auto partColumn = [](const std::string& png) { return Region(png, 0, kMenuBarHeight + kTopArea, 18, 300); };
+        const auto sorted = [](std::vector<unsigned long> ids) {
+            std::sort(ids.begin(), ids.end());
+            return ids;
+        };
+        std::string browse;
+        if (!WaitFor([&] { return shoot(window, shot) && !(browse = partColumn(shot)).empty(); }))
+            return "the window's look in browse mode";
+        const std::vector<unsigned long> shown = sorted(visibleWindows());
+        const std::string chosen = chooseMenuItem(window, kViewMenuX, kLayoutModeItem, kAboveItem);
+        if (!chosen.empty())
+            return chosen;
+        std::string last;
+        if (!WaitFor([&] {
+                // The menu closed: the windows shown are those shown before it.
+                if (!shoot(window, shot) || sorted(visibleWindows()) != shown)
+                    return false;
+                const std::string now = Region(shot, 0, kMenuBarHeight, 700, kTopArea + 400);
+                const bool settled = !now.empty() && partColumn(shot) != browse && now == last;
+                last = now;
+                return settled;
+            }))
+            return "layout mode shown at rest";
+        return "";
+    }
+
+    // A click on the window once it is drawn (one not drawn yet shows black
+    // or what lies under it, and may drop the click), then the wait until
+    // the region looks other than before the click and alike in two shots:
+    // the click taken and its result drawn.
+    bool clickUntilChanged(unsigned long window, int x, int y, const std::string& shot, int left, int top, int width, int height)
+    {
+        std::string before;
+        if (!WaitFor([&] {
+                return shoot(window, shot) && VariedShare(shot) > 0.02
+                    && !(before = Region(shot, left, top, width, height)).empty();
+            })
+            || !xdotool({ "mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y), "click", "1" }))
+            return false;
+        std::string last;
+        return WaitFor([&] {
+            if (!shoot(window, shot))
+                return false;
+            const std::string now = Region(shot, left, top, width, height);
+            const bool settled = !now.empty() && now != before && now == last;
+            last = now;
+            return settled;
+        });
+    }
+
     bool closeByFrame(unsigned long window) { return RequestWindowClose(m_server.display(), window); }
 
     // A window of the program other than the given one that shows, such as

@@ -22,10 +22,7 @@ namespace {
 // past its text where a click enters it, and the columns it spans.
 constexpr int kLastNameTop = kMenuBarHeight + kTopArea + 80, kLastNameHeight = 20;
 constexpr int kLastNameLeft = 160, kLastNameWidth = 240;
-// The View menu's title, and the middles of its items Layout Mode and the
-// one above it from the top of the menu; the Window menu's title and its
-// New Window and Hide Window items.
-constexpr int kViewMenuX = 217, kLayoutModeItem = 2 * 25 + 12, kAboveItem = 25 + 12;
+// The Window menu's title and its New Window and Hide Window items.
 constexpr int kWindowMenuX = 636, kNewWindowItem = 12, kHideWindowItem = 25 + 12;
 
 std::string ReadAll(const std::string& path)
@@ -333,16 +330,7 @@ TEST_F(ProgramDesktopTest, OfTwoWindowsTheClickedOneHasTheFocusAndTheMenusComman
         lastSecond = secondBar;
         return settled;
     }));
-    ASSERT_EQ(chooseMenuItem(first, kViewMenuX, kLayoutModeItem, kAboveItem), "") << "View ▸ Layout Mode";
-    std::string last;
-    EXPECT_TRUE(WaitFor([&] {
-        if (!shoot(first, firstShot))
-            return false;
-        const std::string now = Region(firstShot, 0, kMenuBarHeight, 700, 78);
-        const bool settled = !now.empty() && now != firstBar && now == last;
-        last = now;
-        return settled;
-    })) << "the first window does not show the layout tools";
+    EXPECT_EQ(chooseLayoutMode(first, firstShot), "") << "View ▸ Layout Mode in the first window";
     ASSERT_TRUE(shoot(second, secondShot));
     EXPECT_EQ(Region(secondShot, 0, kMenuBarHeight, 700, 78), secondBar) << "the second window changed its mode";
 }
@@ -359,18 +347,7 @@ TEST_F(ProgramDesktopTest, ALayoutSelectionDraggedOutGivesAnotherProgramItsPDFAn
     const std::string id = std::to_string(window);
     const Geometry frame = geometry(window);
     const std::string shot = Screenshot("DesktopLayoutDragOut.png");
-    std::string browseBar;
-    ASSERT_TRUE(WaitFor([&] { return shoot(window, shot) && !(browseBar = Region(shot, 0, kMenuBarHeight, 700, 78)).empty(); }));
-    ASSERT_EQ(chooseMenuItem(window, kViewMenuX, kLayoutModeItem, kAboveItem), "") << "View ▸ Layout Mode";
-    std::string last;
-    ASSERT_TRUE(WaitFor([&] {
-        if (!shoot(window, shot))
-            return false;
-        const std::string now = Region(shot, 0, kMenuBarHeight, 700, 78);
-        const bool settled = !now.empty() && now != browseBar && now == last;
-        last = now;
-        return settled;
-    })) << "the window does not show the layout tools";
+    ASSERT_EQ(chooseLayoutMode(window, shot), "") << "View ▸ Layout Mode";
 
     // The label's row left of its field: a click on its text selects it,
     // and its frame shows in the selection's blue.
@@ -500,9 +477,7 @@ TEST_F(ProgramDesktopTest, ALayoutSelectionDraggedOntoAnotherWindowsLayoutIsCopi
         ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(w), "560", std::to_string(kLastNameTop + 60),
             "click", "1" }));
         ASSERT_TRUE(WaitFor([&] { return Focused(m_server.display()) == w || m_child->poll(); })) << "no focus";
-        const std::string browseBar = settled(w, s, 0, kMenuBarHeight, 700, 78, "");
-        ASSERT_EQ(chooseMenuItem(w, kViewMenuX, kLayoutModeItem, kAboveItem), "") << "View ▸ Layout Mode";
-        ASSERT_FALSE(settled(w, s, 0, kMenuBarHeight, 700, 78, browseBar) == browseBar) << "no layout tools";
+        ASSERT_EQ(chooseLayoutMode(w, s), "") << "View ▸ Layout Mode";
     }
 
     // The label's row left of its field: a click on its text selects it,

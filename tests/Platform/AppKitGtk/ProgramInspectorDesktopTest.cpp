@@ -24,8 +24,9 @@ constexpr int kExitLayoutX = 705, kExitLayoutY = 82;
 constexpr int kTabsY = 37, kPositionTabX = 105, kAppearanceTabX = 175, kWidthX = 140, kWidthY = 134, kHeightX = 140,
               kHeightY = 162, kFillWellX = 122,
               kFillWellY = 79, kSwatchX = 68, kSwatchY = 105;
-// The column of a tab's field labels, from the inspector's left.
-constexpr int kLabelsWidth = 95;
+// The column of a tab's field labels, from the inspector's left, and as
+// much of it as the shortest tab fills.
+constexpr int kLabelsWidth = 95, kLabelsHeight = 200;
 
 // A pixel of a screenshot as 0xRRGGBB.
 uint32_t PixelAt(const std::string& png, int x, int y)
@@ -161,13 +162,15 @@ TEST_F(ProgramDesktopTest, TheInspectorOpensFromTheViewMenuAndItsFieldAndFillWel
 
     // The width typed into the Position tab's field, in the window's ruler
     // units (inches).
-    ASSERT_TRUE(click(pid, kPositionTabX, kTabsY));
+    ASSERT_TRUE(clickUntilChanged(inspector, kPositionTabX, kTabsY, inspectorShot, 0, kTabsY + 12, kLabelsWidth, kLabelsHeight))
+        << "the Position tab";
     ASSERT_TRUE(click(pid, kWidthX, kWidthY));
     ASSERT_TRUE(xdotool({ "key", "ctrl+a", "type", "--delay", "30", "2" }));
     ASSERT_TRUE(xdotool({ "key", "Return" }));
 
     // A swatch of the fill well's palette, as the screen shows it.
-    ASSERT_TRUE(click(pid, kAppearanceTabX, kTabsY));
+    ASSERT_TRUE(clickUntilChanged(inspector, kAppearanceTabX, kTabsY, inspectorShot, 0, kTabsY + 12, kLabelsWidth, kLabelsHeight))
+        << "the Appearance tab";
     ASSERT_TRUE(click(pid, kFillWellX, kFillWellY));
     unsigned long palette = 0;
     ASSERT_TRUE(WaitFor([&] {
@@ -205,7 +208,8 @@ TEST_F(ProgramDesktopTest, TheInspectorOpensFromTheViewMenuAndItsFieldAndFillWel
     })) << "the label shows the swatch's colour " << hex;
 
     // A height typed and left without Return is kept when the layout is left.
-    ASSERT_TRUE(click(pid, kPositionTabX, kTabsY));
+    ASSERT_TRUE(clickUntilChanged(inspector, kPositionTabX, kTabsY, inspectorShot, 0, kTabsY + 12, kLabelsWidth, kLabelsHeight))
+        << "the Position tab again";
     ASSERT_TRUE(click(pid, kHeightX, kHeightY));
     ASSERT_TRUE(xdotool({ "key", "ctrl+a", "type", "--delay", "30", "0.5" }));
 
@@ -329,8 +333,9 @@ TEST_F(InspectorDesktopTest, WithTheInspectorTakingTheKeyboardTheViewMenusWindow
     ASSERT_EQ(chooseViewItem(window, "Inspector"), "");
     const unsigned long inspector = waitForTitled("Inspector");
     ASSERT_NE(inspector, 0ul) << "the Inspector window";
-    ASSERT_TRUE(WaitFor([&] { return shoot(inspector, Screenshot("InspectorKeyPanel.png")); }));
-    ASSERT_TRUE(click(inspector, kAppearanceTabX, kTabsY));
+    ASSERT_TRUE(clickUntilChanged(inspector, kAppearanceTabX, kTabsY, Screenshot("InspectorKeyPanel.png"), 0, kTabsY + 12,
+        kLabelsWidth, kLabelsHeight))
+        << "the Appearance tab";
 
     ASSERT_EQ(chooseViewItem(window, "Browse"), "") << "View > Browse Mode, enabled";
     const std::string shot = Screenshot("InspectorKeyBrowse.png");
@@ -355,7 +360,9 @@ TEST_F(InspectorDesktopTest, AnInspectorOpenAtQuitComesBackWhereItWasOnItsTab)
     // Moved by the user and turned to its Appearance tab.
     constexpr int kMovedX = 640, kMovedY = 180;
     ASSERT_TRUE(xdotool({ "windowmove", "--sync", std::to_string(inspector), std::to_string(kMovedX), std::to_string(kMovedY) }));
-    ASSERT_TRUE(click(inspector, kAppearanceTabX, kTabsY));
+    ASSERT_TRUE(clickUntilChanged(inspector, kAppearanceTabX, kTabsY, shotNamed("Panel"), 0, kTabsY + 12, kLabelsWidth,
+        kLabelsHeight))
+        << "the Appearance tab";
     const Geometry at = geometry(inspector);
     ASSERT_EQ(at.x, kMovedX);
     // Which tab shows: the row of tab titles and the labels of the tab's
@@ -383,6 +390,7 @@ TEST_F(InspectorDesktopTest, AnInspectorOpenAtQuitComesBackWhereItWasOnItsTab)
     EXPECT_TRUE(WaitFor([&] { return shoot(inspector, back) && tabShown(back) == tab; }))
         << "the Appearance tab as it was left (" << left << ", " << back << ")";
     // The menus are the document window's with the inspector taking the keyboard.
+    ASSERT_TRUE(WaitFor([&] { return shoot(inspector, back) && VariedShare(back) > 0.02; })) << "the inspector drawn";
     ASSERT_TRUE(click(inspector, kAppearanceTabX, kTabsY));
     ASSERT_EQ(chooseViewItem(window, "Browse"), "") << "View > Browse Mode, enabled";
     // Closed through its menu item before the next quit.
@@ -417,8 +425,9 @@ TEST_F(InspectorDesktopTest, OtherColourOpensTheColourPanelWhoseTypedDigitsFillT
     ASSERT_EQ(chooseViewItem(window, "Inspector"), "");
     const unsigned long inspector = waitForTitled("Inspector");
     ASSERT_NE(inspector, 0ul) << "the Inspector window";
-    ASSERT_TRUE(WaitFor([&] { return shoot(inspector, shotNamed("Panel")); }));
-    ASSERT_TRUE(click(inspector, kAppearanceTabX, kTabsY));
+    ASSERT_TRUE(clickUntilChanged(inspector, kAppearanceTabX, kTabsY, shotNamed("Panel"), 0, kTabsY + 12, kLabelsWidth,
+        kLabelsHeight))
+        << "the Appearance tab";
     ASSERT_TRUE(click(inspector, kFillWellX, kFillWellY));
     unsigned long palette = 0;
     ASSERT_TRUE(WaitFor([&] {

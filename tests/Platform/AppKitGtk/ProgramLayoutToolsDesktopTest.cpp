@@ -4,15 +4,12 @@
 #include "ProgramDesktopFixture.h"
 #include "ScreenWord.h"
 
-#include <cstdio>
+#include <filesystem>
 
 using namespace tn::test;
 
 namespace {
 
-// The View menu's title, and the middles of its items Layout Mode and the
-// one above it from the top of the menu.
-constexpr int kViewMenuX = 217, kLayoutModeItem = 2 * 25 + 12, kAboveItem = 25 + 12;
 // The status area's Insert Field button and Exit Layout, in the window.
 constexpr int kInsertFieldX = 496, kInsertFieldY = kMenuBarHeight + 38 + 20, kExitLayoutX = 705, kExitLayoutY = 82;
 // An empty place of the Patient Form's body, right of the birth date, and
@@ -23,15 +20,16 @@ constexpr int kLayoutObjectsMenuX = 479;
 // In the Specify Field dialog: LastName, the second field of the list, and OK.
 constexpr int kFieldX = 60, kFieldY = 96, kOkX = 257, kOkY = 391;
 
-std::string Hex(const std::string& text)
+// The objects of the file's layouts as sqlite3 reads them; the snapshots
+// kept for undo (which the program may write at any time) are left out.
+std::string StoredLayouts(const std::filesystem::path& file, const std::string& display)
 {
-    std::string hex;
-    for (const char c : text) {
-        char two[3];
-        std::snprintf(two, sizeof two, "%02x", static_cast<unsigned char>(c));
-        hex += two;
-    }
-    return hex;
+    std::string out;
+    RunToEnd({ "sqlite3", file.string(),
+                 "SELECT CAST(v AS TEXT) FROM store WHERE hex(substr(k, 1, 1)) <> '3E'"
+                 " AND instr(CAST(v AS TEXT), '<layout ') > 0" },
+        display, &out);
+    return out;
 }
 
 size_t Count(const std::string& text, const std::string& part)
@@ -49,9 +47,8 @@ size_t Count(const std::string& text, const std::string& part)
 // it, and once the layout is saved the file holds one field more.
 TEST_F(ProgramDesktopTest, TheFieldToolCarriedOntoTheLayoutAddsAFieldWhereItIsLetGo)
 {
-    const std::string fieldKind = Hex("kind=\"1\" ");
-    std::string dump;
-    RunToEnd({ "sqlite3", m_file.string(), ".dump" }, m_server.display(), &dump);
+    const std::string fieldKind = "kind=\"1\" ";
+    std::string dump = StoredLayouts(m_file, m_server.display());
     const size_t fieldsBefore = Count(dump, fieldKind);
     ASSERT_GT(fieldsBefore, 0u) << "the file's layouts hold fields";
 
@@ -59,35 +56,10 @@ TEST_F(ProgramDesktopTest, TheFieldToolCarriedOntoTheLayoutAddsAFieldWhereItIsLe
     ASSERT_NE(window, 0ul) << "no window of the primary file";
     const std::string id = std::to_string(window);
     const std::string shot = Screenshot("DesktopFieldToolLayout.png");
-    std::string bar;
-    std::string browseBody;
-    ASSERT_TRUE(WaitFor([&] {
-        return shoot(window, shot) && !(bar = Region(shot, 0, kMenuBarHeight, 760, 78)).empty()
-            && !(browseBody = Region(shot, 0, kMenuBarHeight + kTopArea, 740, 400)).empty();
-    }));
-    ASSERT_EQ(chooseMenuItem(window, kViewMenuX, kLayoutModeItem, kAboveItem), "") << "View ▸ Layout Mode";
-    std::string last, drop, gap;
-    ASSERT_TRUE(WaitFor([&] {
-        if (!shoot(window, shot) || !onlyWindowShown(window))
-            return false;
-        const std::string now = Region(shot, 0, kMenuBarHeight, 760, 78);
-        const bool settled = !now.empty() && now != bar && now == last;
-        last = now;
-        return settled;
-    })) << "Layout Mode does not show the layout tools";
+    ASSERT_EQ(chooseLayoutMode(window, shot), "") << "View ▸ Layout Mode";
     // The layout as it rests, before the drag.
-    std::string lastLayout;
-    ASSERT_TRUE(WaitFor([&] {
-        if (!shoot(window, shot))
-            return false;
-        // Drawn for layout mode, and twice alike.
-        const std::string now = Region(shot, 0, kMenuBarHeight + kTopArea, 740, 400);
-        const bool settled = !now.empty() && now != browseBody && now == lastLayout;
-        lastLayout = now;
-        drop = Region(shot, kDropX - 60, kDropY - 20, 160, 40);
-        gap = Region(shot, kGapX, kDropY - 20, kGapWidth, 40);
-        return settled;
-    })) << "the layout does not come to rest";
+    const std::string drop = Region(shot, kDropX - 60, kDropY - 20, 160, 40);
+    const std::string gap = Region(shot, kGapX, kDropY - 20, kGapWidth, 40);
 
     // Pressed on the tool, carried in steps onto the layout, let go there.
     std::vector<std::string> steps { "mousemove", "--window", id, std::to_string(kInsertFieldX), std::to_string(kInsertFieldY),
@@ -130,8 +102,7 @@ TEST_F(ProgramDesktopTest, TheFieldToolCarriedOntoTheLayoutAddsAFieldWhereItIsLe
     ASSERT_TRUE(WaitFor([&] { return shoot(ask, askShot) && VariedShare(askShot) > 0.02; })) << "the question is drawn";
     ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(ask), "260", "63", "click", "1" }));
     ASSERT_TRUE(WaitFor([&] {
-        dump.clear();
-        RunToEnd({ "sqlite3", m_file.string(), ".dump" }, m_server.display(), &dump);
+        dump = StoredLayouts(m_file, m_server.display());
         return Count(dump, fieldKind) > fieldsBefore || m_child->poll();
     })) << "the file does not hold the new field";
     EXPECT_EQ(Count(dump, fieldKind), fieldsBefore + 1);
@@ -144,10 +115,8 @@ TEST_F(ProgramDesktopTest, TheFieldToolCarriedOntoTheLayoutAddsAFieldWhereItIsLe
 // bar with its three segments. Saved, the file holds each of them.
 TEST_F(ProgramDesktopTest, PopoverButtonsAndButtonBarsInsertedFromTheMenuAreSavedWithTheirParts)
 {
-    const std::string popoverButton = Hex("kind=\"14\" "), popover = Hex("kind=\"15\" "), bar = Hex("kind=\"18\" "),
-                      button = Hex("kind=\"10\" ");
-    std::string dump;
-    RunToEnd({ "sqlite3", m_file.string(), ".dump" }, m_server.display(), &dump);
+    const std::string popoverButton = "kind=\"14\" ", popover = "kind=\"15\" ", bar = "kind=\"18\" ", button = "kind=\"10\" ";
+    std::string dump = StoredLayouts(m_file, m_server.display());
     const size_t popoverButtons = Count(dump, popoverButton), popovers = Count(dump, popover), bars = Count(dump, bar),
                  buttons = Count(dump, button);
 
@@ -155,24 +124,7 @@ TEST_F(ProgramDesktopTest, PopoverButtonsAndButtonBarsInsertedFromTheMenuAreSave
     ASSERT_NE(window, 0ul) << "no window of the primary file";
     const std::string id = std::to_string(window);
     const std::string shot = Screenshot("DesktopInsertLayout.png");
-    std::string toolbar, browseBody;
-    ASSERT_TRUE(WaitFor([&] {
-        return shoot(window, shot) && !(toolbar = Region(shot, 0, kMenuBarHeight, 760, 78)).empty()
-            && !(browseBody = Region(shot, 0, kMenuBarHeight + kTopArea, 740, 400)).empty();
-    }));
-    ASSERT_EQ(chooseMenuItem(window, kViewMenuX, kLayoutModeItem, kAboveItem), "") << "View ▸ Layout Mode";
-    // The tools and the layout drawn for layout mode, each twice alike.
-    std::string last, lastBody;
-    ASSERT_TRUE(WaitFor([&] {
-        if (!shoot(window, shot) || !onlyWindowShown(window))
-            return false;
-        const std::string now = Region(shot, 0, kMenuBarHeight, 760, 78);
-        const std::string body = Region(shot, 0, kMenuBarHeight + kTopArea, 740, 400);
-        const bool settled = !now.empty() && now != toolbar && now == last && body != browseBody && body == lastBody;
-        last = now;
-        lastBody = body;
-        return settled;
-    })) << "Layout Mode does not show the layout tools";
+    ASSERT_EQ(chooseLayoutMode(window, shot), "") << "View ▸ Layout Mode";
 
     const struct {
         const char* item;
@@ -238,8 +190,7 @@ TEST_F(ProgramDesktopTest, PopoverButtonsAndButtonBarsInsertedFromTheMenuAreSave
     ASSERT_TRUE(WaitFor([&] { return shoot(ask, askShot) && VariedShare(askShot) > 0.02; })) << "the question is drawn";
     ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(ask), "260", "63", "click", "1" }));
     ASSERT_TRUE(WaitFor([&] {
-        dump.clear();
-        RunToEnd({ "sqlite3", m_file.string(), ".dump" }, m_server.display(), &dump);
+        dump = StoredLayouts(m_file, m_server.display());
         return Count(dump, bar) > bars || m_child->poll();
     })) << "the file does not hold the new objects";
     EXPECT_EQ(Count(dump, popoverButton), popoverButtons + 1);
