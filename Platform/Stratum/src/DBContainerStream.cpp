@@ -23,19 +23,19 @@ DBError ReadContainerStreamRange(const DBTableProxy& proxy, uint64_t rid, uint64
     if (DBError e = proxy.CheckRecordLimit(rid, DBAccess::kView))
         return e;
     // Both engines count from 1 and take 32-bit lengths.
-    constexpr uint64_t kMaxPiece = 0x7FFFFFFF;
-    length = std::min(length, kMaxPiece);
+    constexpr uint64_t kMaxRange = 0x7FFFFFFF;
+    length = std::min(length, kMaxRange);
     sql::Stmt st(proxy.GetFileUser().GetFile().Handle(),
         "SELECT length(data), substr(data, CAST(? AS INTEGER), CAST(? AS INTEGER)) FROM container"
         " WHERE tbl = ? AND rid = ? AND field = ? AND rep = ? AND stream = ?");
-    st.bind(1, int64_t(std::min(offset, kMaxPiece) + 1)).bind(2, int64_t(length));
+    st.bind(1, int64_t(std::min(offset, kMaxRange) + 1)).bind(2, int64_t(length));
     st.bind(3, int64_t(proxy.GetTable())).bind(4, int64_t(rid)).bind(5, int64_t(field)).bind(6, int64_t(repetition));
     st.bind(7, std::string_view(stream.data(), stream.size()));
     const int rc = st.step();
     if (rc != SQLITE_ROW)
         return rc == SQLITE_DONE ? DBError(DBErr::kFileMissing) : sql::Fail(rc);
     size = uint64_t(std::max<int64_t>(0, st.i64(0)));
-    if (offset < size && offset <= kMaxPiece)
+    if (offset < size && offset <= kMaxRange)
         out = st.blob(1);
     return {};
 }

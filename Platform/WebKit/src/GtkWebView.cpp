@@ -323,13 +323,13 @@ struct GtkWebView::Impl {
         GInputStream* stream = g_memory_input_stream_new_from_bytes(content);
         WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, gint64(bytes.size()));
         webkit_uri_scheme_response_set_content_type(response, type.c_str());
-        // Players ask for pieces; each answer says which piece of how much.
+        // Players ask for ranges; each answer says which range of how much.
         SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
         soup_message_headers_append(headers, "Accept-Ranges", "bytes");
         if (ranged) {
-            const std::string piece = "bytes " + std::to_string(first) + "-" + std::to_string(first + bytes.size() - (bytes.empty() ? 0 : 1))
+            const std::string range = "bytes " + std::to_string(first) + "-" + std::to_string(first + bytes.size() - (bytes.empty() ? 0 : 1))
                 + "/" + std::to_string(size);
-            soup_message_headers_append(headers, "Content-Range", piece.c_str());
+            soup_message_headers_append(headers, "Content-Range", range.c_str());
             webkit_uri_scheme_response_set_status(response, 206, "Partial Content");
         }
         webkit_uri_scheme_response_set_http_headers(response, headers);

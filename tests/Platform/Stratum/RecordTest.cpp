@@ -1613,10 +1613,10 @@ std::vector<uint8_t> StoredStreamFromOutside(Backend backend, const std::filesys
 
 }
 
-// A container's stream is read in pieces where it is stored: each piece is
-// those bytes of the stream as the file holds it, a piece past the end is
+// A container's stream is read in ranges where it is stored: each range is
+// those bytes of the stream as the file holds it, a range past the end is
 // cut there, one at the end is empty, and the size is the stream's.
-TEST_P(RecordTest, AContainerStreamIsReadInPiecesAsStored)
+TEST_P(RecordTest, AContainerStreamIsReadInRangesAsStored)
 {
     DBFieldDefinition media;
     media.dataType = DBDataType::kContainer;
@@ -1636,11 +1636,11 @@ TEST_P(RecordTest, AContainerStreamIsReadInPiecesAsStored)
     value.SetStream(DBBinaryData::Type("FNAM"), { 'c', '.', 'm', 'p', '4' });
     ASSERT_FALSE(p.SetField(rid, clip, 1, DBData::Container(value)));
 
-    struct Piece {
+    struct Range {
         uint64_t offset, length, expected;
     };
     const uint64_t n = movie.size();
-    for (const Piece& c : std::vector<Piece> { { 0, 2, 2 }, { 0, 65536, 65536 }, { 131071, 70000, 70000 }, { n - 10, 100, 10 },
+    for (const Range& c : std::vector<Range> { { 0, 2, 2 }, { 0, 65536, 65536 }, { 131071, 70000, 70000 }, { n - 10, 100, 10 },
              { n, 10, 0 }, { n + 5, 10, 0 }, { 0, UINT64_MAX, n } }) {
         SCOPED_TRACE(std::to_string(c.offset) + "+" + std::to_string(c.length));
         std::vector<uint8_t> got;

@@ -10,7 +10,7 @@ namespace Vireo {
 
 class DBTableProxy;
 
-// Part of one stream of a container value, read where it is stored (on a
+// A range of one stream of a container value, read where it is stored (on a
 // host only those bytes travel): at most length bytes from offset, and the
 // stream's whole size. 100 when the value has no such stream, 102 for a
 // field that is no container.

@@ -39,7 +39,7 @@ public:
     // A file of the program's content scheme (tn-content:///name): its bytes
     // and MIME type, or false when there is no such file.
     virtual bool ProvideContent(const std::string& name, WebBytes& bytes, std::string& mimeType) = 0;
-    // Part of such a file, as a player asks for it: at most length bytes
+    // A range of such a file, as a player asks for it: at most length bytes
     // from offset, and the file's whole size.
     virtual bool ProvideContentRange(const std::string& name, uint64_t offset, uint64_t length, WebBytes& bytes,
         std::string& mimeType, uint64_t& size)

@@ -1400,10 +1400,10 @@ std::string Hex(const std::vector<uint8_t>& bytes)
 }
 
 // On a hosted file a player's page names the stored movie by the program's
-// scheme, and the viewer reads it from the host as the engine asks, piece
-// by piece: each piece is what the server holds there, the whole too, and
+// scheme, and the viewer reads it from the host as the engine asks, range
+// by range: each range is what the server holds there, the whole too, and
 // no copy of it is made in the cache.
-TEST_F(HostedContainerPageTest, APlayersMovieIsReadFromTheHostInThePiecesAsked)
+TEST_F(HostedContainerPageTest, APlayersMovieIsReadFromTheHostInTheRangesAsked)
 {
     ASSERT_TRUE(m_fu->IsRemote());
     Vireo::DBSchema& schema = m_fu->GetSchema();
@@ -1456,17 +1456,17 @@ TEST_F(HostedContainerPageTest, APlayersMovieIsReadFromTheHostInThePiecesAsked)
     ASSERT_EQ(OnServer("SELECT length(data)" + where), std::to_string(movie.size()) + "\n");
     const struct {
         uint64_t offset, length;
-    } pieces[] = { { 0, 2 }, { 0, 65536 }, { 65536, 100000 }, { 199990, 65536 }, { 123457, 1 } };
-    for (const auto& piece : pieces) {
-        SCOPED_TRACE(std::to_string(piece.offset) + "+" + std::to_string(piece.length));
+    } ranges[] = { { 0, 2 }, { 0, 65536 }, { 65536, 100000 }, { 199990, 65536 }, { 123457, 1 } };
+    for (const auto& range : ranges) {
+        SCOPED_TRACE(std::to_string(range.offset) + "+" + std::to_string(range.length));
         Vireo::WebBytes bytes;
         std::string mime;
         uint64_t size = 0;
-        ASSERT_TRUE(viewer->GetWebView().ProvideContentRange(src, piece.offset, piece.length, bytes, mime, size));
+        ASSERT_TRUE(viewer->GetWebView().ProvideContentRange(src, range.offset, range.length, bytes, mime, size));
         EXPECT_EQ(mime, "video/mp4");
         EXPECT_EQ(size, movie.size());
-        EXPECT_EQ(Hex(bytes) + "\n", OnServer("SELECT encode(substring(data from " + std::to_string(piece.offset + 1) + " for "
-                                                 + std::to_string(piece.length) + "), 'hex')" + where));
+        EXPECT_EQ(Hex(bytes) + "\n", OnServer("SELECT encode(substring(data from " + std::to_string(range.offset + 1) + " for "
+                                                 + std::to_string(range.length) + "), 'hex')" + where));
     }
     Vireo::WebBytes whole;
     std::string mime;

@@ -18,7 +18,7 @@ struct WebContainerHostedValue {
 };
 
 // A stream of a hosted value that a page names by the program's scheme
-// (tn-content:///name): read from the host piece by piece as the engine
+// (tn-content:///name): read from the host range by range as the engine
 // asks, never copied into the cache.
 struct WebContainerStream {
     std::string name;

@@ -82,7 +82,7 @@ public:
     // Files of the per-user content cache, by base name alone.
     bool ProvideContent(const std::string& name, Vireo::WebBytes& bytes, std::string& mimeType) override;
     // The hosted stream the page shown names is read from the host, only
-    // the piece asked for; files of the cache as above.
+    // the range asked for; files of the cache as above.
     bool ProvideContentRange(const std::string& name, uint64_t offset, uint64_t length, Vireo::WebBytes& bytes,
         std::string& mimeType, uint64_t& size) override;
     // The hosted stream the page about to be shown names, or none.
