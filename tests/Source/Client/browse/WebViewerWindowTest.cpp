@@ -35,6 +35,7 @@
 #include "Trellis/TNStyle.h"
 #include "Trellis/TNScript.h"
 #include "LoopbackWebServer.h"
+#include "text/XGraphicsTextEmulation.h"
 #include "StratumFixture.h"
 #include "Stratum/DBHostTransfer.h"
 #include "Stratum/DBUserAccountCatalog.h"
@@ -1474,4 +1475,60 @@ TEST_F(HostedContainerPageTest, APlayersMovieIsReadFromTheHostInTheRangesAsked)
     EXPECT_EQ(Hex(whole) + "\n", OnServer("SELECT encode(data, 'hex')" + where)) << "the whole movie as stored";
     EXPECT_FALSE(viewer->GetWebView().ProvideContent("hosted" + src.substr(6, 10) + ".mp4", whole, mime))
         << "only the stream the page names";
+}
+
+// In layout mode an interactive container shows no page but its field's
+// name, at the top, the bottom or the middle of the object as its format
+// says, drawn in the object's text colour over the white of the layout.
+TEST_F(WebViewerWindowTest, InLayoutModeAnInteractiveContainerShowsItsFieldsNameWhereItsFormatPutsIt)
+{
+    struct Row {
+        const char* where;
+        uint16_t format;
+        double from, to;
+    };
+    for (const Row& row : { Row { "at the top", Vireo::IPictFormat::kAlignTop, 0, 1.0 / 3 },
+             Row { "at the bottom", Vireo::IPictFormat::kAlignBottom, 2.0 / 3, 1 },
+             Row { "in the middle", 0, 1.0 / 4, 3.0 / 4 } }) {
+        SCOPED_TRACE(row.where);
+        auto* photo = dynamic_cast<Vireo::FieldLayoutObject*>(
+            m_fu->GetLayoutCatalog().FindLayoutByName(m_w->GetLayout()->GetName())->GetObjectStore().GetObject(kPhoto));
+        ASSERT_NE(photo, nullptr);
+        photo->SetPictFormat(uint16_t((photo->GetPictFormat() & ~(Vireo::IPictFormat::kAlignTop | Vireo::IPictFormat::kAlignBottom)) | row.format));
+        ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kLayoutMode));
+        Settle();
+        LayoutObjectView* view = ViewOf(kPhoto);
+        ASSERT_NE(view, nullptr);
+        const Vireo::CoordRect b = view->GetBounds();
+        auto image = IImage::CreateWithSize({ 0, 0, b.width, b.height }, true, false, 1);
+        XGraphicsTextEmulation text;
+        {
+            auto g = image->CreateGraphics();
+            g->SetTextImplementation(&text);
+            g->SetFillColor(igColor::kWhite);
+            g->FillRect({ 0, 0, b.width, b.height });
+            g->Translate(-b.left, -b.top);
+            view->DrawTree(*g, b);
+            g->SetTextImplementation(nullptr);
+        }
+        cairo_surface_t* s = image->GetSurface();
+        cairo_surface_flush(s);
+        // Rows holding dark pixels inside the borders: the name's lines.
+        int first = -1, last = -1;
+        const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+        for (int y = 3; y < h - 3; ++y)
+            for (int x = 3; x < w - 3; ++x) {
+                const uint32_t p = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s))[x];
+                if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 128) {
+                    first = first < 0 ? y : first;
+                    last = y;
+                    break;
+                }
+            }
+        ASSERT_GE(first, 0) << "the name is drawn";
+        EXPECT_GE(first, row.from * h) << first << ".." << last << " of " << h;
+        EXPECT_LE(last, row.to * h) << first << ".." << last << " of " << h;
+        ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kBrowseMode));
+        Settle();
+    }
 }
