@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <cstdio>
 
@@ -276,6 +277,30 @@ struct GtkWebView::Impl {
         return TRUE;
     }
 
+    // The first range of a "Range: bytes=a-b" header ("a-" to the end);
+    // none for any other form, which is answered whole.
+    static bool RequestedRange(WebKitURISchemeRequest* request, uint64_t& first, uint64_t& last)
+    {
+        SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
+        const char* range = headers ? soup_message_headers_get_one(headers, "Range") : nullptr;
+        if (!range || std::strncmp(range, "bytes=", 6) != 0)
+            return false;
+        const char* p = range + 6;
+        char* end = nullptr;
+        if (!std::isdigit(static_cast<unsigned char>(*p)))
+            return false;
+        first = std::strtoull(p, &end, 10);
+        if (*end != '-')
+            return false;
+        p = end + 1;
+        last = UINT64_MAX;
+        if (std::isdigit(static_cast<unsigned char>(*p))) {
+            last = std::strtoull(p, &end, 10);
+            p = end;
+        }
+        return (*p == 0 || *p == ',') && last >= first;
+    }
+
     static void OnContentRequest(WebKitURISchemeRequest* request, gpointer data)
     {
         auto* impl = static_cast<Impl*>(data);
@@ -284,7 +309,11 @@ struct GtkWebView::Impl {
             name.erase(0, 1);
         WebBytes bytes;
         std::string type;
-        if (!impl->client || !impl->client->ProvideContent(name, bytes, type)) {
+        uint64_t first = 0, last = UINT64_MAX, size = 0;
+        const bool ranged = RequestedRange(request, first, last);
+        const uint64_t length = last == UINT64_MAX ? UINT64_MAX : last - first + 1;
+        if (!impl->client || !impl->client->ProvideContentRange(name, first, length, bytes, type, size)
+            || (ranged && first >= size && size > 0)) {
             GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found");
             webkit_uri_scheme_request_finish_error(request, error);
             g_error_free(error);
@@ -292,7 +321,20 @@ struct GtkWebView::Impl {
         }
         GBytes* content = g_bytes_new(bytes.data(), bytes.size());
         GInputStream* stream = g_memory_input_stream_new_from_bytes(content);
-        webkit_uri_scheme_request_finish(request, stream, gint64(bytes.size()), type.c_str());
+        WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, gint64(bytes.size()));
+        webkit_uri_scheme_response_set_content_type(response, type.c_str());
+        // Players ask for ranges; each answer says which range of how much.
+        SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+        soup_message_headers_append(headers, "Accept-Ranges", "bytes");
+        if (ranged) {
+            const std::string range = "bytes " + std::to_string(first) + "-" + std::to_string(first + bytes.size() - (bytes.empty() ? 0 : 1))
+                + "/" + std::to_string(size);
+            soup_message_headers_append(headers, "Content-Range", range.c_str());
+            webkit_uri_scheme_response_set_status(response, 206, "Partial Content");
+        }
+        webkit_uri_scheme_response_set_http_headers(response, headers);
+        webkit_uri_scheme_request_finish_with_response(request, response);
+        g_object_unref(response);
         g_object_unref(stream);
         g_bytes_unref(content);
     }

@@ -1,6 +1,7 @@
 #include "Plinth/Task.h"
 #include "StratumFixture.h"
 
+#include "Stratum/DBContainerStream.h"
 #include "Stratum/DBCursor.h"
 #include "Stratum/DBLocalFile.h"
 #include "Stratum/DBLockMgr.h"
@@ -1566,4 +1567,98 @@ TEST_P(RecordTest, ANewRecordTakesEveryKindOfAutoEnteredValue)
     EXPECT_EQ(text(first, 4), u"seen");
     EXPECT_EQ(text(second, 4), u"seen") << "the previous record's value";
     EXPECT_EQ(text(second, 5), u"new " + text(second, 0));
+}
+
+namespace {
+
+// A container stream's bytes as the file holds them, read from outside:
+// sqlite3 on a local file (closed first), libpq as the server's
+// administrator on a hosted one.
+std::vector<uint8_t> StoredStreamFromOutside(Backend backend, const std::filesystem::path& path, const std::string& db,
+    uint64_t table, uint64_t rid, uint64_t field, const char* stream)
+{
+    std::vector<uint8_t> out;
+    const std::string q = "SELECT data FROM container WHERE tbl = " + std::to_string(table) + " AND rid = " + std::to_string(rid)
+        + " AND field = " + std::to_string(field) + " AND rep = 1 AND stream = '" + stream + "'";
+    if (backend == Backend::kLocal) {
+        sqlite3* file = nullptr;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_open_v2(path.c_str(), &file, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+            && sqlite3_prepare_v2(file, q.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+            const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(st, 0));
+            out.assign(p, p + sqlite3_column_bytes(st, 0));
+        } else {
+            ADD_FAILURE() << sqlite3_errmsg(file);
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(file);
+        return out;
+    }
+    const TestHost* host = TestHost::Get();
+    const std::string port = std::to_string(host->adminAddress.port);
+    const char* keys[] = { "host", "port", "dbname", "user", nullptr };
+    const char* values[] = { host->adminAddress.host.c_str(), port.c_str(), db.c_str(), "postgres", nullptr };
+    PGconn* admin = PQconnectdbParams(keys, values, 0);
+    PGresult* r = PQexecParams(admin, q.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 1);
+    if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1) {
+        const auto* p = reinterpret_cast<const uint8_t*>(PQgetvalue(r, 0, 0));
+        out.assign(p, p + PQgetlength(r, 0, 0));
+    } else {
+        ADD_FAILURE() << PQerrorMessage(admin);
+    }
+    PQclear(r);
+    PQfinish(admin);
+    return out;
+}
+
+}
+
+// A container's stream is read in ranges where it is stored: each range is
+// those bytes of the stream as the file holds it, a range past the end is
+// cut there, one at the end is empty, and the size is the stream's.
+TEST_P(RecordTest, AContainerStreamIsReadInRangesAsStored)
+{
+    DBFieldDefinition media;
+    media.dataType = DBDataType::kContainer;
+    uint64_t clip = 0;
+    ASSERT_FALSE(schema().CreateField(people, u"Clip", media, clip));
+    DBTableProxy p(*user, peopleTO);
+    const uint64_t rid = p.GetLastRecordID();
+    // More than one of the engines' pages, no byte pattern repeating soon.
+    std::vector<uint8_t> movie(300000);
+    uint32_t x = 2463534242u;
+    for (uint8_t& b : movie) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        b = uint8_t(x);
+    }
+    DBBinaryData value;
+    value.SetStream(DBBinaryData::Type("MP4 "), movie);
+    value.SetStream(DBBinaryData::Type("FNAM"), { 'c', '.', 'm', 'p', '4' });
+    ASSERT_FALSE(p.SetField(rid, clip, 1, DBData::Container(value)));
+
+    struct Range {
+        uint64_t offset, length, expected;
+    };
+    const uint64_t n = movie.size();
+    for (const Range& c : std::vector<Range> { { 0, 2, 2 }, { 0, 65536, 65536 }, { 131071, 70000, 70000 }, { n - 10, 100, 10 },
+             { n, 10, 0 }, { n + 5, 10, 0 }, { 0, UINT64_MAX, n } }) {
+        SCOPED_TRACE(std::to_string(c.offset) + "+" + std::to_string(c.length));
+        std::vector<uint8_t> got;
+        uint64_t size = 0;
+        ASSERT_FALSE(ReadContainerStreamRange(p, rid, clip, 1, DBBinaryData::Type("MP4 "), c.offset, c.length, got, size));
+        EXPECT_EQ(size, n);
+        ASSERT_EQ(got.size(), c.expected);
+        EXPECT_TRUE(std::equal(got.begin(), got.end(), movie.begin() + std::ptrdiff_t(std::min(c.offset, n))));
+    }
+    std::vector<uint8_t> got;
+    uint64_t size = 0;
+    EXPECT_EQ(ReadContainerStreamRange(p, rid, clip, 1, DBBinaryData::Type("JPEG"), 0, 10, got, size).Code(), DBErr::kFileMissing)
+        << "no such stream";
+    EXPECT_EQ(ReadContainerStreamRange(p, rid, name, 1, DBBinaryData::Type("MP4 "), 0, 10, got, size).Code(), DBErr::kFieldMissing)
+        << "not a container";
+    EXPECT_TRUE(got.empty());
+
+    ASSERT_FALSE(session.CloseFileUser(user));
+    EXPECT_EQ(StoredStreamFromOutside(GetParam(), path, hostedName, people, rid, clip, "MP4 "), movie);
+    ASSERT_FALSE(Open(session, user));
 }

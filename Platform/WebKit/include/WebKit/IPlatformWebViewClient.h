@@ -2,6 +2,8 @@
 
 #include "WebKit/WebViewTypes.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -37,6 +39,22 @@ public:
     // A file of the program's content scheme (tn-content:///name): its bytes
     // and MIME type, or false when there is no such file.
     virtual bool ProvideContent(const std::string& name, WebBytes& bytes, std::string& mimeType) = 0;
+    // A range of such a file, as a player asks for it: at most length bytes
+    // from offset, and the file's whole size.
+    virtual bool ProvideContentRange(const std::string& name, uint64_t offset, uint64_t length, WebBytes& bytes,
+        std::string& mimeType, uint64_t& size)
+    {
+        if (!ProvideContent(name, bytes, mimeType))
+            return false;
+        size = bytes.size();
+        if (offset >= bytes.size()) {
+            bytes.clear();
+            return true;
+        }
+        const uint64_t end = offset + std::min<uint64_t>(length, bytes.size() - offset);
+        bytes = WebBytes(bytes.begin() + std::ptrdiff_t(offset), bytes.begin() + std::ptrdiff_t(end));
+        return true;
+    }
 
     // True when the program showed a menu of its own in place of the page's.
     virtual bool HandleContextMenu() = 0;

@@ -273,6 +273,7 @@ std::unique_ptr<Vireo::DBCursor> LayoutObjectRenderProxy::GetPortalCursor(bool* 
 
 Vireo::DBError LayoutObjectRenderProxy::FetchFieldValue(Vireo::DBData& out)
 {
+    m_storedAt.reset();
     const auto* object = GetLayoutObject();
     if (!object || object->GetKind() != Vireo::LayoutObject::kField)
         return Vireo::DBError(Vireo::DBErr::kUnsupported);
@@ -323,6 +324,7 @@ Vireo::DBError LayoutObjectRenderProxy::FetchFieldValue(Vireo::DBData& out)
         if (const Vireo::DBRecordCursor* edit = rows ? rows->GetEditCursor() : nullptr;
             edit && edit->IsOpen() && edit->GetRowID() == cursor->GetRowID())
             return edit->GetField(fieldID, repetition, out);
+        m_storedAt = WebContainerHostedValue { alias, cursor->GetRowID(), fieldID, repetition };
         return cursor->GetField(fieldID, repetition, out);
     }
     const uint64_t rid = RelatedRow(*cursor, alias);
@@ -524,10 +526,12 @@ const Vireo::DBData& LayoutObjectRenderProxy::GetContainerData()
     if (const Vireo::ActiveObjectBase* active = m_window.GetDataEntryModel().GetActiveObject();
         active && ShowsEditedContainer(*active)) {
         m_containerData = active->GetData();
+        m_storedAt.reset();
         m_cacheBits |= kContainerDataValid;
         return m_containerData;
     }
     m_containerData = Vireo::DBData();
+    m_storedAt.reset();
     if (!FetchFieldValue(m_containerData))
         m_cacheBits |= kContainerDataValid;
     else
@@ -623,6 +627,9 @@ WebContainerPage LayoutObjectRenderProxy::CreateWebContainerContents(const Vireo
         look.missingText = Vireo::DBResource::GetResourceString(129, 1223);
     }
     look.unavailableText = Vireo::DBResource::GetResourceString(129, 1225);
+    // On a host a player reads the stored value from there.
+    if (m_window.GetFileUser().IsRemote() && m_storedAt && data.GetKind() == Vireo::DBData::Kind::kContainer)
+        look.hosted = m_storedAt;
     WebContainerPage page = GenerateWebContainerContents(data, look, previous);
     if (page.placeholderShown)
         m_cacheBits |= kPlaceholderShown;

@@ -76,6 +76,22 @@ uint32_t FileForStream(const DBBinaryData& binary, QuadChar type, const std::str
     return StoreBytes(*bytes, ext.empty() ? std::string("file") : "file." + ext, url);
 }
 
+// A stream of a hosted value, named by its digest, for the page's viewer
+// to read from the host.
+uint32_t HostedStream(const DBBinaryData& binary, QuadChar type, const std::string& extension,
+    const WebContainerHostedValue& hosted, WebContainerPage& page, std::string& url)
+{
+    const std::vector<uint8_t>* bytes = binary.GetStream(DBBinaryData::Type(type));
+    if (!bytes)
+        return kStoreFailed;
+    const std::string ext = extension.empty() ? type.GetFileExtension() : extension;
+    // Not a name of the cache ("tn_…"): the viewer reads it from the host.
+    const std::string name = "hosted" + Vireo::DiskCache::FileNameFor(*bytes, ext.empty() ? "file" : "file." + ext).substr(2);
+    page.stream = WebContainerStream { name, hosted, DBBinaryData::Type(type) };
+    url = kScheme + name;
+    return 0;
+}
+
 // The icon theme's picture of the file's MIME type, named after the extension.
 uint32_t FileForIcon(const std::string& fileName, double side, double scale, std::string& url)
 {
@@ -403,6 +419,10 @@ WebContainerPage GenerateWebContainerContents(const Vireo::DBData& value, const 
                     error = FileForIcon(name.empty() ? std::string("file.pdf") : name,
                         ContainerHelper::GetIconDimension(bounds.height), look.screenScale, source);
                 page.pdfFile = true;
+            } else if (IsMedia(type) && look.hosted && binary == &value.GetBinary()) {
+                // A player of a hosted value reads it from the host as it plays.
+                page.interactiveFile = true;
+                error = HostedStream(*binary, type, extension, *look.hosted, page, source);
             } else if (IsMedia(type)) {
                 page.interactiveFile = true;
                 error = FileForStream(*binary, type, extension, source);

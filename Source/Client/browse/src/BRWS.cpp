@@ -375,8 +375,10 @@ void BRWS_Install(bool lockDialog)
     CTNDialog::SetActivePopupCloser(&CloseTopPopupWindow);
     TNDocWindow::SetELOFactory(&WebViewerCommon::CreateForObject);
     // Printed viewers draw a picture of their page; a PDF's status shows in the status area.
-    NovaWebViewerView::GetHooks().snapshot = [](Vireo::ELO_Instance& instance, int width, int height, bool asPDF) {
+    NovaWebViewerView::GetHooks().snapshot = [](Vireo::ELO_Instance& instance, int width, int height, bool asPDF, bool wait) {
         auto* viewer = dynamic_cast<PlatformWebViewerMac*>(&instance);
+        if (viewer && wait)
+            viewer->DownloadWait();
         return viewer ? viewer->DrawToImage(width, height, asPDF) : std::nullopt;
     };
     NovaWebViewerView::GetHooks().renewStyle = [](Vireo::ELO_Instance& instance, const std::string& page) {
@@ -390,6 +392,10 @@ void BRWS_Install(bool lockDialog)
     NovaWebViewerView::GetHooks().dropPress = [](Vireo::ELO_Instance& instance) {
         if (auto* viewer = dynamic_cast<PlatformWebViewerMac*>(&instance))
             viewer->GetWebView().ClearPostponedMouseEvent();
+    };
+    NovaWebViewerView::GetHooks().serveStream = [](Vireo::ELO_Instance& instance, const std::optional<WebContainerStream>& stream) {
+        if (auto* viewer = dynamic_cast<PlatformWebViewerMac*>(&instance))
+            viewer->GetWebView().ServeHostedStream(stream);
     };
     NovaWebViewerView::GetHooks().invalidateStatusArea = [](Vireo::TNWindowModel& window) {
         if (auto* doc = dynamic_cast<TNDocWindow*>(&window))

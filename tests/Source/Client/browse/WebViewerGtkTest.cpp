@@ -18,6 +18,8 @@
 
 #include <cairo.h>
 #include <gtest/gtest.h>
+
+#include <cstdio>
 #include <gtk/gtk.h>
 #include <gdk/gdkx.h>
 
@@ -313,6 +315,61 @@ TEST_F(WebViewerGtkTest, ContentPagesShowStoredPicturesThroughTheProgramsScheme)
     Vireo::DBData content;
     m_viewer->GetContent(content);
     EXPECT_NE(content.GetAsText().ToUTF8().find("100% of #1"), std::string::npos) << "'%' and '#' survive";
+    unsetenv("XDG_CACHE_HOME");
+}
+
+// A file of the program's scheme is answered in the ranges a page asks of
+// it (as players ask): 206 with the range and the whole size and only those
+// bytes; without a range the whole file, saying that ranges may be asked.
+TEST_F(WebViewerGtkTest, TheProgramsSchemeAnswersTheRangesAskedOfIt)
+{
+    tn::test::TempDir cache;
+    setenv("XDG_CACHE_HOME", cache.path().c_str(), 1);
+    Vireo::WebBytes data(1000);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = uint8_t(i * 7 % 251);
+    fs::path stored;
+    ASSERT_FALSE(Vireo::DiskCache::StoreByteBuffer(data, "clip.bin", stored));
+    const std::string script = "<html><head><script>var seen = 'none';"
+        "function ask(range) { seen = 'none'; var h = range ? { Range: range } : {};"
+        " fetch('" + stored.filename().string() + "', { headers: h }).then(function (r) { return r.arrayBuffer().then(function (b) {"
+        " var a = new Uint8Array(b), hex = ''; for (var i = 0; i < a.length && i < 4; ++i) hex += ('0' + a[i].toString(16)).slice(-2);"
+        " seen = r.status + ' ' + r.headers.get('Content-Range') + ' ' + r.headers.get('Accept-Ranges') + ' ' + a.length + ' ' + hex; }); },"
+        " function (e) { seen = 'failed ' + e; }); return 'asked'; }"
+        "function result() { return seen; }</script></head><body></body></html>";
+    const std::vector<uint8_t> pageBytes(script.begin(), script.end());
+    fs::path page;
+    ASSERT_FALSE(Vireo::DiskCache::StoreByteBuffer(pageBytes, "ranges.html", page));
+    const Vireo::unistring address = Vireo::unistring::FromUTF8("tn-content:///" + page.filename().string());
+    m_viewer->SetSourceText(address);
+    m_viewer->LoadSource(address);
+    ASSERT_TRUE(Wait());
+    auto hex = [&](size_t from, size_t n) {
+        std::string out;
+        char b[3];
+        for (size_t i = from; i < from + n; ++i) {
+            std::snprintf(b, sizeof b, "%02x", data[i]);
+            out += b;
+        }
+        return out;
+    };
+    const struct {
+        const char* range;
+        std::string answer;
+    } rows[] = {
+        { "bytes=2-5", "206 bytes 2-5/1000 bytes 4 " + hex(2, 4) },
+        { "bytes=990-", "206 bytes 990-999/1000 bytes 10 " + hex(990, 4) },
+        { "bytes=0-4999", "206 bytes 0-999/1000 bytes 1000 " + hex(0, 4) },
+        { "", "200 null bytes 1000 " + hex(0, 4) },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.range);
+        int result = -1;
+        ASSERT_EQ(Call({ Vireo::DBData::Text(u"ask"), Vireo::DBData::Text(Vireo::unistring::FromUTF8(row.range)) }, result), "asked");
+        std::string seen;
+        EXPECT_TRUE(WaitFor([&] { return (seen = Call({ Vireo::DBData::Text(u"result") }, result)) != "none"; }));
+        EXPECT_EQ(seen, row.answer);
+    }
     unsetenv("XDG_CACHE_HOME");
 }
 

@@ -35,6 +35,10 @@
 #include "Trellis/TNStyle.h"
 #include "Trellis/TNScript.h"
 #include "LoopbackWebServer.h"
+#include "text/XGraphicsTextEmulation.h"
+#include "StratumFixture.h"
+#include "Stratum/DBHostTransfer.h"
+#include "Stratum/DBUserAccountCatalog.h"
 #include "TempDir.h"
 #include "CommandOutput.h"
 #include "Stratum/DBBinaryData.h"
@@ -67,6 +71,10 @@ public:
     void Snapshot(bool asPDF, int width, int height, std::function<void(std::optional<Vireo::WebBytes>)> done) override
     {
         std::optional<Vireo::WebBytes> png;
+        // The first picture after a load may come before the page drew itself: blue then.
+        const bool unsettled = s_firstPictureUnsettled && m_loadsPictured != loads.size();
+        m_loadsPictured = loads.size();
+        const double red = unsettled ? 0 : 1, blue = unsettled ? 1 : 0;
         if (DocumentSource() && !s_snapshotsFail && asPDF) {
             png.emplace();
             cairo_surface_t* page = cairo_pdf_surface_create_for_stream([](void* closure, const unsigned char* data, unsigned int length) {
@@ -75,28 +83,30 @@ public:
                 return CAIRO_STATUS_SUCCESS;
             }, &*png, width, height);
             cairo_t* cr = cairo_create(page);
-            cairo_set_source_rgb(cr, 1, 0, 0);
+            cairo_set_source_rgb(cr, red, 0, blue);
             cairo_paint(cr);
             cairo_destroy(cr);
             cairo_surface_finish(page);
             cairo_surface_destroy(page);
         } else if (DocumentSource() && !s_snapshotsFail) {
             png.emplace();
-            cairo_surface_t* red = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-            cairo_t* cr = cairo_create(red);
-            cairo_set_source_rgb(cr, 1, 0, 0);
+            cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+            cairo_t* cr = cairo_create(picture);
+            cairo_set_source_rgb(cr, red, 0, blue);
             cairo_paint(cr);
             cairo_destroy(cr);
-            cairo_surface_write_to_png_stream(red, [](void* closure, const unsigned char* data, unsigned int length) {
+            cairo_surface_write_to_png_stream(picture, [](void* closure, const unsigned char* data, unsigned int length) {
                 auto* out = static_cast<Vireo::WebBytes*>(closure);
                 out->insert(out->end(), data, data + length);
                 return CAIRO_STATUS_SUCCESS;
             }, &*png);
-            cairo_surface_destroy(red);
+            cairo_surface_destroy(picture);
         }
         done(png);
     }
     static inline bool s_snapshotsFail = false;
+    static inline bool s_firstPictureUnsettled = false;
+    size_t m_loadsPictured = 0;
     // Whether the engine shows PDFs itself.
     bool CanShowMIMEType(const std::string& mimeType) const override
     {
@@ -792,6 +802,37 @@ TEST_F(WebViewerWindowTest, APrintedPageIsPDFButInTableViewAndForPlayers)
     }
 }
 
+// A printed player is pictured again once its page, loaded before the first
+// picture, has been brought up to date: the picture printed is the later
+// one. A picture's page is pictured once.
+TEST_F(WebViewerWindowTest, APrintedPlayerIsPicturedAgainAfterItsPageIsUpToDate)
+{
+    tn::test::TempDir dir;
+    const std::string jpeg = (dir / "photo.jpg").string(), movie = (dir / "clip.mp4").string();
+    ASSERT_EQ(std::system(("convert -size 30x20 xc:red '" + jpeg + "'").c_str()), 0);
+    std::ofstream(movie, std::ios::binary) << std::string("\0\0\0\x18" "ftypmp42\0\0\0\0mp42isom", 24);
+    WidgetFakeWebView::s_firstPictureUnsettled = true;
+    for (const auto& [what, file, printed] : { std::tuple { "a player's page", movie, 0xFF0000u },
+             std::tuple { "a picture's page", jpeg, 0x0000FFu } }) {
+        SCOPED_TRACE(what);
+        PlatformWebViewerMac* viewer = PhotoViewer(*m_w, *m_fu, 0);
+        ASSERT_NE(viewer, nullptr);
+        ASSERT_EQ(viewer->LoadContentIntoWebContainerData(Vireo::unistring::FromUTF8(file)), 0);
+        m_w->RowDataChange(m_w->GetCurrentRecordID());
+        Settle();
+        auto* owner = dynamic_cast<ExternalLayoutObjectView*>(ViewOf(kPhoto));
+        auto* view = owner ? dynamic_cast<NovaWebViewerView*>(owner->GetContentView()) : nullptr;
+        ASSERT_NE(view, nullptr);
+        const int loads = view->GetPageLoads();
+        int width = 0;
+        const std::vector<uint32_t> pixels = DrawnPixels(*view, true, width);
+        ASSERT_FALSE(pixels.empty());
+        EXPECT_EQ(pixels[pixels.size() / 2 + size_t(width) / 2] & 0xFFFFFF, printed);
+        EXPECT_EQ(view->GetPageLoads(), loads) << "the page is not loaded again for its picture";
+    }
+    WidgetFakeWebView::s_firstPictureUnsettled = false;
+}
+
 // Messages to the view: pressed and hover states, a forced update, and the
 // status area of a PDF address.
 TEST_F(WebViewerWindowTest, TheViewTakesItsMessages)
@@ -1306,5 +1347,188 @@ TEST_F(WebViewerWindowTest, AListLoadsEachRowsPageOncePerChange)
     for (const auto& [offset, count] : loads()) {
         const bool changed = offset == 1;
         EXPECT_EQ(count, std::make_pair(changed ? 3 : 2, size_t(changed ? 2 : 1))) << "row " << offset;
+    }
+}
+
+namespace {
+
+// The primary file hosted on a server of the test's own, its window over it.
+class HostedContainerPageTest : public WebViewerWindowTest {
+protected:
+    Vireo::DBError OpenFile(const std::filesystem::path& copy) override
+    {
+        const TestHost* host = m_server.Get();
+        if (!host) {
+            ADD_FAILURE() << "the test's own database server did not start (TN_PGSERVER)";
+            return Vireo::DBError(Vireo::DBErr::kFileMissing);
+        }
+        const Vireo::DBAuthenticationInfo admin(u"Admin", u"pr4xis");
+        {
+            Vireo::DBSession local;
+            Vireo::DBFileUserPtr l;
+            if (Vireo::DBError e = local.OpenFileUser(l, { copy }, nullptr, Vireo::DBAuthenticationInfo(u"Admin", u"")))
+                return e;
+            if (Vireo::DBError e = Vireo::DBUserAccountCatalog(l->GetFile()).SetPassword(u"Admin", admin.GetPassword()))
+                return e;
+            local.CloseFileUser(l);
+        }
+        m_name = TestHost::UniqueName();
+        if (Vireo::DBError e = Vireo::DBHostTransfer::Upload(copy, host->adminAddress, host->admin, m_name, admin))
+            return e;
+        return m_session.OpenHostedFileUser(m_file, host->address, Vireo::unistring::FromUTF8(m_name), admin);
+    }
+    // The SQL's one value, as the server's administrator reads it.
+    std::string OnServer(const std::string& sql)
+    {
+        const TestHost* host = m_server.Get();
+        return tn::test::CommandOutput("psql -h '" + host->adminAddress.host + "' -p " + std::to_string(host->address.port)
+            + " -U postgres -d '" + m_name + "' -qAt -c \"" + sql + "\"");
+    }
+
+    PrivateHost m_server;
+    std::string m_name;
+};
+
+std::string Hex(const std::vector<uint8_t>& bytes)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (uint8_t b : bytes)
+        out += { digits[b >> 4], digits[b & 15] };
+    return out;
+}
+
+}
+
+// On a hosted file a player's page names the stored movie by the program's
+// scheme, and the viewer reads it from the host as the engine asks, range
+// by range: each range is what the server holds there, the whole too, and
+// no copy of it is made in the cache.
+TEST_F(HostedContainerPageTest, APlayersMovieIsReadFromTheHostInTheRangesAsked)
+{
+    ASSERT_TRUE(m_fu->IsRemote());
+    Vireo::DBSchema& schema = m_fu->GetSchema();
+    const uint64_t alias = schema.FindTableAlias(u"Patients");
+    const uint64_t table = schema.GetAliasTable(alias), field = schema.FindField(table, u"Photo");
+    const uint64_t rid = m_w->GetCurrentRecordID();
+    std::vector<uint8_t> movie(200000);
+    uint32_t x = 88172645u;
+    for (uint8_t& b : movie) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        b = uint8_t(x >> 8);
+    }
+    const std::string head("\0\0\0\x18" "ftypmp42\0\0\0\0mp42isom", 24);
+    std::copy(head.begin(), head.end(), movie.begin());
+    Vireo::DBBinaryData clip;
+    clip.SetStream(Vireo::DBBinaryData::Type(Vireo::QuadChar::kType_MP4), movie);
+    const std::string name = "visit.mp4";
+    clip.SetStream(Vireo::DBBinaryData::Type("FNAM"), { name.begin(), name.end() });
+    Vireo::DBTableProxy proxy(*m_fu, alias);
+    ASSERT_FALSE(proxy.SetField(rid, field, 1, Vireo::DBData::Container(clip)));
+    std::filesystem::path cache;
+    ASSERT_FALSE(Vireo::DiskCache::SharedFolder(cache));
+    auto copies = [&] {
+        int n = 0;
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(cache, ec))
+            n += entry.path().extension() == ".mp4";
+        return n;
+    };
+    const int before = copies();
+    m_w->RowDataChange(rid);
+    Settle();
+
+    auto* owner = dynamic_cast<ExternalLayoutObjectView*>(ViewOf(kPhoto));
+    auto* view = owner ? dynamic_cast<NovaWebViewerView*>(owner->GetContentView()) : nullptr;
+    ASSERT_NE(view, nullptr);
+    tn::test::TempDir dir;
+    const auto file = dir / "page.html";
+    std::ofstream(file) << view->GetPage();
+    std::string src = tn::test::CommandOutput("xmllint --html --xpath 'string(//video/@src)' '" + file.string() + "' 2>/dev/null");
+    ASSERT_TRUE(src.starts_with("tn-content:///") && src.ends_with(".mp4\n")) << view->GetPage();
+    src = src.substr(14, src.size() - 15);
+    EXPECT_FALSE(src.starts_with("tn_")) << "not a file of the cache: " << src;
+    EXPECT_EQ(copies(), before) << "no copy of the movie in the cache";
+
+    PlatformWebViewerMac* viewer = PhotoViewer(*m_w, *m_fu, 0);
+    ASSERT_NE(viewer, nullptr);
+    const std::string where = " FROM container WHERE tbl = " + std::to_string(table) + " AND rid = " + std::to_string(rid)
+        + " AND field = " + std::to_string(field) + " AND rep = 1 AND stream = 'MPG4'";
+    ASSERT_EQ(OnServer("SELECT length(data)" + where), std::to_string(movie.size()) + "\n");
+    const struct {
+        uint64_t offset, length;
+    } ranges[] = { { 0, 2 }, { 0, 65536 }, { 65536, 100000 }, { 199990, 65536 }, { 123457, 1 } };
+    for (const auto& range : ranges) {
+        SCOPED_TRACE(std::to_string(range.offset) + "+" + std::to_string(range.length));
+        Vireo::WebBytes bytes;
+        std::string mime;
+        uint64_t size = 0;
+        ASSERT_TRUE(viewer->GetWebView().ProvideContentRange(src, range.offset, range.length, bytes, mime, size));
+        EXPECT_EQ(mime, "video/mp4");
+        EXPECT_EQ(size, movie.size());
+        EXPECT_EQ(Hex(bytes) + "\n", OnServer("SELECT encode(substring(data from " + std::to_string(range.offset + 1) + " for "
+                                                 + std::to_string(range.length) + "), 'hex')" + where));
+    }
+    Vireo::WebBytes whole;
+    std::string mime;
+    ASSERT_TRUE(viewer->GetWebView().ProvideContent(src, whole, mime));
+    EXPECT_EQ(Hex(whole) + "\n", OnServer("SELECT encode(data, 'hex')" + where)) << "the whole movie as stored";
+    EXPECT_FALSE(viewer->GetWebView().ProvideContent("hosted" + src.substr(6, 10) + ".mp4", whole, mime))
+        << "only the stream the page names";
+}
+
+// In layout mode an interactive container shows no page but its field's
+// name, at the top, the bottom or the middle of the object as its format
+// says, drawn in the object's text colour over the white of the layout.
+TEST_F(WebViewerWindowTest, InLayoutModeAnInteractiveContainerShowsItsFieldsNameWhereItsFormatPutsIt)
+{
+    struct Row {
+        const char* where;
+        uint16_t format;
+        double from, to;
+    };
+    for (const Row& row : { Row { "at the top", Vireo::IPictFormat::kAlignTop, 0, 1.0 / 3 },
+             Row { "at the bottom", Vireo::IPictFormat::kAlignBottom, 2.0 / 3, 1 },
+             Row { "in the middle", 0, 1.0 / 4, 3.0 / 4 } }) {
+        SCOPED_TRACE(row.where);
+        auto* photo = dynamic_cast<Vireo::FieldLayoutObject*>(
+            m_fu->GetLayoutCatalog().FindLayoutByName(m_w->GetLayout()->GetName())->GetObjectStore().GetObject(kPhoto));
+        ASSERT_NE(photo, nullptr);
+        photo->SetPictFormat(uint16_t((photo->GetPictFormat() & ~(Vireo::IPictFormat::kAlignTop | Vireo::IPictFormat::kAlignBottom)) | row.format));
+        ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kLayoutMode));
+        Settle();
+        LayoutObjectView* view = ViewOf(kPhoto);
+        ASSERT_NE(view, nullptr);
+        const Vireo::CoordRect b = view->GetBounds();
+        auto image = IImage::CreateWithSize({ 0, 0, b.width, b.height }, true, false, 1);
+        XGraphicsTextEmulation text;
+        {
+            auto g = image->CreateGraphics();
+            g->SetTextImplementation(&text);
+            g->SetFillColor(igColor::kWhite);
+            g->FillRect({ 0, 0, b.width, b.height });
+            g->Translate(-b.left, -b.top);
+            view->DrawTree(*g, b);
+            g->SetTextImplementation(nullptr);
+        }
+        cairo_surface_t* s = image->GetSurface();
+        cairo_surface_flush(s);
+        // Rows holding dark pixels inside the borders: the name's lines.
+        int first = -1, last = -1;
+        const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+        for (int y = 3; y < h - 3; ++y)
+            for (int x = 3; x < w - 3; ++x) {
+                const uint32_t p = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s))[x];
+                if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 128) {
+                    first = first < 0 ? y : first;
+                    last = y;
+                    break;
+                }
+            }
+        ASSERT_GE(first, 0) << "the name is drawn";
+        EXPECT_GE(first, row.from * h) << first << ".." << last << " of " << h;
+        EXPECT_LE(last, row.to * h) << first << ".." << last << " of " << h;
+        ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kBrowseMode));
+        Settle();
     }
 }

@@ -41,7 +41,7 @@ void DocWindowTest::SetUp()
 {
     auto copy = m_dir / "Praxis.tnp12";
     std::filesystem::copy_file(TN_PRIMARY_FILE, copy);
-    ASSERT_FALSE(m_session.OpenFileUser(m_file, { copy }));
+    ASSERT_FALSE(OpenFile(copy));
     m_fu = dynamic_cast<Vireo::TNFileUser*>(m_file.get());
     ASSERT_NE(m_fu, nullptr);
     ControlMgr::sLifeLog = DocWindowStatusModel::sLifeLog = DocWindowStatusController::sLifeLog = &m_life;

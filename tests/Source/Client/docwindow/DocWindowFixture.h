@@ -27,6 +27,8 @@ class DocWindowTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Opens the copy of the primary file into m_file; a test may open it elsewhere (on a host).
+    virtual Vireo::DBError OpenFile(const std::filesystem::path& copy) { return m_session.OpenFileUser(m_file, { copy }); }
     TNDocWindow* Open(const char16_t* layoutName = nullptr);
     uint32_t LayoutKey(const char16_t* name);
     // The layout as the file holds it, read by a session of its own.

@@ -177,6 +177,8 @@ private:
     Vireo::ParagraphStyle m_textSpacing { .mask = 0 };
     int16_t m_textBaselineShift = 0;
     Vireo::DBData m_containerData;
+    // Where the value fetched last is stored, when it is a stored value of the record's own table.
+    std::optional<WebContainerHostedValue> m_storedAt;
 
     friend class TextDataFetchRequest;
 };

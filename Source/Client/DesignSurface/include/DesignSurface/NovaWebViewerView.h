@@ -36,8 +36,9 @@ public:
     // What the view asks of the layers above it; data entry installs them.
     struct Hooks {
         // A picture of the instance's page at the pixel size, a PNG or a
-        // one-page PDF; none when it has none.
-        std::function<std::optional<std::vector<uint8_t>>(Vireo::ELO_Instance&, int width, int height, bool asPDF)> snapshot;
+        // one-page PDF, once a load on its way has ended when waiting; none
+        // when it has none.
+        std::function<std::optional<std::vector<uint8_t>>(Vireo::ELO_Instance&, int width, int height, bool asPDF, bool wait)> snapshot;
         // Brings the window's status area up to date.
         std::function<void(Vireo::TNWindowModel&)> invalidateStatusArea;
         // Gives the shown container page the style block of the page without
@@ -47,6 +48,8 @@ public:
         std::function<bool(Vireo::ELO_Instance&, const std::string& mimeType)> showsType;
         // Forgets the press the instance keeps for its replay.
         std::function<void(Vireo::ELO_Instance&)> dropPress;
+        // The hosted stream the page about to be shown names, or none.
+        std::function<void(Vireo::ELO_Instance&, const std::optional<WebContainerStream>&)> serveStream;
     };
     static Hooks& GetHooks();
     // The side of the globe a web viewer shows in layout mode, centred.

@@ -5,10 +5,26 @@
 #include "Plinth/unistring.h"
 #include "Stratum/DBData.h"
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+
+// A stored container value of a file on a host: where it is read from.
+struct WebContainerHostedValue {
+    uint64_t alias = 0, record = 0, field = 0;
+    int16_t repetition = 1;
+};
+
+// A stream of a hosted value that a page names by the program's scheme
+// (tn-content:///name): read from the host range by range as the engine
+// asks, never copied into the cache.
+struct WebContainerStream {
+    std::string name;
+    WebContainerHostedValue value;
+    std::array<char, 4> stream {};
+};
 
 // What the object and its view give the page of an interactive container.
 struct WebContainerLook {
@@ -41,6 +57,9 @@ struct WebContainerLook {
         bool resolved = false;
     };
     std::optional<Reference> reference;
+    // The value as stored on a host, when the file is hosted and the value
+    // shown is the stored one: a player then reads its stream from there.
+    std::optional<WebContainerHostedValue> hosted;
     // The text before the name of a referenced file that is not there, and
     // before the name of a stored file that cannot be read.
     Vireo::unistring missingText = u"File not found: ", unavailableText = u"Not available: ";
@@ -68,6 +87,8 @@ struct WebContainerPage {
         int width = 0, height = 0;
     };
     std::optional<PendingPicture> pendingPicture;
+    // The hosted stream a player's page names.
+    std::optional<WebContainerStream> stream;
 };
 
 // Makes the picture a deferred page waits for; a later page finds it made.

@@ -245,6 +245,8 @@ void NovaWebViewerView::ShowContainerPage(const WebContainerPage& page)
     instance->SetExtendedAttribute(kAttrPDFFile, page.pdfFile ? 1 : 0);
     if (page.unresolved)
         instance->SetExtendedAttribute(kAttrUnresolved, *page.unresolved ? 1 : 0);
+    if (GetHooks().serveStream)
+        GetHooks().serveStream(*instance, page.stream);
     switch (page.kind) {
     case WebContainerPage::Kind::kDocument: {
         Vireo::DBBinaryData binary;
@@ -432,15 +434,26 @@ void NovaWebViewerView::DrawView(IGraphics& g, const Vireo::CoordRect&)
         const bool interactive = owner->IsWebContainer() && ExternalLayoutObjectView::IsInteractiveType(owner->GetWebContainerType());
         const bool tableView = behavior && behavior->GetViewStyle() == Vireo::DataEntryView::kTableView;
         const bool asPDF = g.CanDrawNativeType(Vireo::QuadChar::kType_PDF) && !interactive && !tableView;
-        if (GetHooks().snapshot && target.width >= 1 && target.height >= 1)
-            if (std::optional<std::vector<uint8_t>> bytes = GetHooks().snapshot(*printed, int(target.width), int(target.height), asPDF)) {
-                const bool drawable = asPDF ? NativeImage::Load(bytes->data(), bytes->size(), Vireo::QuadChar::kType_PDF) != nullptr
-                                            : IImage::CreateFromEncodedRawBits(bytes->data(), bytes->size()) != nullptr;
-                if (drawable) {
-                    m_snapshot = std::move(*bytes);
-                    m_snapshotIsPDF = asPDF;
-                }
+        auto take = [&](bool wait) {
+            std::optional<std::vector<uint8_t>> bytes = GetHooks().snapshot(*printed, int(target.width), int(target.height), asPDF, wait);
+            if (!bytes)
+                return;
+            const bool drawable = asPDF ? NativeImage::Load(bytes->data(), bytes->size(), Vireo::QuadChar::kType_PDF) != nullptr
+                                        : IImage::CreateFromEncodedRawBits(bytes->data(), bytes->size()) != nullptr;
+            if (drawable) {
+                m_snapshot = std::move(*bytes);
+                m_snapshotIsPDF = asPDF;
             }
+        };
+        if (GetHooks().snapshot && target.width >= 1 && target.height >= 1) {
+            take(true);
+            // A player or PDF draws itself after its page has loaded: it is
+            // pictured again once the page, unchanged, has been brought up to date.
+            if (interactive) {
+                UpdateContent(false);
+                take(false);
+            }
+        }
         if (m_snapshotIsPDF) {
             std::unique_ptr<NativeImage> page = NativeImage::Load(m_snapshot.data(), m_snapshot.size(), Vireo::QuadChar::kType_PDF);
             if (page && g.CanDrawNativeType(Vireo::QuadChar::kType_PDF)) {

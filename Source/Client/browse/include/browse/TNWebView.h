@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browse/LoadDescriptor.h"
+#include "DesignSurface/WebContainerContents.h"
 #include "WebKit/IPlatformWebView.h"
 #include "WebKit/IPlatformWebViewClient.h"
 
@@ -80,6 +81,12 @@ public:
     bool HandleContextMenu() override;
     // Files of the per-user content cache, by base name alone.
     bool ProvideContent(const std::string& name, Vireo::WebBytes& bytes, std::string& mimeType) override;
+    // The hosted stream the page shown names is read from the host, only
+    // the range asked for; files of the cache as above.
+    bool ProvideContentRange(const std::string& name, uint64_t offset, uint64_t length, Vireo::WebBytes& bytes,
+        std::string& mimeType, uint64_t& size) override;
+    // The hosted stream the page about to be shown names, or none.
+    void ServeHostedStream(std::optional<WebContainerStream> stream) { m_hostedStream = std::move(stream); }
     static std::string MimeTypeOf(const std::string& name);
 
 private:
@@ -94,4 +101,5 @@ private:
     std::shared_ptr<LoadDescriptor> m_currentlyLoaded;
     bool m_redirecting = false, m_lastLoadFailed = false, m_atDataURL = false, m_draggingURL = false;
     std::optional<Vireo::WebMouseEvent> m_postponed;
+    std::optional<WebContainerStream> m_hostedStream;
 };

@@ -9,8 +9,11 @@
 #include "docwindow/TNDocWindow.h"
 #include "files/OpenMgr.h"
 #include "AppKit/NSTimer.h"
+#include "Stratum/DBContainerStream.h"
+#include "Stratum/DBTableProxy.h"
 #include "Stratum/DiskCache.h"
 #include "Trellis/ScriptRuntimeBase.h"
+#include "Trellis/TNFileUser.h"
 #include "Lattice/IView.h"
 
 #include <algorithm>
@@ -303,6 +306,10 @@ std::string TNWebView::MimeTypeOf(const std::string& name)
 
 bool TNWebView::ProvideContent(const std::string& name, Vireo::WebBytes& bytes, std::string& mimeType)
 {
+    if (m_hostedStream && name == m_hostedStream->name) {
+        uint64_t size = 0;
+        return ProvideContentRange(name, 0, UINT64_MAX, bytes, mimeType, size);
+    }
     if (name.empty() || name.find('/') != std::string::npos || name == "." || name == ".." || !name.starts_with("tn_"))
         return false;
     std::filesystem::path folder;
@@ -323,6 +330,24 @@ bool TNWebView::ProvideContent(const std::string& name, Vireo::WebBytes& bytes, 
         }
         bytes.insert(bytes.end(), chunk, chunk + n);
     }
+    mimeType = MimeTypeOf(name);
+    return true;
+}
+
+bool TNWebView::ProvideContentRange(const std::string& name, uint64_t offset, uint64_t length, Vireo::WebBytes& bytes,
+    std::string& mimeType, uint64_t& size)
+{
+    if (!m_hostedStream || name != m_hostedStream->name)
+        return IPlatformWebViewClient::ProvideContentRange(name, offset, length, bytes, mimeType, size);
+    TNDocWindow* window = m_viewer ? m_viewer->GetDocWindow() : nullptr;
+    if (!window)
+        return false;
+    const WebContainerHostedValue& at = m_hostedStream->value;
+    Vireo::DBTableProxy proxy(window->GetFileUser(), at.alias);
+    if (!proxy.IsValid()
+        || Vireo::ReadContainerStreamRange(proxy, at.record, at.field, at.repetition, m_hostedStream->stream, offset, length,
+            bytes, size))
+        return false;
     mimeType = MimeTypeOf(name);
     return true;
 }
