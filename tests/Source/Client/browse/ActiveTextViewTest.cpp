@@ -482,6 +482,8 @@ struct SameLinesCase {
     Vireo::TNStyle::Length length {};
     // A height of the field's own, in points; 0 keeps the form's.
     double height = 0;
+    // A value of the row's own.
+    const char16_t* value = nullptr;
 };
 
 // The Notes field of the form, three lines tall with a scroll bar.
@@ -508,6 +510,8 @@ const SameLinesCase kSameLinesCases[] = {
     { "ALastNameTallerThanItsLine", kLastName, u"LastName", "", false, 0, false, false, Vireo::TNStyle::kPropertyCount,
         {}, 27 },
     { "AFirstNameInLargeBoldRedType", kFirstName, u"FirstName", "right", true, 14, true, false },
+    { "AnEmptyLastNameShowingItsPlaceholder", kLastName, u"LastName", "", false, 0, false, false,
+        Vireo::TNStyle::kPropertyCount, {}, 0, u"" },
 };
 
 class SameLinesTest : public ActiveTextTest, public ::testing::WithParamInterface<SameLinesCase> {
@@ -622,7 +626,7 @@ TEST_P(SameLinesTest, TheFieldDrawsTheSameLinesBeforeItIsEnteredAndWhileItIsEdit
     const SameLinesCase& c = GetParam();
     using S = Vireo::TNStyle;
     const bool measured = c.spacing != S::kPropertyCount && !c.longNote;
-    Vireo::unistring value = measured ? u"Hip 1\rHip 2\rHip 3\rHip 4\rHip 5" : u"Anna";
+    Vireo::unistring value = c.value ? c.value : measured ? u"Hip 1\rHip 2\rHip 3\rHip 4\rHip 5" : u"Anna";
     if (c.longNote)
         for (value = {}; value.size() < 300;)
             value += u"Knee pain after stairs, review in two weeks. ";
@@ -700,7 +704,7 @@ TEST_P(SameLinesTest, TheFieldDrawsTheSameLinesBeforeItIsEnteredAndWhileItIsEdit
     const Vireo::CoordRect caret = content->ConvertRectToView(content->GetCaretRect(), TopLevel().backEnd());
     auto edited = Draw(area);
     EXPECT_EQ(Differ(*before, *edited, area, caret, kTolerance), 0) << "of " << ink << " inked pixels";
-    if (c.key != kNotes) {
+    if (c.key != kNotes && !c.value) {
         // The caret spans the line's glyphs (dark in some channel, over the
         // field's light fill).
         int top = -1, bottom = -1;
