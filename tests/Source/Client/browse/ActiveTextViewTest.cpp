@@ -484,6 +484,8 @@ struct SameLinesCase {
     double height = 0;
     // A value of the row's own.
     const char16_t* value = nullptr;
+    // The field's own vertical alignment, -1 for none.
+    int vertical = -1;
 };
 
 // The Notes field of the form, three lines tall with a scroll bar.
@@ -512,6 +514,10 @@ const SameLinesCase kSameLinesCases[] = {
     { "AFirstNameInLargeBoldRedType", kFirstName, u"FirstName", "right", true, 14, true, false },
     { "AnEmptyLastNameShowingItsPlaceholder", kLastName, u"LastName", "", false, 0, false, false,
         Vireo::TNStyle::kPropertyCount, {}, 0, u"" },
+    { "ALastNameAtTheTopOfATallBox", kLastName, u"LastName", "", false, 0, false, false, Vireo::TNStyle::kPropertyCount,
+        {}, 27, nullptr, Vireo::TNStyle::kAlignTop },
+    { "ALastNameAtTheBottomOfATallBox", kLastName, u"LastName", "", false, 0, false, false,
+        Vireo::TNStyle::kPropertyCount, {}, 27, nullptr, Vireo::TNStyle::kAlignBottom },
 };
 
 class SameLinesTest : public ActiveTextTest, public ::testing::WithParamInterface<SameLinesCase> {
@@ -526,6 +532,8 @@ protected:
             object.SetBounds(Vireo::XRect { r.top, r.left, int16_t(r.top + c.height), r.right });
         }
         Vireo::TNStyle& style = object.GetStyle().local;
+        if (c.vertical >= 0)
+            style.SetTextVerticalAlign(S::kSelf, S::kNormal, c.vertical);
         if (*c.align)
             style.Set(S::kText, S::kNormal, S::kTextAlign, std::string(c.align));
         if (c.bold)
