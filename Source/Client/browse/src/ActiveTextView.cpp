@@ -75,6 +75,9 @@ private:
 ActiveTextView::ActiveTextView(const Vireo::DBFontMapper& mapper)
     : m_textView(new TextView(mapper, false))
 {
+    // A line taller than a one-line field's box stands out of it, as the
+    // field draws it.
+    m_textView->SetClippedByParent(false);
     AddChild(m_textView.get());
 }
 
@@ -191,12 +194,14 @@ void ActiveTextView::BeginInteractiveText(XText* text, bool hold, const Vireo::C
         m_romanOnly = true;
     }
     if (!(rect == GetFrame()) && rect.width > 0 && rect.height > 0)
-        m_textView->SetFrame({ 0, 0, rect.width, rect.height });
+        m_textView->SetFrame(TextFrame({ 0, 0, rect.width, rect.height }));
+    else
+        m_textView->SetFrame(TextFrame(GetBounds()));
     m_textView->SetTextObject(text);
     m_textView->SetHoldSelectionAndScrollingUntilMouseUpOrDrag(hold);
     if (auto* interactive = dynamic_cast<XInteractiveText*>(text); interactive && !interactive->IsActive())
         interactive->Activate();
-    UpdatePlaceholder({ 0, 0, GetFrame().width, GetFrame().height });
+    UpdatePlaceholder(TextFrame(GetBounds()));
     m_textView->ForceUpdate();
     SyncScrollBar();
     if (IView* edited = m_activeObjectView ? m_activeObjectView->GetInteractiveView() : nullptr)
@@ -324,12 +329,19 @@ bool ActiveTextView::Automation_IsPassword() const
     return active && active->IsConcealed();
 }
 
+Vireo::CoordRect ActiveTextView::TextFrame(const Vireo::CoordRect& bounds) const
+{
+    auto* field = dynamic_cast<FieldTextView*>(m_objectView.get());
+    return field && m_text ? field->GetEditedTextFrame(bounds) : bounds;
+}
+
 void ActiveTextView::SetFrame(const Vireo::CoordRect& frame)
 {
     BaseBackedView::SetFrame(frame);
-    m_textView->SetFrame({ 0, 0, frame.width, frame.height });
+    const Vireo::CoordRect text = TextFrame({ 0, 0, frame.width, frame.height });
+    m_textView->SetFrame(text);
     if (m_placeholder)
-        m_placeholder->SetFrame({ 0, 0, frame.width, frame.height });
+        m_placeholder->SetFrame(text);
 }
 
 bool ActiveTextView::WillDisplayTextInputCandidates() const

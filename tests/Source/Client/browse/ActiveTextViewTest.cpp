@@ -480,6 +480,12 @@ struct SameLinesCase {
     // ("Hip 1", "Hip 2"...) whose line pitch and first line are measured.
     Vireo::TNStyle::Property spacing = Vireo::TNStyle::kPropertyCount;
     Vireo::TNStyle::Length length {};
+    // A height of the field's own, in points; 0 keeps the form's.
+    double height = 0;
+    // A value of the row's own.
+    const char16_t* value = nullptr;
+    // The field's own vertical alignment, -1 for none.
+    int vertical = -1;
 };
 
 // The Notes field of the form, three lines tall with a scroll bar.
@@ -499,6 +505,19 @@ const SameLinesCase kSameLinesCases[] = {
         { 5, Vireo::TNStyle::Length::kPoints } },
     { "ACentredNoteLoweredByItsBaselineShift", kNotes, u"Notes", "center", false, 0, false, true,
         Vireo::TNStyle::kBaselineShift, { 4, Vireo::TNStyle::Length::kPoints } },
+    // One-line fields: their line is centred in a box shorter or taller than it.
+    { "ALastNameOfTheFormsHeight", kLastName, u"LastName", "", false, 0, false, false },
+    { "ALastNameShorterThanItsLine", kLastName, u"LastName", "", false, 0, false, false, Vireo::TNStyle::kPropertyCount,
+        {}, 16 },
+    { "ALastNameTallerThanItsLine", kLastName, u"LastName", "", false, 0, false, false, Vireo::TNStyle::kPropertyCount,
+        {}, 27 },
+    { "AFirstNameInLargeBoldRedType", kFirstName, u"FirstName", "right", true, 14, true, false },
+    { "AnEmptyLastNameShowingItsPlaceholder", kLastName, u"LastName", "", false, 0, false, false,
+        Vireo::TNStyle::kPropertyCount, {}, 0, u"" },
+    { "ALastNameAtTheTopOfATallBox", kLastName, u"LastName", "", false, 0, false, false, Vireo::TNStyle::kPropertyCount,
+        {}, 27, nullptr, Vireo::TNStyle::kAlignTop },
+    { "ALastNameAtTheBottomOfATallBox", kLastName, u"LastName", "", false, 0, false, false,
+        Vireo::TNStyle::kPropertyCount, {}, 27, nullptr, Vireo::TNStyle::kAlignBottom },
 };
 
 class SameLinesTest : public ActiveTextTest, public ::testing::WithParamInterface<SameLinesCase> {
@@ -507,7 +526,14 @@ protected:
     {
         using S = Vireo::TNStyle;
         const SameLinesCase& c = GetParam();
-        Vireo::TNStyle& style = form.GetObjectStore().GetObject(c.key)->GetStyle().local;
+        Vireo::LayoutObject& object = *form.GetObjectStore().GetObject(c.key);
+        if (c.height > 0) {
+            const Vireo::XRect r = object.GetBounds();
+            object.SetBounds(Vireo::XRect { r.top, r.left, int16_t(r.top + c.height), r.right });
+        }
+        Vireo::TNStyle& style = object.GetStyle().local;
+        if (c.vertical >= 0)
+            style.SetTextVerticalAlign(S::kSelf, S::kNormal, c.vertical);
         if (*c.align)
             style.Set(S::kText, S::kNormal, S::kTextAlign, std::string(c.align));
         if (c.bold)
@@ -581,6 +607,25 @@ protected:
         return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s))[x]
             & 0xFFFFFFu;
     }
+    // The pixels that differ by more than the tolerance in a channel, left
+    // of and right of the caret's columns.
+    static int Differ(IImage& a, IImage& b, const Vireo::CoordRect& area, const Vireo::CoordRect& caret, int tolerance)
+    {
+        int differ = 0;
+        for (int y = 0; y < int(area.height); ++y)
+            for (int x = 0; x < int(area.width); ++x) {
+                const double at = area.left + x;
+                if (at >= caret.left - 2 && at <= caret.Right() + 2)
+                    continue;
+                const uint32_t p = Pixel(a, x, y), q = Pixel(b, x, y);
+                for (int shift : { 0, 8, 16 })
+                    if (std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF)) > tolerance) {
+                        ++differ;
+                        break;
+                    }
+            }
+        return differ;
+    }
     XGraphicsTextEmulation m_textDrawing;
 };
 
@@ -589,7 +634,7 @@ TEST_P(SameLinesTest, TheFieldDrawsTheSameLinesBeforeItIsEnteredAndWhileItIsEdit
     const SameLinesCase& c = GetParam();
     using S = Vireo::TNStyle;
     const bool measured = c.spacing != S::kPropertyCount && !c.longNote;
-    Vireo::unistring value = measured ? u"Hip 1\rHip 2\rHip 3\rHip 4\rHip 5" : u"Anna";
+    Vireo::unistring value = c.value ? c.value : measured ? u"Hip 1\rHip 2\rHip 3\rHip 4\rHip 5" : u"Anna";
     if (c.longNote)
         for (value = {}; value.size() < 300;)
             value += u"Knee pain after stairs, review in two weeks. ";
@@ -598,7 +643,14 @@ TEST_P(SameLinesTest, TheFieldDrawsTheSameLinesBeforeItIsEnteredAndWhileItIsEdit
     ASSERT_NE(field, nullptr);
     field->GetProxy()->SetTextDirty(true);
     m_w->UpdateWindow();
-    const Vireo::CoordRect box = field->GetTextBox();
+    // The text box; a box of one line as high as its line may reach out of
+    // it when it is shorter.
+    Vireo::CoordRect box = field->GetTextBox();
+    ASSERT_NE(field->GetTextView(), nullptr);
+    if (c.key != kNotes) {
+        const Vireo::CoordRect drawn = field->GetTextView()->GetFrame();
+        box = { box.left, drawn.top, box.width, drawn.height };
+    }
     const Vireo::CoordRect area = field->ConvertRectToView(box, TopLevel().backEnd());
     auto before = Draw(area);
     int ink = 0;
@@ -659,21 +711,91 @@ TEST_P(SameLinesTest, TheFieldDrawsTheSameLinesBeforeItIsEnteredAndWhileItIsEdit
     ASSERT_NE(content, nullptr);
     const Vireo::CoordRect caret = content->ConvertRectToView(content->GetCaretRect(), TopLevel().backEnd());
     auto edited = Draw(area);
-    int differ = 0;
-    for (int y = 0; y < int(area.height); ++y)
-        for (int x = 0; x < int(area.width); ++x) {
-            const double at = area.left + x;
-            if (at >= caret.left - 2 && at <= caret.Right() + 2)
-                continue;
-            const uint32_t a = Pixel(*before, x, y), b = Pixel(*edited, x, y);
-            for (int shift : { 0, 8, 16 })
-                if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > kTolerance) {
-                    ++differ;
+    EXPECT_EQ(Differ(*before, *edited, area, caret, kTolerance), 0) << "of " << ink << " inked pixels";
+    if (c.key != kNotes && !c.value) {
+        // The caret spans the line's glyphs (dark in some channel, over the
+        // field's light fill).
+        int top = -1, bottom = -1;
+        for (int y = 0; y < int(area.height); ++y)
+            for (int x = 0; x < int(area.width); ++x) {
+                const uint32_t p = Pixel(*before, x, y);
+                if (std::min({ p & 0xFF, (p >> 8) & 0xFF, (p >> 16) & 0xFF }) < 128) {
+                    top = top < 0 ? y : top;
+                    bottom = y;
                     break;
                 }
-        }
-    EXPECT_EQ(differ, 0) << "of " << ink << " inked pixels";
+            }
+        ASSERT_GE(top, 0) << "the value's glyphs";
+        EXPECT_LE(caret.top, area.top + top) << "the caret reaches the glyphs' top";
+        EXPECT_GE(caret.Bottom(), area.top + bottom + 1) << "and their foot";
+    }
 }
+
+// Thirty short paragraphs scrolled to the end of a field not edited show
+// the last line where the edited text shows it at its end: spaces between
+// paragraphs are part of how far the text scrolls.
+class LastLineTest : public SameLinesTest { };
+
+const SameLinesCase kLastLineCases[] = {
+    { "SingleSpaced", kNotes, u"Notes", "", false, 0, false, false },
+    { "SixPointsAfterEachParagraph", kNotes, u"Notes", "", false, 0, false, false, Vireo::TNStyle::kSpaceAfter,
+        { 6, Vireo::TNStyle::Length::kPoints } },
+    { "HalfALineBeforeEachParagraph", kNotes, u"Notes", "", false, 0, false, false, Vireo::TNStyle::kSpaceBefore,
+        { 50, Vireo::TNStyle::Length::kPercent } },
+    { "LinesTwentyFivePointsApart", kNotes, u"Notes", "", false, 0, false, false, Vireo::TNStyle::kLineHeight,
+        { 25, Vireo::TNStyle::Length::kPoints } },
+};
+
+TEST_P(LastLineTest, ScrolledToItsEndTheFieldShowsTheLastLineWhereTheEditedTextDoes)
+{
+    const SameLinesCase& c = GetParam();
+    Vireo::unistring value;
+    for (int i = 1; i <= 30; ++i)
+        value += Vireo::unistring::FromUTF8((i > 1 ? "\r" : "") + ("Hip " + std::to_string(i)));
+    StoreValue(value);
+    auto* field = dynamic_cast<FieldTextView*>(ViewOf(c.key));
+    ASSERT_NE(field, nullptr);
+    field->GetProxy()->SetTextDirty(true);
+    m_w->UpdateWindow();
+    TNScrollBar* bar = field->GetScrollBar();
+    ASSERT_NE(bar, nullptr);
+    // The wheel over the bar, turned well past the end.
+    IScrollWheelEvent wheel;
+    wheel.deltaY = -100;
+    bar->OnScrollWheel(&wheel);
+    ASSERT_GT(field->GetTextScroll(), 0);
+    EXPECT_GE(bar->GetValue(), 1);
+    m_w->UpdateWindow();
+    const Vireo::CoordRect area = field->ConvertRectToView(field->GetTextBox(), TopLevel().backEnd());
+    auto shown = Draw(area);
+
+    Click(c.key);
+    ASSERT_NE(Active(), nullptr);
+    XInteractiveText& text = *Active()->GetText();
+    // A character typed at the end and taken back scroll the text there.
+    text.SetSelection(text.GetLength(), text.GetLength());
+    Type("0");
+    Backspace(1);
+    ASSERT_EQ(text.GetString(), value);
+    m_w->UpdateWindow();
+    ASSERT_GT(text.GetScrollOffset(), 0);
+    ASSERT_EQ(text.GetScrollOffset(), text.GetMaxScrollOffset()) << "the edited text at its end";
+    auto* content = dynamic_cast<TextContentView*>(Text().GetMouseResponder());
+    ASSERT_NE(content, nullptr);
+    const Vireo::CoordRect caret = content->ConvertRectToView(content->GetCaretRect(), TopLevel().backEnd());
+    // The window may have scrolled the field to the caret.
+    const Vireo::CoordRect now = field->ConvertRectToView(field->GetTextBox(), TopLevel().backEnd());
+    ASSERT_EQ(now.height, area.height);
+    auto edited = Draw(now);
+    const std::vector<Band> inactive = Bands(*shown, area), active = Bands(*edited, now);
+    ASSERT_FALSE(active.empty());
+    ASSERT_FALSE(inactive.empty());
+    EXPECT_EQ(inactive.back().bottom, active.back().bottom) << "the last line's foot";
+    EXPECT_EQ(Differ(*shown, *edited, area, caret, 16), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LastLineTest, ::testing::ValuesIn(kLastLineCases),
+    [](const ::testing::TestParamInfo<SameLinesCase>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Cases, SameLinesTest, ::testing::ValuesIn(kSameLinesCases),
     [](const ::testing::TestParamInfo<SameLinesCase>& info) { return std::string(info.param.name); });

@@ -61,6 +61,10 @@ public:
     IView* GetTextView() const override { return m_textView.get(); }
     // Where the text is laid out, in the field view's coordinates.
     Vireo::CoordRect GetTextBox() const;
+    // Where the edited text's view goes in the bounds of the view that
+    // holds it over the text box, so that its lines stand where the field
+    // draws them.
+    Vireo::CoordRect GetEditedTextFrame(const Vireo::CoordRect& bounds);
     void SetTextView(IView* view) override;
     // Made on first use through the control-view factory; it shows the
     // interactive copy over the text box in place of the drawn text.

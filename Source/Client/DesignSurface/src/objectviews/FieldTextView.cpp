@@ -97,6 +97,23 @@ double LinePitch(double fontHeight, const LayoutObjectRenderProxy* proxy)
     return XText::GetLineHeightInPixels(fontHeight, SpacingOf(proxy));
 }
 
+// The object's own vertical alignment, -1 when it sets none.
+int VerticalAlignOf(const Vireo::FieldLayoutObject* field)
+{
+    return field ? field->GetStyle().local.GetTextVerticalAlign(Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal) : -1;
+}
+
+// The baseline of a single line in the box: in the middle unless the
+// field puts it at the top or bottom.
+double OneLineBaseline(const Vireo::CoordRect& content, int align, double ascent, double descent)
+{
+    if (align == Vireo::TNStyle::kAlignTop)
+        return content.top + ascent;
+    if (align == Vireo::TNStyle::kAlignBottom)
+        return content.Bottom() - descent;
+    return content.top + (content.height + ascent - descent) / 2;
+}
+
 // Draws the field's text in the layout view's plain text style, centred on
 // one line of the text host.
 class FieldTextContentView : public IView {
@@ -170,12 +187,16 @@ public:
         return true;
     }
 
-    // How many lines the value takes as drawn.
-    size_t LineCount(IGraphicsTextImplementation& text) const
+    // From the first line's top to the last line's bottom as drawn, spaces
+    // between paragraphs included; 0 for a single line, which never scrolls.
+    double TextHeight(IGraphicsTextImplementation& text) const
     {
         const Vireo::unistring value = m_owner.GetTextData(true);
         const std::unique_ptr<IGraphicsTextStyle> style = m_owner.GetDrawnTextStyle();
-        return value.empty() || !style ? 0 : LayOut(text, *style, value).size();
+        if (value.empty() || !style)
+            return 0;
+        const std::vector<Line> lines = LayOut(text, *style, value);
+        return lines.size() > 1 ? lines.back().bottom - lines.front().top : 0;
     }
 
     bool HitTest(const Vireo::CoordPoint&) const override { return false; }
@@ -313,9 +334,7 @@ private:
         float ascent = 0, descent = 0, leading = 0;
         text.GetFontMetrics_ig(style, ascent, descent, leading);
         std::vector<Vireo::unistring> split = SplitLines(value);
-        // The object's own vertical alignment, when it sets one.
-        const Vireo::FieldLayoutObject* field = m_owner.GetFieldLayoutObject();
-        const int align = field ? field->GetStyle().local.GetTextVerticalAlign(Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal) : -1;
+        const int align = VerticalAlignOf(m_owner.GetFieldLayoutObject());
         const double lineHeight = std::ceil(ascent + descent + leading);
         const LayoutObjectRenderProxy* proxy = m_owner.GetProxy();
         // A box of more than one line wraps its paragraphs at its width.
@@ -379,11 +398,7 @@ private:
     {
         std::vector<Line> lines;
         if (split.size() == 1) {
-            double baseline = content.top + (content.height + ascent - descent) / 2;
-            if (align == Vireo::TNStyle::kAlignTop)
-                baseline = content.top + ascent;
-            else if (align == Vireo::TNStyle::kAlignBottom)
-                baseline = content.Bottom() - descent;
+            const double baseline = OneLineBaseline(content, align, ascent, descent);
             lines.push_back({ std::move(split[0]), baseline, baseline - ascent, baseline + descent, baseline + descent });
             return lines;
         }
@@ -569,6 +584,35 @@ void FieldTextView::AdjustContentViewsBasedOnSelfComponent()
     UpdateScrollBar();
 }
 
+Vireo::CoordRect FieldTextView::GetEditedTextFrame(const Vireo::CoordRect& bounds)
+{
+    // A box shorter than two lines draws a value of one paragraph as one
+    // line placed in it, which may stand out of a box shorter than the line:
+    // the edited text's first line goes where that line is drawn, and the
+    // text view holds the whole line, so the text is not scrolled to show
+    // the caret. Several paragraphs are drawn from the top of the box, as
+    // the edited text runs. The box is the field's own: one grown while
+    // edited keeps the line where it was.
+    LayoutObjectRenderProxy* proxy = GetProxy();
+    if (!proxy || !m_textView || SplitLines(GetTextData(true)).size() != 1)
+        return bounds;
+    const std::unique_ptr<IGraphicsTextStyle> style = GetDrawnTextStyle();
+    if (!style)
+        return bounds;
+    float ascent = 0, descent = 0, leading = 0;
+    Measure().GetFontMetrics_ig(*style, ascent, descent, leading);
+    const double line = std::ceil(ascent + descent + leading);
+    const Vireo::CoordRect own = GetTextBox();
+    if (!(line > 0) || own.height >= 2 * line)
+        return bounds;
+    const Vireo::CoordRect box { 0, 0, own.width, own.height };
+    const double top = bounds.top + OneLineBaseline(box, VerticalAlignOf(GetFieldLayoutObject()), ascent, descent) - ascent;
+    // The edited text lowers itself by the style's baseline shift.
+    const double lowered = std::max<double>(0, proxy->GetTextBaselineShift());
+    const double bottom = std::max(bounds.Bottom(), top + line + lowered);
+    return { bounds.left, top, bounds.width, bottom - top };
+}
+
 bool FieldTextView::WantsScrollBar() const
 {
     const Vireo::FieldLayoutObject* field = GetFieldLayoutObject();
@@ -623,9 +667,12 @@ Vireo::Coord FieldTextView::GetTextOverflow() const
     if (!m_textView)
         return 0;
     const auto* own = dynamic_cast<const FieldTextContentView*>(m_textView.get());
-    const size_t lines = own ? own->LineCount(Measure())
-                             : SplitLines(const_cast<FieldTextView*>(this)->GetTextData(true)).size();
-    const Vireo::Coord content = lines > 1 ? double(lines) * GetTextLineHeight() : 0;
+    Vireo::Coord content = 0;
+    if (own) {
+        content = own->TextHeight(Measure());
+    } else if (const size_t lines = SplitLines(const_cast<FieldTextView*>(this)->GetTextData(true)).size(); lines > 1) {
+        content = double(lines) * GetTextLineHeight();
+    }
     return std::max(0.0, content - GetTextBox().height);
 }
 

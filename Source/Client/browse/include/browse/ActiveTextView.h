@@ -107,6 +107,8 @@ private:
     // The field being edited, when the edited object is a field.
     const ActiveObject* GetActiveObject() const;
     void UpdatePlaceholder(const Vireo::CoordRect& frame);
+    // Where the text view goes in the bounds: over the field's line.
+    Vireo::CoordRect TextFrame(const Vireo::CoordRect& bounds) const;
     // The edited text takes the type and alignment the field is drawn in.
     void TakeFieldStyle(XText& text) const;
 
