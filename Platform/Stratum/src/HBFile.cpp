@@ -84,7 +84,15 @@ std::string FileUri(const std::filesystem::path& path, const char* query)
 
 }
 
-HBFile::HBFile(std::filesystem::path path) : m_path(std::move(path)) {}
+HBFile::HBFile(std::filesystem::path path) : m_path(std::move(path))
+{
+    // Nothing reads SQLite's memory statistics; kept, they take one lock of
+    // the whole process at every allocation of every connection, which the
+    // page check's connection then contends for with the first reads.
+    // Possible only before SQLite's first use in the process.
+    static const int unused = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    (void)unused;
+}
 
 HBFile::~HBFile() { Close(); }
 
