@@ -170,6 +170,25 @@ void DBCursor::ReadPage() const
     ReadCells(st);
 }
 
+namespace {
+
+// UTF-16 of a stored text; most are ASCII, widened in one pass.
+unistring TextOf(const std::string& utf8)
+{
+    const size_t n = utf8.size();
+    size_t i = 0;
+    while (i < n && uint8_t(utf8[i]) < 0x80)
+        ++i;
+    if (i < n)
+        return unistring::FromUTF8(utf8);
+    std::u16string out(n, u'\0');
+    for (size_t k = 0; k < n; ++k)
+        out[k] = char16_t(uint8_t(utf8[k]));
+    return unistring(std::move(out));
+}
+
+}
+
 bool DBCursor::CachedValue(uint64_t field, int16_t repetition, DBData& out) const
 {
     int64_t stamp = sql::ChangeStamp(GetProxy().GetFileUser().GetFile().Handle());
@@ -190,7 +209,7 @@ bool DBCursor::CachedValue(uint64_t field, int16_t repetition, DBData& out) cons
             return true;
         }
         switch (col.type) {
-        case DBDataType::kText: out = DBData::Text(unistring::FromUTF8(cell.utf8)); break;
+        case DBDataType::kText: out = DBData::Text(TextOf(cell.utf8)); break;
         case DBDataType::kNumber: out = DBData::Number(cell.number); break;
         case DBDataType::kDate: out = DBData::Date(int64_t(cell.number)); break;
         case DBDataType::kTime: out = DBData::Time(cell.number); break;

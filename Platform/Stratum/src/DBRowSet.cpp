@@ -294,6 +294,8 @@ DBError DBRowSet::FillSmall(const std::string& selectRids, const std::vector<Sql
         return sql::Fail(st.prepareCode());
     findsql::Bind(st, params);
     std::vector<uint64_t> rids;
+    // One allocation for the few rows most finds give.
+    rids.reserve(32);
     int64_t first = 0, count = 0;
     int rc = st.step();
     // The first step has begun the query's read (and a query with no rows

@@ -238,6 +238,7 @@ bool DBTableProxy::LimitsRecords(int32_t selector) const
     const int64_t stamp = sql::ChangeStamp(m_user->GetFile().Handle());
     if (answers.stamp != stamp || answers.set != m_user->GetPrivilegesKey()) {
         answers.met.clear();
+        answers.lastViewed = 0;
         answers.limited.fill(-1);
         answers.stamp = stamp;
         answers.set = m_user->GetPrivilegesKey();
@@ -294,10 +295,17 @@ DBError DBTableProxy::CheckRecordLimit(uint64_t rid, int32_t selector) const
             return e;
     if (!LimitsRecords(selector))
         return {};
-    auto [it, added] = m_limits->met.try_emplace({ rid, selector }, true);
+    LimitAnswers& answers = *m_limits;
+    if (selector == DBAccess::kView && rid && rid == answers.lastViewed)
+        return {};
+    auto [it, added] = answers.met.try_emplace({ rid, selector }, true);
     if (added)
         it->second = MeetsRecordLimit(rid, selector);
-    return it->second ? DBError() : DBError(DBErr::kAccessDenied);
+    if (!it->second)
+        return DBError(DBErr::kAccessDenied);
+    if (selector == DBAccess::kView)
+        answers.lastViewed = rid;
+    return {};
 }
 
 bool DBTableProxy::MeetsRecordLimit(uint64_t rid, int32_t selector) const

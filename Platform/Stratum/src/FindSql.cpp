@@ -59,10 +59,22 @@ const Comparison kComparisons[] = {
 };
 
 // The value of a criterion text for a field of that type, bound as SQL.
+// UTF-8 of a criterion's text; most are ASCII, narrowed in one pass.
+std::string Utf8(const unistring& text)
+{
+    std::string out(text.size(), '\0');
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] >= 0x80)
+            return text.ToUTF8();
+        out[i] = char(text[i]);
+    }
+    return out;
+}
+
 bool TypedParam(const unistring& text, DBDataType type, SqlParam& out)
 {
     if (type == DBDataType::kText) {
-        out = text.ToUTF8();
+        out = Utf8(text);
         return true;
     }
     DBData d;
@@ -84,7 +96,7 @@ bool TypedParam(const unistring& text, DBDataType type, SqlParam& out)
 }
 
 // The text with each backslash dropped and the character after it kept.
-unistring Unescaped(const unistring& t)
+unistring Unescaped(unistring t)
 {
     if (t.find(u'\\') == unistring::npos)
         return t;
@@ -145,7 +157,7 @@ bool Classify(const unistring& t, DBDataType type, Form& f)
     // A relaxed match: the whole field, ignoring case and accents.
     if (text && t.size() > 1 && t[0] == u'~') {
         f.kind = Form::kRelaxed;
-        f.values.push_back(Trim(t.substr(1)).ToUTF8());
+        f.values.push_back(Utf8(Trim(t.substr(1))));
         return true;
     }
     if (t == u"!") {
@@ -156,11 +168,11 @@ bool Classify(const unistring& t, DBDataType type, Form& f)
         unistring v = t.substr(2);
         if (text && HasWildcard(v)) {
             f.kind = Form::kExactGlob;
-            f.values.push_back(v.ToUTF8());
+            f.values.push_back(Utf8(v));
             return true;
         }
         f.kind = Form::kExact;
-        return TypedParam(text ? Unescaped(v) : v, type, f.values.emplace_back());
+        return TypedParam(text ? Unescaped(std::move(v)) : v, type, f.values.emplace_back());
     }
     for (uint8_t i = 0; i < std::size(kComparisons); ++i) {
         const Comparison& cmp = kComparisons[i];
@@ -184,13 +196,13 @@ bool Classify(const unistring& t, DBDataType type, Form& f)
     // otherwise every word of the criterion starts a word of the field.
     if (t.starts_with(u"=")) {
         f.kind = Form::kWordEq;
-        f.values.push_back(Trim(t.substr(1)).ToUTF8());
+        f.values.push_back(Utf8(Trim(t.substr(1))));
         return true;
     }
     if (t.size() >= 2 && (t[0] == u'"' || t[0] == u'\u201C')) {
         size_t end = t.size() - ((t[t.size() - 1] == u'"' || t[t.size() - 1] == u'\u201D') ? 1 : 0);
         f.kind = Form::kPhrase;
-        f.values.push_back(t.substr(1, end - 1).ToUTF8());
+        f.values.push_back(Utf8(t.substr(1, end - 1)));
         return true;
     }
     f.kind = Form::kWords;
@@ -210,7 +222,7 @@ bool Classify(const unistring& t, DBDataType type, Form& f)
         if (literal)
             word = Unescaped(word);
         f.patterns.push_back(!literal && HasWildcard(word));
-        f.values.push_back(word.ToUTF8());
+        f.values.push_back(Utf8(word));
     }
     return true;
 }

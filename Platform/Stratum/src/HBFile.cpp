@@ -84,7 +84,15 @@ std::string FileUri(const std::filesystem::path& path, const char* query)
 
 }
 
-HBFile::HBFile(std::filesystem::path path) : m_path(std::move(path)) {}
+HBFile::HBFile(std::filesystem::path path) : m_path(std::move(path))
+{
+    // Nothing reads SQLite's memory statistics; kept, they take one lock of
+    // the whole process at every allocation of every connection, which the
+    // page check's connection then contends for with the first reads.
+    // Possible only before SQLite's first use in the process.
+    static const int unused = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    (void)unused;
+}
 
 HBFile::~HBFile() { Close(); }
 
@@ -264,9 +272,12 @@ DBError HBFile::Open(int permission, int16_t* versionOut)
     // beside the first reads. Pages read before its verdict are checked as
     // SQLite loads them.
     m_keepLog = stale;
-    sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    m_check = std::make_unique<PageCheck>(name, checkFlags);
-    sqlite3_set_authorizer(m_db, &HBFile::Authorize, this);
+    // A file this process found whole, unchanged since, is not read again.
+    if (stale || checkFlags || !PageCheck::FoundWhole(name)) {
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        m_check = std::make_unique<PageCheck>(name, checkFlags);
+        sqlite3_set_authorizer(m_db, &HBFile::Authorize, this);
+    }
     m_conn = std::make_unique<sql::SqliteConnection>(m_db);
     sql::Exec(m_conn.get(), "PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL; PRAGMA cell_size_check = ON");
     // Nothing of an encrypted file goes to temporary files in the clear.

@@ -5,11 +5,69 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <map>
+
+#include <sys/stat.h>
+#include <time.h>
 
 namespace Vireo {
 
+namespace {
+
+int64_t Ns(const struct timespec& t) { return int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+
+bool HasLog(const std::string& path)
+{
+    struct stat info = {};
+    return ::stat((path + "-wal").c_str(), &info) == 0 && info.st_size > 0;
+}
+
+std::mutex gWholeLock;
+
+}
+
+PageCheck::FileState PageCheck::StateOf(const std::string& path)
+{
+    FileState state;
+    struct stat info = {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return state;
+    state.ok = true;
+    state.device = uint64_t(info.st_dev);
+    state.inode = uint64_t(info.st_ino);
+    state.size = int64_t(info.st_size);
+    state.mtimeNs = Ns(info.st_mtim);
+    state.ctimeNs = Ns(info.st_ctim);
+    return state;
+}
+
+std::map<std::string, PageCheck::FileState>& PageCheck::Whole()
+{
+    static std::map<std::string, FileState> whole;
+    return whole;
+}
+
+bool PageCheck::FoundWhole(const std::string& path)
+{
+    if (HasLog(path))
+        return false;
+    const FileState now = StateOf(path);
+    std::lock_guard<std::mutex> lock(gWholeLock);
+    const auto it = Whole().find(path);
+    return now.ok && it != Whole().end() && it->second == now;
+}
+
 PageCheck::PageCheck(std::string name, int flags) : m_name(std::move(name)), m_flags(flags)
 {
+    // A change lands with the kernel's coarse clock: a state changed well
+    // before the check began cannot match a state changed after it.
+    if (!(m_flags & SQLITE_OPEN_URI) && !HasLog(m_name)) {
+        FileState state = StateOf(m_name);
+        struct timespec now = {};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        if (state.ok && state.ctimeNs < Ns(now) - 1'000'000'000 && state.mtimeNs <= state.ctimeNs)
+            m_before = state;
+    }
     m_thread = std::thread([this] { Run(); });
 }
 
@@ -87,6 +145,14 @@ void PageCheck::Run()
         m_db = nullptr;
     }
     sqlite3_close_v2(db);
+    {
+        // Whatever the verdict, an earlier one no longer stands.
+        std::lock_guard<std::mutex> lock(gWholeLock);
+        if (verdict == Verdict::kWhole && m_before.ok)
+            Whole()[m_name] = m_before;
+        else
+            Whole().erase(m_name);
+    }
     m_verdict.store(verdict, std::memory_order_release);
     std::lock_guard<std::mutex> lock(m_lock);
     m_done = true;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -33,12 +35,29 @@ public:
     bool WaitFor(double seconds);
     // Ends the check early; a verdict not reached stays kUnknown.
     void Stop();
+    // True when a check of this process found the file at path (no log
+    // beside it) whole and nothing has changed it since: not its size, its
+    // times, nor the file itself.
+    static bool FoundWhole(const std::string& path);
 
 private:
+    // What tells a file on disk has changed: its identity, size and times.
+    struct FileState {
+        bool ok = false;
+        uint64_t device = 0, inode = 0;
+        int64_t size = 0, mtimeNs = 0, ctimeNs = 0;
+        bool operator==(const FileState&) const = default;
+    };
+    static FileState StateOf(const std::string& path);
+    static std::map<std::string, FileState>& Whole();
     void Run();
 
     const std::string m_name;
     const int m_flags;
+    // The plain file's state before the check began, remembered with a
+    // whole verdict; unset for a URI or a file whose state was changed too
+    // lately to tell a later change by its times.
+    FileState m_before;
     std::atomic<bool> m_stop { false };
     std::atomic<Verdict> m_verdict { Verdict::kPending };
     // The check's connection while it is open, and whether Run has ended.

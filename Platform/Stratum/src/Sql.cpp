@@ -19,7 +19,7 @@ void Stmt::Drop()
     if (!m_st)
         return;
     if (m_cache)
-        m_cache->Give(m_text, std::move(m_st));
+        m_cache->Give(std::move(m_text), std::move(m_st));
     m_st.reset();
 }
 
@@ -120,14 +120,14 @@ std::unique_ptr<Statement> StmtCache::Take(const std::string& text, int& rc)
     return st;
 }
 
-void StmtCache::Give(const std::string& text, std::unique_ptr<Statement> st)
+void StmtCache::Give(std::string text, std::unique_ptr<Statement> st)
 {
     if (!st)
         return;
     st->Reset(true);
     if (m_free.size() >= 64)
         m_free.erase(m_free.begin());
-    m_free.emplace_back(text, std::move(st));
+    m_free.emplace_back(std::move(text), std::move(st));
 }
 
 std::string Ident(std::string_view name)

@@ -70,7 +70,7 @@ public:
     explicit StmtCache(Connection* db) : m_db(db) {}
     ~StmtCache();
     std::unique_ptr<Statement> Take(const std::string& text, int& rc);
-    void Give(const std::string& text, std::unique_ptr<Statement> st);
+    void Give(std::string text, std::unique_ptr<Statement> st);
     void Clear();
 
 private:

@@ -66,6 +66,9 @@ SqliteConnection::SqliteConnection(sqlite3* db, bool owned) : m_db(db), m_owned(
     // view of a file).
     sqlite3_create_function(m_db, "tn_visible", 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, this, &SqliteConnection::Visible,
         nullptr, nullptr);
+    // Every statement's start and end, also of those run on the handle
+    // itself, moves the activity count.
+    sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, &SqliteConnection::Traced, this);
 }
 
 SqliteConnection::~SqliteConnection()
@@ -76,6 +79,7 @@ SqliteConnection::~SqliteConnection()
     sqlite3_finalize(m_startRead);
     sqlite3_preupdate_hook(m_db, nullptr, nullptr);
     sqlite3_rollback_hook(m_db, nullptr, nullptr);
+    sqlite3_trace_v2(m_db, 0, nullptr, nullptr);
     if (m_owned)
         sqlite3_close_v2(m_db);
 }
@@ -88,6 +92,7 @@ void SqliteConnection::RowChanging(void* self, sqlite3*, int op, const char* dat
     if (database && std::string_view(database) == "temp")
         return;
     auto* conn = static_cast<SqliteConnection*>(self);
+    ++conn->m_activity;
     const std::string_view name = table ? table : "";
     auto it = conn->m_tableEvents.find(name);
     if (it == conn->m_tableEvents.end())
@@ -105,9 +110,16 @@ void SqliteConnection::Visible(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_int(ctx, check->Visible(sqlite3_value_int64(argv[0]), sqlite3_value_int64(argv[1])) ? 1 : 0);
 }
 
+int SqliteConnection::Traced(unsigned, void* self, void*, void*)
+{
+    ++static_cast<SqliteConnection*>(self)->m_activity;
+    return 0;
+}
+
 void SqliteConnection::RolledBack(void* self)
 {
     auto* conn = static_cast<SqliteConnection*>(self);
+    ++conn->m_activity;
     conn->m_epoch = ++conn->m_events;
     ++conn->m_rollbacks;
 }
@@ -117,6 +129,7 @@ void SqliteConnection::StartEpochOnRollback(std::string_view text)
 {
     const auto start = std::find_if(text.begin(), text.end(), [](char c) { return !std::isspace(uint8_t(c)); });
     text.remove_prefix(size_t(start - text.begin()));
+    ++m_activity;
     constexpr std::string_view kRollback = "ROLLBACK";
     if (text.size() < kRollback.size())
         return;
@@ -130,8 +143,11 @@ void SqliteConnection::StartEpochOnRollback(std::string_view text)
 std::unique_ptr<Statement> SqliteConnection::Prepare(std::string_view text, bool persistent, int& rc)
 {
     sqlite3_stmt* st = nullptr;
+    // Compiling may read the schema, which begins a read of the file.
+    ++m_activity;
     rc = sqlite3_prepare_v3(m_db, text.data(), int(text.size()), persistent ? SQLITE_PREPARE_PERSISTENT : 0, &st,
         nullptr);
+    ++m_activity;
     if (rc != SQLITE_OK) {
         sqlite3_finalize(st);
         return nullptr;
@@ -147,7 +163,9 @@ int SqliteConnection::Exec(std::string_view text)
 {
     StartEpochOnRollback(text);
     std::string s(text);
-    return sqlite3_exec(m_db, s.c_str(), nullptr, nullptr, nullptr);
+    const int rc = sqlite3_exec(m_db, s.c_str(), nullptr, nullptr, nullptr);
+    ++m_activity;
+    return rc;
 }
 
 int SqliteConnection::RunKept(sqlite3_stmt*& st, const char* text)
@@ -157,14 +175,19 @@ int SqliteConnection::RunKept(sqlite3_stmt*& st, const char* text)
             return rc;
     const int rc = sqlite3_step(st);
     sqlite3_reset(st);
+    ++m_activity;
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 int64_t SqliteConnection::ChangeStamp()
 {
+    if (m_stampActivity == m_activity)
+        return m_stamp;
     unsigned int version = 0;
     sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &version);
-    return (int64_t(version) << 32) ^ sqlite3_total_changes64(m_db);
+    m_stamp = (int64_t(version) << 32) ^ sqlite3_total_changes64(m_db);
+    m_stampActivity = m_activity;
+    return m_stamp;
 }
 
 int64_t SqliteConnection::ReadStamp()
@@ -179,6 +202,7 @@ int64_t SqliteConnection::ReadStamp()
         if (m_startRead) {
             sqlite3_step(m_startRead);
             sqlite3_reset(m_startRead);
+            ++m_activity;
         }
     }
     return ChangeStamp();
@@ -195,6 +219,7 @@ int64_t SqliteConnection::RowsStamp(std::string_view table)
         version = sqlite3_column_int64(m_dataVersionStmt, 0);
     if (m_dataVersionStmt)
         sqlite3_reset(m_dataVersionStmt);
+    ++m_activity;
     if (version < 0 || version != m_dataVersion) {
         m_dataVersion = version;
         m_epoch = ++m_events;

@@ -43,12 +43,19 @@ private:
         sqlite3_int64 oldRid, sqlite3_int64 newRid);
     static void RolledBack(void* self);
     static void Visible(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+    static int Traced(unsigned event, void* self, void* statement, void* detail);
     void StartEpochOnRollback(std::string_view text);
     // Runs a statement without results, prepared at its first use.
     int RunKept(sqlite3_stmt*& st, const char* text);
 
     sqlite3* m_db;
     bool m_owned;
+    // Moves whenever SQLite may have done something on the connection: a
+    // statement starting or ending, a prepare, a rollback. While it stands
+    // the file's change stamp cannot have moved, so the last one is kept.
+    uint64_t m_activity = 1;
+    uint64_t m_stampActivity = 0;
+    int64_t m_stamp = 0;
     // One counter numbers every event that may change a table's rows: the
     // last event per table, and the last one that touches every table (a
     // rollback, another connection's commit).

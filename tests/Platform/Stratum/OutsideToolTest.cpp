@@ -14,15 +14,19 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <thread>
 
 #include <grp.h>
 #include <pwd.h>
 #include <sched.h>
+#include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -371,6 +375,84 @@ TEST_P(OutsideToolTest, ADamagedFileOpensReadOnlyAndNamesItsDamageToEdits)
             << sqlite3_errmsg(db);
         ASSERT_FALSE(session.CloseFileUser(u));
         EXPECT_EQ(Contents(damaged), before) << "the damaged file was written";
+    }
+}
+
+// A file the check found whole is not checked again while it is unchanged,
+// but any change after that check, even within the same clock tick or with
+// its times set back, has it checked again at its next open.
+TEST_P(OutsideToolTest, AFileChangedAfterItsCheckFoundItWholeIsCheckedAgain)
+{
+    const long page = std::stol(tn::test::Cli(path, "SELECT rootpage FROM sqlite_master WHERE name = '"
+            + DBSchema::TableName(table) + "'", true));
+    const auto zeroPage = [page](const std::filesystem::path& file) {
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp((page - 1) * 4096);
+        f.write(std::string(4096, '\0').data(), 4096);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> change;
+        bool damaged;
+    };
+    const Case cases[] = {
+        { "unchanged", [](const std::filesystem::path&) {}, false },
+        { "a page zeroed right after", zeroPage, true },
+        { "a page zeroed, its times set back",
+            [&](const std::filesystem::path& f) {
+                struct stat before = {};
+                ASSERT_EQ(::stat(f.c_str(), &before), 0);
+                zeroPage(f);
+                const struct timespec times[2] = { before.st_atim, before.st_mtim };
+                ASSERT_EQ(::utimensat(AT_FDCWD, f.c_str(), times, 0), 0);
+            },
+            true },
+    };
+    std::vector<std::filesystem::path> files;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        files.push_back(dir / ("Checked" + std::to_string(i) + ".tnp12"));
+        std::filesystem::copy_file(path, files.back());
+    }
+    // A file changed a moment before its check is checked at every open:
+    // the copies wait until their last change is a while back.
+    const auto changedAt = [](const std::filesystem::path& f) {
+        struct stat info = {};
+        ::stat(f.c_str(), &info);
+        return std::chrono::seconds(info.st_ctim.tv_sec) + std::chrono::nanoseconds(info.st_ctim.tv_nsec);
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::system_clock::now().time_since_epoch() - changedAt(files.back()) < std::chrono::seconds(2)
+        && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (const auto& f : files) {
+        DBFileUserPtr u;
+        ASSERT_FALSE(session.OpenFileUser(u, { f }, nullptr, DBAuthenticationInfo(u"Admin", u"secret")));
+        ASSERT_TRUE(u->GetHBFile().CheckEnded(60));
+        EXPECT_FALSE(u->GetHBFile().IsDamaged());
+        ASSERT_FALSE(session.CloseFileUser(u));
+    }
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        c.change(files[i]);
+        if (HasFatalFailure())
+            return;
+        DBFileUserPtr u;
+        ASSERT_FALSE(session.OpenFileUser(u, { files[i] }, nullptr, DBAuthenticationInfo(u"Admin", u"secret")));
+        EXPECT_EQ(u->GetHBFile().IsDamaged(), c.damaged);
+        DBTableProxy proxy(*u, alias);
+        DBError e = proxy.SetField(1, nameField, 1, DBData::Text(u"changed"));
+        EXPECT_EQ(e.Code(), c.damaged ? DBErr::kDamaged : 0) << Describe(e);
+        ASSERT_FALSE(session.CloseFileUser(u));
+        if (!c.damaged) {
+            // The edit reached the file itself at the close, as after a check.
+            std::error_code ec;
+            std::filesystem::path log = files[i];
+            log += "-wal";
+            EXPECT_FALSE(std::filesystem::exists(log, ec) && std::filesystem::file_size(log, ec) > 0);
+            EXPECT_EQ(tn::test::Cli(files[i], "SELECT " + DBSchema::ColumnName(nameField) + " FROM "
+                    + DBSchema::TableName(table) + " WHERE rid = 1", true), "changed");
+        }
     }
 }
 

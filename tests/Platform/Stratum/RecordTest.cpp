@@ -814,6 +814,73 @@ TEST_P(RecordTest, CursorPageValuesFollowTheirRecords)
     EXPECT_EQ(setTo(first.Value()), u"Émile Zola");
 }
 
+// A cursor keeps its page's values while nothing changed the file; every
+// way a value changes shows at the next read: a write of the engine, a
+// statement on the file's own handle, another connection's commit once the
+// engine reads again, a savepoint rolled back.
+TEST_P(RecordTest, CursorValuesFollowEveryWayTheFileChanges)
+{
+    if (GetParam() != Backend::kLocal)
+        GTEST_SKIP() << "the file's own handle and other connections are a local file's";
+    DBTableProxy p(*user, peopleTO);
+    DBFindRequest r;
+    r.Add(name, u"==Anna Berg");
+    DBRowSetPtr found;
+    ASSERT_FALSE(Find({ r }, found));
+    DBRowKey anna;
+    ASSERT_TRUE(found->GetRowAt(0, anna));
+    DBRowSetPtr all;
+    ASSERT_FALSE(DBRowSet::All(p, all));
+    DBCursor c(all);
+    ASSERT_TRUE(c.Set(anna));
+    const auto cityNow = [&] {
+        DBData d;
+        EXPECT_FALSE(c.GetField(city, 1, d));
+        return d.GetText();
+    };
+    ASSERT_EQ(cityNow(), u"Oslo");
+    const std::string table = DBSchema::TableName(people);
+    const std::string column = DBSchema::ColumnName(city);
+    const std::string rid = std::to_string(anna.Value());
+    const auto update = [&](sqlite3* db, const char* to) {
+        const std::string q = "UPDATE " + table + " SET " + column + " = '" + to + "' WHERE rid = " + rid;
+        ASSERT_EQ(sqlite3_exec(db, q.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    };
+    struct Way {
+        const char* what;
+        std::function<void()> change;
+        const char16_t* expected;
+    };
+    const std::vector<Way> ways {
+        { "the engine writes", [&] { ASSERT_FALSE(p.SetField(anna.Value(), city, 1, DBData::Text(u"Bergen"))); }, u"Bergen" },
+        { "a statement on the file's own handle", [&] { update(DBLocalFileHandle(file()), "Tromsø"); }, u"Tromsø" },
+        { "another connection commits, then the engine reads",
+            [&] {
+                sqlite3* other = nullptr;
+                ASSERT_EQ(sqlite3_open_v2(path.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+                sqlite3_busy_timeout(other, 5000);
+                update(other, "Narvik");
+                sqlite3_close_v2(other);
+                EXPECT_EQ(p.GetRowCount(), 5);
+            },
+            u"Narvik" },
+        { "a savepoint rolled back after its write was read",
+            [&] {
+                ASSERT_FALSE(file().BeginSavepoint());
+                ASSERT_FALSE(p.SetField(anna.Value(), city, 1, DBData::Text(u"Lima")));
+                EXPECT_EQ(cityNow(), u"Lima");
+                ASSERT_FALSE(file().EndSavepoint(false));
+            },
+            u"Narvik" },
+    };
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.what);
+        w.change();
+        EXPECT_EQ(cityNow(), w.expected);
+        EXPECT_EQ(cityNow(), w.expected) << "read again";
+    }
+}
+
 // A record made in a set goes to its end, in memory or in the row table,
 // also when another set's rows follow; the set of all records counts it
 // however it was made.

@@ -163,6 +163,9 @@ private:
         HBAbstractKey set;
         std::array<int8_t, 4> limited { -1, -1, -1, -1 };
         std::map<std::pair<uint64_t, int32_t>, bool> met;
+        // The record last seen to pass the view limit (values of one
+        // record are read one after another).
+        uint64_t lastViewed = 0;
         // When the host's table of the records viewed was filled.
         int64_t seenStamp = -1;
         HBAbstractKey seenSet;
