@@ -135,6 +135,10 @@ Vireo::Error ActiveObject::EnterLayoutText(LO::Key key, bool expand, bool snapsh
     text->SetBaselineOffset(ObjectTextStyle::BaselineShiftOf(*object, layout->GetTheme()));
     text->SetFrameRectangle(frame);
     text->SetDestinationRectangle(frame);
+    // Every line of the box is in sight from the start, not only those of
+    // the empty view it was laid out in.
+    text->SetViewport({ 0, 0, frame.width, frame.height });
+    text->ForceRecalculate(false);
     text->SetExpandOption(expand && !object->HasFlag(LO::kLocked) ? kLayoutTextFree : kLayoutTextGrowDown);
     text->SetSelection(text->GetLength(), text->GetLength());
     text->Activate();

@@ -108,7 +108,7 @@ protected:
     XGraphicsTextEmulation m_textDrawing;
 };
 
-TEST_P(LayoutTextLinesTest, TheTextIsDrawnInTheStylesLinesAndTypedIntoWhereItIsDrawn)
+TEST_P(LayoutTextLinesTest, TheTextIsTypedIntoInTheLinesItIsDrawnIn)
 {
     const TextLinesCase& c = GetParam();
     const Vireo::CoordRect area = Area(m_text), plainArea = Area(m_plain);
@@ -136,9 +136,7 @@ TEST_P(LayoutTextLinesTest, TheTextIsDrawnInTheStylesLinesAndTypedIntoWhereItIsD
         EXPECT_EQ(spaced[0], single[0]) << "the first line in its place";
     }
 
-    // Typed into, the lowered text stays where it is drawn.
-    if (c.property != S::kBaselineShift)
-        return;
+    // Typed into, every line stays where it is drawn.
     ASSERT_FALSE(LAY_EnterLayoutText(*m_w, m_text, false, true));
     ActiveObject* active = BRWS_GetActive(*m_w);
     ASSERT_TRUE(active && active->IsLayoutText() && active->GetText());
