@@ -21,6 +21,7 @@
 
 #include "DesignSurface/LayoutObjectView.h"
 #include "DesignSurface/LayoutView.h"
+#include "DesignSurface/ObjectTextStyle.h"
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNLayout.h"
@@ -125,12 +126,19 @@ Vireo::Error ActiveObject::EnterLayoutText(LO::Key key, bool expand, bool snapsh
     const Vireo::XRect& b = object->GetBounds();
     const Vireo::CoordRect frame { double(b.left), double(b.top), double(b.right - b.left), double(b.bottom - b.top) };
     text->Set(m_layoutTextAtEntry);
-    // The text is edited in the object's own paragraph.
+    // The text is edited in the object's own paragraph, spaced and lowered
+    // as its style draws it.
     m_layoutParaAtEntry = {};
     LMU_ParagraphFormatCommand::GetParagraphStyle(*layout, *object, m_layoutParaAtEntry);
+    m_layoutParaAtEntry.Merge(ObjectTextStyle::SpacingOf(*object, layout->GetTheme(), Vireo::TNStyle::kNormal));
     text->SetStyle(0, text->GetLength(), m_layoutParaAtEntry);
+    text->SetBaselineOffset(ObjectTextStyle::BaselineShiftOf(*object, layout->GetTheme()));
     text->SetFrameRectangle(frame);
     text->SetDestinationRectangle(frame);
+    // Every line of the box is in sight from the start, not only those of
+    // the empty view it was laid out in.
+    text->SetViewport({ 0, 0, frame.width, frame.height });
+    text->ForceRecalculate(false);
     text->SetExpandOption(expand && !object->HasFlag(LO::kLocked) ? kLayoutTextFree : kLayoutTextGrowDown);
     text->SetSelection(text->GetLength(), text->GetLength());
     text->Activate();

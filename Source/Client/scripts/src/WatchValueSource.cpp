@@ -1,5 +1,6 @@
 #include "scripts/WatchValueSource.h"
 
+#include "scripts/DataViewerAuthentication.h"
 #include "scripts/ScriptRuntime.h"
 #include "scripts/WatchViewerData.h"
 #include "Stratum/DBCalcFormula.h"
@@ -27,6 +28,9 @@ Vireo::unistring Solve(ScriptRuntime& runtime, Vireo::TNWindowModel& window, con
             return runtime.GetGlobalVariables().GetVariableValue(name, out);
         return frame && frame->variables.GetVariableValue(name, out);
     };
+    // Fields the login may not see read as the no-access text, unless the
+    // viewer was unlocked with an account with full access to this file.
+    formula.SetSeenByLogin(!IsDebugAuthenticatedFor(&file));
     Vireo::DBData value;
     if (formula.Evaluate(file, alias ? window.GetCurrentRecordID() : 0, value, variables))
         return kErrorValue;

@@ -247,6 +247,110 @@ TEST_F(RadioButtonSetTest, InFindModeAClickMakesTheRequestsCriterion)
     EXPECT_EQ(Checked(), "TK");
 }
 
+// The items' text takes the type and line spacing of the field's style: the
+// capital's height and the rows' pitch measured in the window's pixels.
+struct OptionMetricsCase {
+    const char* name;
+    float size; // 0 for the plain size
+    Vireo::TNStyle::Length lineHeight; // 0 for single spacing
+};
+
+const OptionMetricsCase kOptionMetricsCases[] = {
+    { "LargeType", 24, {} },
+    { "LinesThirtyPointsApart", 0, { 30, Vireo::TNStyle::Length::kPoints } },
+    { "DoubleSpacedLargeType", 16, { 200, Vireo::TNStyle::Length::kPercent } },
+};
+
+class OptionMetricsTest : public OptionSetTest, public ::testing::WithParamInterface<OptionMetricsCase> {
+protected:
+    OptionMetricsTest() : OptionSetTest(FieldLayoutObject::kCheckBoxSet, { u"Hip", u"Hop", u"Hap" }, 0, 120) {}
+    void PrepareLayout(Vireo::TNLayout& form) override
+    {
+        using S = Vireo::TNStyle;
+        OptionSetTest::PrepareLayout(form);
+        // The tab control below the field goes, so that rows in large
+        // type stay in sight.
+        std::vector<Vireo::LayoutObject::Key> tabs;
+        for (const Vireo::LayoutObject* o : form.GetObjectStore().GetAllObjects())
+            if (o->GetKind() == Vireo::LayoutObject::kTabControl)
+                tabs.push_back(o->GetKey());
+        for (Vireo::LayoutObject::Key key : tabs)
+            form.GetObjectStore().RemoveObject(key);
+        S& style = form.GetObjectStore().GetObject(kCarrier)->GetStyle().local;
+        if (GetParam().size > 0)
+            style.Set(S::kText, S::kNormal, S::kFontSize, S::Length { GetParam().size, S::Length::kPoints });
+        if (GetParam().lineHeight.value > 0)
+            style.Set(S::kText, S::kNormal, S::kLineHeight, GetParam().lineHeight);
+    }
+    struct Rows {
+        int top = -1, bottom = -1;
+    };
+    // The inked rows of the window's image over an item's first columns of
+    // text (the capital H's stem and bar), in the field's coordinates.
+    Rows CapitalRows(cairo_surface_t* image, const OptionItemController& item, double width)
+    {
+        const Vireo::CoordRect& frame = item.GetFrame();
+        const CGPoint topLeft = PointAt(kCarrier, { frame.left + item.GetTextLeft(), frame.top });
+        const int height = cairo_image_surface_get_height(image), stride = cairo_image_surface_get_stride(image);
+        const auto* data = cairo_image_surface_get_data(image);
+        Rows rows;
+        for (int y = 0; y < int(frame.height); ++y)
+            for (int x = 0; x < int(width); ++x) {
+                const int px = int(topLeft.x) + x, py = height - int(topLeft.y) + y;
+                if (px < 0 || py < 0 || py >= height || px >= cairo_image_surface_get_width(image))
+                    continue;
+                if ((reinterpret_cast<const uint32_t*>(data + py * stride)[px] & 0xFF) < 0x80) {
+                    rows.top = rows.top < 0 ? y : rows.top;
+                    rows.bottom = y;
+                }
+            }
+        if (rows.top >= 0) {
+            rows.top += int(frame.top);
+            rows.bottom += int(frame.top);
+        }
+        return rows;
+    }
+};
+
+TEST_P(OptionMetricsTest, ItemsShowTheFieldsTypeInItsLineSpacing)
+{
+    const OptionMetricsCase& c = GetParam();
+    OptionFieldLayoutObjectView& view = Options();
+    const auto& items = view.GetItems();
+    ASSERT_EQ(items.size(), 3u);
+    ASSERT_EQ(items.at(1)->GetFrame().left, items.at(0)->GetFrame().left) << "two rows in the first column";
+    const auto png = m_dir / "window.png";
+    ASSERT_TRUE(tn::test::HeadlessApp::writePNG(Native(), png.string()));
+    cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
+    const double size = c.size > 0 ? c.size : 12;
+    const Rows first = CapitalRows(image, *items.at(0), size * 0.3), second = CapitalRows(image, *items.at(1), size * 0.3);
+    cairo_surface_destroy(image);
+    ASSERT_GE(first.top, 0) << "the first item's text is drawn";
+    ASSERT_GE(second.top, 0);
+    const int capital = first.bottom - first.top + 1, pitch = second.top - first.top;
+    if (c.size > 0) {
+        EXPECT_GE(capital, std::lround(size * 0.6)) << "the capital's height in the style's size";
+        EXPECT_LE(capital, std::lround(size * 0.8));
+    }
+    const auto& h = c.lineHeight;
+    if (h.unit == Vireo::TNStyle::Length::kPoints && h.value > 0) {
+        EXPECT_NEAR(pitch, h.value, 1) << "the style's line height";
+    } else {
+        // The font's line, once or as many times as the style says.
+        const double lines = h.value > 0 ? h.value / 100 : 1;
+        EXPECT_GE(pitch, lines * size) << "rows as far apart as the style's lines";
+        EXPECT_LE(pitch, lines * size * 1.5);
+    }
+    // The mark beside its text.
+    const Vireo::CoordRect mark = items.at(0)->GetMarkRect();
+    const double markMiddle = items.at(0)->GetFrame().top + mark.top + mark.height / 2;
+    EXPECT_GE(markMiddle, first.top) << "the mark is level with the text";
+    EXPECT_LE(markMiddle, first.bottom + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OptionMetricsTest, ::testing::ValuesIn(kOptionMetricsCases),
+    [](const ::testing::TestParamInfo<OptionMetricsCase>& info) { return std::string(info.param.name); });
+
 // Gaps for "-" and empty values, and the extra item after the last value.
 class OptionSetGapsTest : public OptionSetTest {
 protected:

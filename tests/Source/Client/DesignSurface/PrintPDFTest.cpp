@@ -976,6 +976,55 @@ TEST_F(PatientFormPrintTest, ANotePrintsInTheLineSpacingAndBaselineShiftOfItsSty
     }
 }
 
+// A text object prints its lines spaced and lowered as its style says, as
+// it draws them on the screen.
+TEST_F(PatientFormPrintTest, ATextObjectPrintsInTheLineSpacingAndBaselineShiftOfItsStyle)
+{
+    using S = Vireo::TNStyle;
+    auto made = std::make_unique<Vireo::TextLayoutObject>();
+    made->SetText(u"Hop 1\rHop 2\rHop 3");
+    made->SetBounds({ 300, 420, 420, 560 });
+    Vireo::LayoutObject::Key key = 0;
+    ASSERT_FALSE(Store().AddObject(std::move(made), 0, &key));
+    const Vireo::XRect box = Store().GetObject(key)->GetBounds();
+    int printed = 0;
+    const auto tops = [&]() {
+        const auto pdf = m_dir / ("text" + std::to_string(++printed) + ".pdf");
+        EXPECT_FALSE(Job()->PrintToPDFFile(m_info, pdf));
+        std::vector<double> found;
+        for (const Word& w : WordsOf(pdf))
+            if (w.text == "Hop" && w.left >= kMargin + box.left - 0.5 && w.right <= kMargin + box.right + 0.5
+                && w.top >= kMargin + box.top - 0.5 && w.top < kMargin + box.bottom)
+                found.push_back(w.top);
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    const std::vector<double> single = tops();
+    ASSERT_GE(single.size(), 2u) << "the text prints inside its box";
+    const double pitch = single[1] - single[0];
+    struct Case {
+        const char* what;
+        S::Component component;
+        S::Property property;
+        S::Length length;
+        double pitch, lowered;
+    };
+    const Case cases[] = {
+        { "25 points a line", S::kText, S::kLineHeight, { 25, S::Length::kPoints }, 25, 0 },
+        { "lowered 5 points", S::kSelf, S::kBaselineShift, { 5, S::Length::kPoints }, pitch, 5 },
+    };
+    S& style = Store().GetObject(key)->GetStyle().local;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        style.Set(c.component, S::kNormal, c.property, c.length);
+        const std::vector<double> spaced = tops();
+        style.Clear(c.component, S::kNormal, c.property);
+        ASSERT_GE(spaced.size(), 2u);
+        EXPECT_NEAR(spaced[1] - spaced[0], c.pitch, 1) << "baseline to baseline";
+        EXPECT_NEAR(spaced[0] - single[0], c.lowered, 0.5) << "the first line";
+    }
+}
+
 // A login whose privilege set gives the last names no access prints the
 // no-access text in the field and the name nowhere on the page; the full
 // account prints the name there.

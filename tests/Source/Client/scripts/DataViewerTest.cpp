@@ -12,6 +12,8 @@
 #include "AppKit/NSClock.h"
 #include "AppKit/NSRunLoop.h"
 #include "AppKit/NSView.h"
+#include "Stratum/DBCatalog.h"
+#include "Stratum/DBPrivileges.h"
 
 #include <gtest/gtest.h>
 
@@ -363,6 +365,70 @@ TEST_F(OpenDataViewerTest, TheLockTakesAnAccountWithFullAccessUntilLockedAgain)
     EXPECT_TRUE(gDebugAuthUserName.empty());
     EXPECT_TRUE(Shown(Current(), CViewerPageBase::kNoAccessText));
     m_fu->SetLogin(account, Vireo::KIndex, ~0u);
+}
+
+// A watch solved in a window of another file, while the viewer is open over
+// a window whose account has full access: a field that file's login may not
+// see reads as the no-access text there, as the script's own calculations
+// read it; the same watches in the first file's window read the values.
+TEST_F(OpenDataViewerTest, AWatchReadsAFieldTheLoginHasNoAccessToAsTheNoAccessText)
+{
+    const auto path = m_dir / "Other.tnp12";
+    std::filesystem::copy_file(TN_PRIMARY_FILE, path);
+    Vireo::DBFileUserPtr other;
+    ASSERT_FALSE(m_session.OpenFileUser(other, { path }));
+    auto* fu = dynamic_cast<Vireo::TNFileUser*>(other.get());
+    ASSERT_NE(fu, nullptr);
+    Vireo::TNWindowModel* hidden = m_session.OpenWindow(*fu, true, false);
+    ASSERT_NE(hidden, nullptr);
+    ASSERT_EQ(m_rt->GetDataViewerWindow(), m_w) << "the viewer's access is the first file's";
+
+    Vireo::DBSchema& schema = fu->GetSchema();
+    const uint64_t appointments = schema.FindTable(u"Appointments"), patients = schema.FindTable(u"Patients");
+    constexpr uint32_t kRights = Vireo::DBAccess::kViewRecords | Vireo::DBAccess::kEditRecords;
+    Vireo::HBAbstractKey set;
+    ASSERT_FALSE(Vireo::DBPrivileges::Create(fu->GetFile(), u"Front desk", kRights, set));
+    {
+        Vireo::DBCatalog sets(fu->GetFile(), Vireo::DBCatalogKeys::kPrivileges);
+        Vireo::DBPrivileges privileges(sets, set);
+        ASSERT_FALSE(privileges.Open(true));
+        ASSERT_FALSE(privileges.SetFieldAccess(Vireo::HBAbstractKey::Serial(appointments),
+            Vireo::HBAbstractKey::Serial(schema.FindField(appointments, u"Diagnosis")), 1));
+        ASSERT_FALSE(privileges.SetFieldAccess(Vireo::HBAbstractKey::Serial(patients),
+            Vireo::HBAbstractKey::Serial(schema.FindField(patients, u"LastName")), 1));
+        ASSERT_FALSE(privileges.Commit(true, nullptr));
+    }
+
+    Sheet().SetActivePage(1);
+    for (const char16_t* text : { u"Diagnosis", u"Patients::LastName", u"Method" }) {
+        Watch().SetCtlText(CWatchViewerPage::kExpressionControl, text);
+        ASSERT_TRUE(Click(Watch(), CWatchViewerPage::kAddButton));
+    }
+    // Each window shows its appointments; the watches are read while a
+    // script runs there.
+    const auto watched = [&](Vireo::TNWindowModel& window, Vireo::TNFileUser& file) {
+        Lines during;
+        m_rt->onStep = [&] {
+            Watch().Invalidate();
+            during = Rows(Watch().GetData(), 2);
+            return Vireo::Error();
+        };
+        auto script = Vireo::MakeRefCounted<Vireo::TNScript>();
+        script->SetName(u"Watched");
+        script->GetSteps() = { Named(Vireo::ScriptRuntimeBase::kStepGoToLayout, "Appointments"),
+            Step(TestRuntime::kTestStep) };
+        EXPECT_FALSE(file.GetScriptCatalog().AddScript(script));
+        EXPECT_FALSE(m_rt->CallScript(&window, script->GetKey(), {}, 0, false, nullptr, nullptr, false));
+        m_rt->onStep = nullptr;
+        return during;
+    };
+    EXPECT_EQ(watched(*m_w, *m_fu), (Lines { "Diagnosis|M54.5", "Patients::LastName|Becker", "Method|Individual" }))
+        << "the full account's window";
+    fu->SetLogin(u"Desk", set, kRights);
+    EXPECT_EQ(watched(*hidden, *fu),
+        (Lines { "Diagnosis|<No Access>", "Patients::LastName|<No Access>", "Method|Individual" }))
+        << "the other file's limited login";
+    m_session.CloseFileUser(other);
 }
 
 TEST_F(OpenDataViewerTest, TheCommandOpensAndClosesTheViewerAndMarksIt)

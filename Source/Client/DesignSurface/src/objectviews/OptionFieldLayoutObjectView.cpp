@@ -6,6 +6,7 @@
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutObjectRenderProxy.h"
 #include "DesignSurface/LayoutView.h"
+#include "DesignSurface/ObjectTextStyle.h"
 #include "DesignSurface/ReferenceGraphics.h"
 #include "DesignSurface/RenderStyle.h"
 #include "Lattice/IEvent.h"
@@ -20,6 +21,7 @@
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNWindowModel.h"
+#include "text/XText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,14 +73,33 @@ Vireo::unistring ItemText(const Vireo::unistring& value)
 }
 
 struct Metrics {
-    double ascent = 0, fontHeight = 0, lineHeight = 0;
+    // The row's height beyond the font's own line, from the style's spacing.
+    double ascent = 0, fontHeight = 0, lineHeight = 0, extra = 0;
 };
 
-Metrics MetricsOf(IGraphicsTextImplementation& text, const IGraphicsTextStyle& style)
+// The items' lines: the font's, spaced as the field's style says.
+Metrics MetricsOf(IGraphicsTextImplementation& text, const IGraphicsTextStyle& style,
+    const LayoutObjectRenderProxy* proxy)
 {
     float ascent = 0, descent = 0, leading = 0;
     text.GetFontMetrics_ig(style, ascent, descent, leading);
-    return { std::floor(ascent), double(ascent + descent), std::ceil(ascent + descent + leading) };
+    const double single = std::ceil(ascent + descent + leading);
+    double line = single;
+    if (proxy && (proxy->GetTextSpacing().mask & Vireo::ParagraphStyle::kMaskLineSpacing))
+        line = std::ceil(XText::GetLineHeightInPixels(double(ascent + descent + leading), proxy->GetTextSpacing()));
+    return { std::floor(ascent), double(ascent + descent), line, line - single };
+}
+
+// The items' text in the field's own type and colour over the view's plain
+// text style; null without a layout view.
+std::unique_ptr<IGraphicsTextStyle> ItemStyle(const OptionFieldLayoutObjectView& view)
+{
+    const LayoutView* lv = view.GetLayoutView();
+    const IGraphicsTextStyle* plain = lv ? lv->GetPlainTextStyle() : nullptr;
+    if (!plain)
+        return nullptr;
+    const LayoutObjectRenderProxy* proxy = view.GetProxy();
+    return proxy ? ObjectTextStyle::Apply(*plain, proxy->GetTextDefaultStyle()) : plain->Clone();
 }
 
 using ItemMap = std::map<int16_t, std::unique_ptr<OptionItemController>>;
@@ -90,12 +111,11 @@ public:
 
     void DrawView(IGraphics& g, const Vireo::CoordRect&) override
     {
-        const LayoutView* lv = m_owner.GetLayoutView();
-        const IGraphicsTextStyle* style = lv ? lv->GetPlainTextStyle() : nullptr;
+        const std::unique_ptr<IGraphicsTextStyle> style = ItemStyle(m_owner);
         IGraphicsTextImplementation* text = g.GetTextImplementation();
         if (!style || !text)
             return;
-        const Metrics m = MetricsOf(*text, *style);
+        const Metrics m = MetricsOf(*text, *style, m_owner.GetProxy());
         const bool radio = m_owner.IsRadioButtonSet();
         g.SaveState();
         g.ClipToRect(GetBounds());
@@ -279,8 +299,7 @@ void OptionFieldLayoutObjectView::RebuildOptionItems(const Vireo::unistring& val
 {
     const int16_t pressed = m_trackedIndex;
     m_items.clear();
-    const LayoutView* lv = GetLayoutView();
-    const IGraphicsTextStyle* style = lv ? lv->GetPlainTextStyle() : nullptr;
+    const std::unique_ptr<IGraphicsTextStyle> style = ItemStyle(*this);
     const FLO* field = GetFieldLayoutObject();
     if (!style || !field)
         return;
@@ -293,12 +312,14 @@ void OptionFieldLayoutObjectView::RebuildOptionItems(const Vireo::unistring& val
     IGraphicsTextImplementation* measure = (window ? window : reference->GetGraphics())->GetTextImplementation();
     if (!measure)
         return;
-    const Metrics m = MetricsOf(*measure, *style);
+    const Metrics m = MetricsOf(*measure, *style, GetProxy());
     // The classic marks are as tall as the letters; a themed box takes its own width.
     const IconBlockView::IconStyle icon = IconBlockView::ResolveIconStyle(*this, Vireo::TNStyle::kNormal);
     const bool themedBox = !icon.defaultAppearance && icon.width > 0;
     const double markSize = themedBox ? icon.width : m.ascent;
-    const Vireo::CoordRect markRect { 1, std::trunc((m.fontHeight - markSize) / 2), markSize, markSize };
+    // The mark stands beside the text, centred in the row as the text is.
+    const double markTop = (m.fontHeight - markSize) / 2 + m.extra / 2;
+    const Vireo::CoordRect markRect { 1, std::trunc(markTop), markSize, markSize };
     const double textLeft = 1 + markSize + (themedBox ? 3 : 0);
     const double minHeight = std::ceil(m.lineHeight);
 
@@ -350,7 +371,7 @@ void OptionFieldLayoutObjectView::RebuildOptionItems(const Vireo::unistring& val
         if (message || extra)
             break;
         // The next mark below this item must fit, but for one point.
-        const Vireo::CoordRect nextMark { x + markRect.left, y + itemHeight + (m.fontHeight - markSize) / 2, markSize,
+        const Vireo::CoordRect nextMark { x + markRect.left, y + itemHeight + markTop, markSize,
             markSize };
         const Vireo::CoordRect cut = nextMark.Intersect(content);
         if (!cut.IsEmpty() && nextMark.height - cut.height <= 1) {

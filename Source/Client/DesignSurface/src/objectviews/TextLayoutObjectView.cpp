@@ -237,6 +237,9 @@ public:
         const double before = XText::ConvertToPixels(para.spaceBefore, para.spaceBeforeUnits, height, 72);
         const double after = XText::ConvertToPixels(para.spaceAfter, para.spaceAfterUnits, height, 72);
         const Vireo::CoordRect content = GetBounds();
+        // The style's baseline shift lowers (or raises) every line.
+        const LayoutObjectRenderProxy* proxy = m_owner.GetProxy();
+        const double lowered = proxy ? proxy->GetTextBaselineShift() : 0;
         // Indents that leave the text no room are not applied.
         double left = para.leftMargin, right = para.rightMargin, first = para.firstIndent;
         XText::AdjustMargins(content.width, left, right, first);
@@ -260,7 +263,8 @@ public:
                 size_t shown = end;
                 while (shown > from && words[shown - 1] == u' ')
                     --shown;
-                Line line { {}, top + ascent, top, std::min(top + ascent + descent, content.Bottom()) };
+                Line line { {}, top + lowered + ascent, top + lowered,
+                    std::min(top + lowered + ascent + descent, content.Bottom()) };
                 const double x = PlaceRuns(words, from, shown, start, content.width, width, para, &line.runs);
                 const bool last = end >= words.size();
                 const double spare = limit - x;
