@@ -895,3 +895,69 @@ TEST(CalcTextViewParentScrollTest, TypingInsideALargerScrolledViewKeepsTheCarets
         EXPECT_EQ(scroll->documentVisibleRect().origin.y, 20);
     }
 }
+
+// A size typed into the font panel's size field, also one the size list
+// lacks, is the formula's size; text that is no size from 1 to the
+// panel's maximum changes nothing and the field shows the size again.
+TEST_F(CalcDialogTest, ASizeTypedIntoTheFontPanelIsTheFormulaFontsSize)
+{
+    NSUserDefaults::standardUserDefaults().removeObjectForKey(SEScriptEditorCalcModelAdapter::kFontKey);
+    ScriptingCalcModel model(*user, u"Upp", 1);
+    auto type = [&](NSTextField& field, const std::string& text) {
+        const CGPoint at = field.convertPointToView({ 5, field.bounds().size.height / 2 }, nullptr);
+        ASSERT_EQ(field.window()->contentView()->hitTest(at), &field) << "the field is in sight";
+        app.mouseDown(*field.window(), at);
+        app.mouseUp(*field.window(), at);
+        for (size_t i = field.stringValue().size(); i > 0; --i)
+            app.keyDown("\x7f", 51);
+        for (char c : text)
+            app.keyDown(std::string(1, c));
+        app.keyDown("\r", 36);
+    };
+    const struct {
+        const char* typed;
+        double size; // the formula's size afterwards
+    } cases[] = {
+        { "17", 17 }, { "14", 14 }, { "9.5", 9.5 }, { "abc", 9.5 }, { "0", 9.5 }, { "-3", 9.5 }, { "nan", 9.5 },
+        { "1e300", 9.5 }, { "12pt", 9.5 }, { "", 9.5 }, { "1638", 1638 }, { "1639", 1638 },
+    };
+    // Typed keys reach the panel between steps: each step checks the case
+    // before it and types the next.
+    auto check = [](CalcDialogControllerMac& dialog, const auto& c) {
+        SCOPED_TRACE(c.typed);
+        NSFontPanel& panel = *NSFontPanel::sharedFontPanel();
+        NSFont* font = dialog.calcFormulaEdit()->font();
+        ASSERT_NE(font, nullptr);
+        EXPECT_EQ(font->pointSize(), c.size);
+        EXPECT_EQ(font->familyName(), "Menlo") << "the family stays";
+        char shown[32];
+        std::snprintf(shown, sizeof shown, "%g", c.size);
+        EXPECT_EQ(panel.sizeField()->stringValue(), shown);
+        const auto& sizes = NSFontPanel::standardSizes();
+        const auto standard = std::find(sizes.begin(), sizes.end(), c.size);
+        EXPECT_EQ(panel.sizeList()->selectedRow(), standard == sizes.end() ? -1 : NSInteger(standard - sizes.begin()))
+            << "the list marks a standard size only";
+    };
+    int steps = 0;
+    const size_t count = std::size(cases);
+    std::vector<Step> run;
+    for (size_t i = 0; i <= count; ++i)
+        run.push_back([&, i](CalcDialogControllerMac& dialog) {
+            ++steps;
+            if (i == 0) {
+                dialog.showFontPanel();
+                NSFontPanel& panel = *NSFontPanel::sharedFontPanel();
+                ASSERT_TRUE(panel.isVisible());
+                ASSERT_NE(panel.sizeField(), nullptr);
+                EXPECT_FALSE(panel.sizeField()->isHidden()) << "the size mode shows it";
+                EXPECT_EQ(panel.sizeField()->stringValue(), "11") << "the formula's size";
+            } else {
+                check(dialog, cases[i - 1]);
+            }
+            if (i < count)
+                type(*NSFontPanel::sharedFontPanel()->sizeField(), cases[i].typed);
+        });
+    EXPECT_FALSE(Run(model, run));
+    EXPECT_EQ(steps, int(run.size()));
+    NSUserDefaults::standardUserDefaults().removeObjectForKey(SEScriptEditorCalcModelAdapter::kFontKey);
+}
