@@ -896,10 +896,10 @@ TEST(CalcTextViewParentScrollTest, TypingInsideALargerScrolledViewKeepsTheCarets
     }
 }
 
-// A size typed into the font panel's size field, also one the size list
-// lacks, is the formula's size; text that is no size from 1 to the
+// The Font… button opens the font panel; a size typed into its size field,
+// also one the size list lacks, is the formula's size; text that is no size from 1 to the
 // panel's maximum changes nothing and the field shows the size again.
-TEST_F(CalcDialogTest, ASizeTypedIntoTheFontPanelIsTheFormulaFontsSize)
+TEST_F(CalcDialogTest, TheFontButtonOpensThePanelWhoseTypedSizeIsTheFormulaFontsSize)
 {
     NSUserDefaults::standardUserDefaults().removeObjectForKey(SEScriptEditorCalcModelAdapter::kFontKey);
     ScriptingCalcModel model(*user, u"Upp", 1);
@@ -940,14 +940,24 @@ TEST_F(CalcDialogTest, ASizeTypedIntoTheFontPanelIsTheFormulaFontsSize)
     };
     int steps = 0;
     const size_t count = std::size(cases);
-    std::vector<Step> run;
+    // The dialog's Font… button opens the panel.
+    std::vector<Step> run { [&](CalcDialogControllerMac& dialog) {
+        ++steps;
+        auto* button = NSDynamicCast<NSButton>(dialog.window()->contentView()->viewWithTag(CalcDialogControllerMac::kFontButtonTag));
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->isEnabled());
+        const CGPoint at = button->convertPointToView({ 10, button->bounds().size.height / 2 }, nullptr);
+        ASSERT_EQ(dialog.window()->contentView()->hitTest(at), button) << "the button is in sight";
+        app.mouseDown(*dialog.window(), at);
+        app.mouseUp(*dialog.window(), at);
+    } };
     for (size_t i = 0; i <= count; ++i)
         run.push_back([&, i](CalcDialogControllerMac& dialog) {
             ++steps;
             if (i == 0) {
-                dialog.showFontPanel();
+                ASSERT_TRUE(NSFontPanel::sharedFontPanelExists());
                 NSFontPanel& panel = *NSFontPanel::sharedFontPanel();
-                ASSERT_TRUE(panel.isVisible());
+                ASSERT_TRUE(panel.isVisible()) << "the button opened it";
                 ASSERT_NE(panel.sizeField(), nullptr);
                 EXPECT_FALSE(panel.sizeField()->isHidden()) << "the size mode shows it";
                 EXPECT_EQ(panel.sizeField()->stringValue(), "11") << "the formula's size";
