@@ -23,6 +23,7 @@
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSBeep.h"
 #include "AppKit/NSButton.h"
+#include "AppKit/NSDrawing.h"
 #include "AppKit/NSColor.h"
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSFontManager.h"
@@ -946,6 +947,16 @@ TEST_F(CalcDialogTest, TheFontButtonOpensThePanelWhoseTypedSizeIsTheFormulaFonts
         auto* button = NSDynamicCast<NSButton>(dialog.window()->contentView()->viewWithTag(CalcDialogControllerMac::kFontButtonTag));
         ASSERT_NE(button, nullptr);
         EXPECT_TRUE(button->isEnabled());
+        // Its title shows whole and it covers no other control of the window.
+        EXPECT_LT(NSSizeOfText(button->title(), 13).width, button->frame().size.width - 6);
+        const CGRect mine = button->frame();
+        for (const auto& view : dialog.window()->contentView()->subviews()) {
+            const CGRect other = view->frame();
+            if (view.get() != button && !view->isHidden())
+                EXPECT_FALSE(mine.origin.x < other.origin.x + other.size.width && other.origin.x < mine.origin.x + mine.size.width
+                    && mine.origin.y < other.origin.y + other.size.height && other.origin.y < mine.origin.y + mine.size.height)
+                    << "overlaps control " << view->tag();
+        }
         const CGPoint at = button->convertPointToView({ 10, button->bounds().size.height / 2 }, nullptr);
         ASSERT_EQ(dialog.window()->contentView()->hitTest(at), button) << "the button is in sight";
         app.mouseDown(*dialog.window(), at);
