@@ -1,13 +1,17 @@
 #include "AppKit/NSFontPanel.h"
 
+#include "AppKit/NSBeep.h"
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSFontManager.h"
 #include "AppKit/NSScrollView.h"
 #include "AppKit/NSString.h"
 #include "AppKit/NSTableView.h"
+#include "AppKit/NSTextField.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 NS_DEFINE_CLASS_FACTORY(NSFontPanel, NSWindow, nullptr)
 
@@ -79,7 +83,7 @@ NSFontPanel::NSFontPanel() : NSWindow(CGRectMake(200, 200, 440, 260)), m_source(
     setLevel(kFloatingLevel);
     auto content = NSMake<NSView>(CGRectMake(0, 0, 440, 260));
     const CGRect frames[3] = { CGRectMake(10, 10, 220, 240), CGRectMake(236, 10, 120, 240),
-        CGRectMake(362, 10, 68, 240) };
+        CGRectMake(362, 10, 68, 210) };
     const NSInteger tags[3] = { kFamilyListTag, kFaceListTag, kSizeListTag };
     for (int i = 0; i < 3; ++i) {
         auto scroll = NSMake<FontListScrollView>(frames[i]);
@@ -93,6 +97,11 @@ NSFontPanel::NSFontPanel() : NSWindow(CGRectMake(200, 200, 440, 260)), m_source(
         scroll->setDocumentView(list);
         content->addSubview(scroll);
     }
+    auto sizeField = NSMake<NSTextField>(CGRectMake(362, 226, 68, 24));
+    sizeField->setTag(kSizeFieldTag);
+    sizeField->setEditable(true);
+    m_sizeField = sizeField.get();
+    content->addSubview(sizeField);
     setContentView(content);
     m_families = NSFontManager::sharedFontManager().availableFontFamilies();
     for (NSTableView* list : m_lists)
@@ -145,6 +154,7 @@ void NSFontPanel::reloadDefaultFontFamilies()
     familyList()->setHidden(!(modes & NSFontPanelModeMaskCollection));
     faceList()->setHidden(!(modes & NSFontPanelModeMaskFace));
     sizeList()->setHidden(!(modes & NSFontPanelModeMaskSize));
+    m_sizeField->setHidden(!(modes & NSFontPanelModeMaskSize));
 }
 
 void NSFontPanel::setEnabled(bool enabled)
@@ -152,6 +162,7 @@ void NSFontPanel::setEnabled(bool enabled)
     m_enabled = enabled;
     for (NSTableView* list : m_lists)
         list->setEnabled(enabled);
+    m_sizeField->setEnabled(enabled);
 }
 
 void NSFontPanel::selectRow(NSTableView* list, NSInteger row)
@@ -182,7 +193,33 @@ void NSFontPanel::setPanelFont(const NSFont& font, bool isMultiple)
     const auto& sizes = standardSizes();
     auto size = std::find(sizes.begin(), sizes.end(), font.pointSize());
     selectRow(sizeList(), isMultiple || size == sizes.end() ? -1 : NSInteger(size - sizes.begin()));
+    m_typedSize = 0;
+    m_sizeField->setStringValue(isMultiple ? std::string() : SizeText(font.pointSize()));
     m_filling = false;
+}
+
+void NSFontPanel::showSize(double size) { m_sizeField->setStringValue(size > 0 ? SizeText(size) : std::string()); }
+
+void NSFontPanel::takeTypedSize()
+{
+    const std::string text = m_sizeField->stringValue();
+    char* end = nullptr;
+    const double size = text.empty() ? 0 : std::strtod(text.c_str(), &end);
+    const bool whole = end && *end == '\0';
+    if (!whole || !std::isfinite(size) || size < 1 || size > kMaximumSize) {
+        NSBeep();
+        showSize(chosenSize());
+        return;
+    }
+    m_typedSize = size;
+    const auto& sizes = standardSizes();
+    auto standard = std::find(sizes.begin(), sizes.end(), size);
+    m_filling = true;
+    selectRow(sizeList(), standard == sizes.end() ? -1 : NSInteger(standard - sizes.begin()));
+    m_filling = false;
+    showSize(size);
+    if (m_enabled)
+        NSFontManager::sharedFontManager().sendAction();
 }
 
 std::string NSFontPanel::chosenFamily() const
@@ -200,6 +237,8 @@ std::string NSFontPanel::chosenFace() const
 
 double NSFontPanel::chosenSize() const
 {
+    if (m_typedSize > 0)
+        return m_typedSize;
     const NSInteger row = sizeList()->selectedRow();
     return row >= 0 && size_t(row) < standardSizes().size() ? standardSizes()[size_t(row)] : 0;
 }
@@ -256,6 +295,10 @@ void NSFontPanel::listSelectionDidChange(NSTableView& table)
         fillFaces(chosenFace());
         m_filling = false;
     }
+    if (&table == sizeList()) {
+        m_typedSize = 0;
+        showSize(chosenSize());
+    }
     if (m_enabled)
         NSFontManager::sharedFontManager().sendAction();
 }
@@ -264,6 +307,11 @@ void NSFontPanel::keyDown(NSEvent& event)
 {
     if (event.characters() == "\x1b") {
         orderOut(this);
+        return;
+    }
+    const std::string& chars = event.characters();
+    if ((chars == "\r" || chars == "\x03") && firstResponder() == m_sizeField && m_sizeField->isEnabled()) {
+        takeTypedSize();
         return;
     }
     NSWindow::keyDown(event);

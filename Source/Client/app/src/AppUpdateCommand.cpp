@@ -771,14 +771,14 @@ void UpdateTextSize(TNDocWindow& doc, CMacCmdUI* ui)
 }
 
 // Layout mode without edited text: alignment and spacing of the selected
-// text objects, marked by the first one.
+// text objects, marked by the first one in the state its selection shows.
 void UpdateTextObjectParagraph(TNDocWindow* doc, CMacCmdUI* ui)
 {
     const auto& layout = doc ? doc->GetLayout() : nullptr;
     Vireo::ParagraphStyle para;
     const bool objects = MENU::gCurMenuKind == 3 && layout && doc->GetUserMode() == Vireo::DataEntryView::kLayoutMode
         && layout->GetLayoutAccess() == Vireo::TNLayout::kFullAccess && !SCRIPT_IsPaused()
-        && LMU_ParagraphFormatCommand::GetSelectionParagraphStyle(*doc, para);
+        && LMU_ParagraphFormatCommand::GetShownParagraphStyle(*doc, para);
     ui->Enable(objects);
     if (!objects) {
         ui->SetRadio(false);

@@ -283,6 +283,7 @@ void CalcDialogControllerMac::windowDidLoad()
     SetControl(mSchemaCalcResultTypePopUpButton, this, "OnResultTypePopupChanged:");
     SetControl(ViewWithTag<NSButton>(mBottomPanel_Schema, kStorageOptionsTag), this, "OnStorageOptionsClicked:");
     SetControl(mRightPanelToggleButton, this, "OnToggleRightPanelButton:");
+    SetControl(ViewWithTag<NSButton>(content, kFontButtonTag), this, "showFontPanel:");
     if (mSchemaCalcRepetitionsEdit) {
         mSchemaCalcRepetitionsFormatter = NSMake<CalcDialogRepetitionFormatter>();
         mSchemaCalcRepetitionsFormatter->setMinimum(1);

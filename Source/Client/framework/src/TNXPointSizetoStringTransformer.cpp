@@ -18,8 +18,9 @@ NSRef<NSObject> TNXPointSizetoStringTransformer::transformedValue(NSObject* valu
 {
     // Standard sizes show their number too: "0 pt" for 12 points read as
     // no size at all.
+    // No size (nothing selected) shows nothing: "0 pt" is no size either.
     std::string suffix = XGetResString(kUnitList, kUnitSuffix).ToUTF8();
     if (std::optional<std::string> text = TNXStringValue(value))
         return NSString::stringWithUTF8String(*text + suffix);
-    return NSString::stringWithUTF8String("0" + suffix);
+    return NSString::stringWithUTF8String("");
 }

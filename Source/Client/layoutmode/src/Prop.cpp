@@ -41,6 +41,7 @@ void Prop::PrepareForUpdate()
 {
     mOldMixed = mMixed;
     mFirstAdd = true;
+    mHasValue = false;
     mOldApplicable = mApplicable;
     mMixed = false;
     mApplicable = false;

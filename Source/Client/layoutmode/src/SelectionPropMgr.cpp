@@ -17,6 +17,7 @@
 #include "layoutmode/SelectionViewManager.h"
 #include "layoutmode/TextStyleColor.h"
 #include "app/TNCustomMenusDirector.h"
+#include "CoreText/SystemFontManager.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "DesignSurface/ObjectTextStyle.h"
 #include "docwindow/DocWindowStatusController.h"
@@ -124,24 +125,32 @@ using T = Vireo::TNStyle;
 
 // The file's number of the family the object shows its text in, its own
 // or its theme's (the analysis adds no family to the file).
-void AddTextFontProperty(Prop& prop, const TNDocWindow& window, const Vireo::TNLayout& layout, const LO& object)
+// The family the object's text is drawn in: the style's family where the
+// font configuration knows it, else the layout's plain font. Its number in
+// the file's fonts, or one below zero, where no font of the file lies, for
+// a family the file does not name; that family is added to unnumbered.
+void AddTextFontProperty(Prop& prop, const TNDocWindow& window, const Vireo::TNLayout& layout, const LO& object,
+    std::map<int16_t, std::string>& unnumbered)
 {
     if (!PropTextFormatter::ShowsText(object) || (object.GetKind() == LO::kTabPanel && !object.GetContainerObject()))
         return;
-    const auto family = Vireo::StyleObjectType::GetEffective<std::string>(object.GetStyle(), layout.GetTheme(),
-        object.GetKind(), T::kSelf, PropFormatter::ShownState(object, &window), T::kFontFamily);
+    using Mask = Vireo::BaseCharacterStyle::Mask;
+    const Vireo::BaseCharacterStyle drawn
+        = ObjectTextStyle::CharacterStyleOf(object, layout.GetTheme(), PropFormatter::ShownState(object, &window));
+    // The layout view's plain style is in the default font.
+    const std::string family
+        = Vireo::SystemFontManager::GetFamily(drawn.mask & Mask::kMaskFont ? Vireo::SystemFontID(drawn.font) : 0);
     Vireo::DBCatalog fonts(window.GetFileUser().GetFile(), Vireo::DBCatalogKeys::kFonts);
-    const Vireo::HBAbstractKey key
-        = family && !family->empty() ? fonts.FindByName(Vireo::unistring::FromUTF8(*family)) : Vireo::KUnknown;
+    const Vireo::HBAbstractKey key = family.empty() ? Vireo::KUnknown : fonts.FindByName(Vireo::unistring::FromUTF8(family));
     const int64_t number = key == Vireo::KUnknown ? -1 : int64_t(key.GetSerialKeyValue());
     if (number >= 0 && number <= INT16_MAX) {
         prop.AddValueShort(int16_t(number));
         return;
     }
-    // A family without a number stands for itself below zero, where no
-    // font of the menu lies: one such family is no mix, two are.
-    const size_t hash = std::hash<std::string> {}(family ? *family : std::string());
-    prop.AddValueShort(int16_t(-1 - int(hash % 32000)));
+    // One such family is no mix, two are.
+    const auto below = int16_t(-1 - int(std::hash<std::string> {}(family) % 32000));
+    unnumbered[below] = family;
+    prop.AddValueShort(below);
 }
 
 // The layout's own definitions first, then its theme's, less the names the
@@ -713,6 +722,8 @@ void SelectionPropMgr::AnalyzeSelectedObjects(LO::Key first, bool force)
     PrepareForUpdate(type);
     m_topLevelCount = m_segmentCount = m_buttonBarCount = 0;
     m_objectImages.clear();
+    if (type == kAnalysisAll)
+        m_unnumberedFamilies.clear();
     SelectionSummary summary;
     std::vector<const LO*> selected;
     if (const auto& layout = m_window.GetLayout()) {
@@ -741,7 +752,7 @@ void SelectionPropMgr::AnalyzeSelectedObjects(LO::Key first, bool force)
                         ObjectTextStyle::CharacterStyleOf(*object, layout->GetTheme(),
                             view ? view->GetState(object) : Vireo::TNStyle::kNormal));
                 }
-                AddTextFontProperty(*m_props.GetProp(PropBase::kTextFont), m_window, *layout, *object);
+                AddTextFontProperty(*m_props.GetProp(PropBase::kTextFont), m_window, *layout, *object, m_unnumberedFamilies);
                 if (Vireo::ParagraphStyle para; LMU_ParagraphFormatCommand::GetParagraphStyle(*layout, *object, para))
                     AddParagraphProperties(m_props, m_window, para, true);
                 if (PropTextFormatter::HasVerticalText(*object)) {
@@ -902,6 +913,12 @@ void SelectionPropMgr::ExamineDataFormats(const std::vector<const LO*>& selected
         if (kind == LO::kField || kind == LO::kText)
             LayoutObjectAnalyzer::SetQuickFindProps(m_props, *object);
     }
+}
+
+std::string SelectionPropMgr::GetUnnumberedFontFamily(int16_t number) const
+{
+    const auto it = m_unnumberedFamilies.find(number);
+    return it == m_unnumberedFamilies.end() ? std::string() : it->second;
 }
 
 void SelectionPropMgr::AddDefaultProperties()

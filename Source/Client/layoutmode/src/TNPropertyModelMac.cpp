@@ -7,6 +7,7 @@
 #include "docwindow/TNDocWindow.h"
 #include "layoutmode/PropGroup.h"
 #include "layoutmode/PropGroupProxy.h"
+#include "layoutmode/PropProxy.h"
 #include "layoutmode/PropParagraphFormatter.h"
 #include "layoutmode/PropUIAdp.h"
 #include "layoutmode/SelectionPropMgr.h"
@@ -313,6 +314,22 @@ NSRef<NSObject> TNPropertyModelMac::ValueOf(const PropBase& prop) const
     }
 }
 
+// A number, colour or character of the selection that no selected object
+// gave: its field shows nothing rather than a stale or zero value.
+bool TNPropertyModelMac::NoSelectedValue(const PropBase& prop) const
+{
+    static constexpr int32_t kScalarTypes[] = { 1, 3, 4, 5, 6, 7, 8, 9, 10, 18, 19, 20, 25 };
+    if (std::find(std::begin(kScalarTypes), std::end(kScalarTypes), prop.GetType()) == std::end(kScalarTypes)
+        || SelectionGroup()->GetPropBase(prop.GetName()) != &prop)
+        return false;
+    const Prop* own = dynamic_cast<const Prop*>(&prop);
+    // A proxy that no window's group backs has no selection at all.
+    if (const auto* proxy = dynamic_cast<const PropProxy*>(&prop))
+        if (!(own = proxy->GetBoundProp()))
+            return true;
+    return own && !own->GetApplicable() && !own->HasValue();
+}
+
 bool TNPropertyModelMac::TextControlsEnabled() const
 {
     auto* doc = dynamic_cast<TNDocWindow*>(m_window);
@@ -333,6 +350,8 @@ NSRef<NSObject> TNPropertyModelMac::valueForKeyPath(const std::string& path) con
     if (p.aspect == "value" || p.aspect == "noMixedValue") {
         if (prop->GetMixed() && p.aspect == "value")
             return NSRef<NSObject>(NSMultipleValuesMarker());
+        if (NoSelectedValue(*prop))
+            return {};
         return ValueOf(*prop);
     }
     if (p.aspect == "isEnabled") {
@@ -808,8 +827,9 @@ const TNDocWindow* TNPropertyModelMac::FontWindow() const
     return group ? &group->GetWindow() : nullptr;
 }
 
-// The property holds the number of a font in the file's catalogue; the
-// list holds the installed families by name.
+// The property holds the number of a font in the file's catalogue, or one
+// below zero for a family the file does not name; the list holds the
+// installed families by name.
 long TNPropertyModelMac::FamilyIndex() const
 {
     const PropBase* font = Find(PropBase::kTextFont);
@@ -817,10 +837,12 @@ long TNPropertyModelMac::FamilyIndex() const
     if (!font || font->GetMixed() || !window)
         return -1;
     const std::optional<double> id = NumberIn(ValueOf(*font).get());
-    if (!id || *id < 0)
+    if (!id || *id < std::numeric_limits<int16_t>::min())
         return -1;
-    const std::string name
-        = Vireo::DBFontMapper(window->GetFileUser().GetFile()).GetFontName(int32_t(*id)).ToUTF8();
+    // Below zero: a family the text is drawn in that the file does not name.
+    const std::string name = *id < 0
+        ? window->GetSelectionPropMgr().GetUnnumberedFontFamily(int16_t(*id))
+        : Vireo::DBFontMapper(window->GetFileUser().GetFile()).GetFontName(int32_t(*id)).ToUTF8();
     if (name.empty())
         return -1;
     const auto& list = TNFontListBridge::sharedBridge().fontList();

@@ -108,6 +108,7 @@
 #include "layoutmode/LAY_GroupSelection.h"
 #include "layoutmode/LAY_TextObject.h"
 #include "layoutmode/LMU_Command.h"
+#include "layoutmode/LMU_ParagraphFormatCommand.h"
 #include "layoutmode/SelectionPropMgr.h"
 #include "layoutmode/SelectionViewManager.h"
 #include "Trellis/LayoutObjectStore.h"
@@ -2842,6 +2843,45 @@ TEST(DocWindowCommandTest, LayoutModesInsertPasteStyleAndPasteAreRoutedAsOneUndo
         }
         for (unsigned int id : { 51312u, 51348u })
             EXPECT_FALSE(Enabled(id)) << id;
+    });
+}
+
+// The Format menu's alignment marks follow the state the selection view
+// shows of the selected text object (each state aligned its own way).
+TEST(DocWindowCommandTest, TheFormatMenusAlignmentMarksReadTheStateTheSelectionShows)
+{
+    WithLayoutMode([](HeadlessApp&, TNDocWindow&, LayoutModeParts& parts) {
+        using P = Vireo::ParagraphStyle;
+        using S = Vireo::TNStyle;
+        Vireo::LayoutObject* label = nullptr;
+        for (Vireo::LayoutObject* o : parts.store.GetAllObjects())
+            if (!label && dynamic_cast<Vireo::TextLayoutObject*>(o))
+                label = o;
+        ASSERT_NE(label, nullptr) << "a label of the form";
+        const Vireo::LayoutObject::Key kLabel = label->GetKey();
+        const std::pair<S::State, P::Justification> states[] = {
+            { S::kNormal, P::kLeft }, { S::kHover, P::kRight }, { S::kPressed, P::kCenter }, { S::kFocus, P::kFull }
+        };
+        for (const auto& [state, j] : states)
+            LMU_ParagraphFormatCommand::SetAlignment(*label, state, j);
+        parts.selection.SetSelection({ kLabel });
+        for (const auto& entry : states) {
+            const S::State state = entry.first;
+            const P::Justification j = entry.second;
+            SCOPED_TRACE(int(state));
+            parts.selection.SetState(state);
+            for (uint32_t id : { cmd::kAlignLeft, cmd::kAlignCentre, cmd::kAlignRight, cmd::kJustify }) {
+                struct Marks : CMacTestCmdUI {
+                    int radio = -1;
+                    void SetRadio(signed char on) override { radio = on != 0; }
+                } ui;
+                ui.m_nID = id;
+                AppUpdateCommand(nullptr, &ui, Scripted::No);
+                EXPECT_TRUE(ui.m_bEnabled) << id;
+                EXPECT_EQ(ui.radio, int(id - cmd::kSubscript == uint32_t(j))) << "item " << id;
+            }
+        }
+        parts.selection.SetState(S::kNormal);
     });
 }
 

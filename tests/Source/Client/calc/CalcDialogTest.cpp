@@ -23,6 +23,7 @@
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSBeep.h"
 #include "AppKit/NSButton.h"
+#include "AppKit/NSDrawing.h"
 #include "AppKit/NSColor.h"
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSFontManager.h"
@@ -894,4 +895,90 @@ TEST(CalcTextViewParentScrollTest, TypingInsideALargerScrolledViewKeepsTheCarets
         EXPECT_TRUE(view->isCaretOnScreen());
         EXPECT_EQ(scroll->documentVisibleRect().origin.y, 20);
     }
+}
+
+// The Font… button opens the font panel; a size typed into its size field,
+// also one the size list lacks, is the formula's size; text that is no size from 1 to the
+// panel's maximum changes nothing and the field shows the size again.
+TEST_F(CalcDialogTest, TheFontButtonOpensThePanelWhoseTypedSizeIsTheFormulaFontsSize)
+{
+    NSUserDefaults::standardUserDefaults().removeObjectForKey(SEScriptEditorCalcModelAdapter::kFontKey);
+    ScriptingCalcModel model(*user, u"Upp", 1);
+    auto type = [&](NSTextField& field, const std::string& text) {
+        const CGPoint at = field.convertPointToView({ 5, field.bounds().size.height / 2 }, nullptr);
+        ASSERT_EQ(field.window()->contentView()->hitTest(at), &field) << "the field is in sight";
+        app.mouseDown(*field.window(), at);
+        app.mouseUp(*field.window(), at);
+        for (size_t i = field.stringValue().size(); i > 0; --i)
+            app.keyDown("\x7f", 51);
+        for (char c : text)
+            app.keyDown(std::string(1, c));
+        app.keyDown("\r", 36);
+    };
+    const struct {
+        const char* typed;
+        double size; // the formula's size afterwards
+    } cases[] = {
+        { "17", 17 }, { "14", 14 }, { "9.5", 9.5 }, { "abc", 9.5 }, { "0", 9.5 }, { "-3", 9.5 }, { "nan", 9.5 },
+        { "1e300", 9.5 }, { "12pt", 9.5 }, { "", 9.5 }, { "1638", 1638 }, { "1639", 1638 },
+    };
+    // Typed keys reach the panel between steps: each step checks the case
+    // before it and types the next.
+    auto check = [](CalcDialogControllerMac& dialog, const auto& c) {
+        SCOPED_TRACE(c.typed);
+        NSFontPanel& panel = *NSFontPanel::sharedFontPanel();
+        NSFont* font = dialog.calcFormulaEdit()->font();
+        ASSERT_NE(font, nullptr);
+        EXPECT_EQ(font->pointSize(), c.size);
+        EXPECT_EQ(font->familyName(), "Menlo") << "the family stays";
+        char shown[32];
+        std::snprintf(shown, sizeof shown, "%g", c.size);
+        EXPECT_EQ(panel.sizeField()->stringValue(), shown);
+        const auto& sizes = NSFontPanel::standardSizes();
+        const auto standard = std::find(sizes.begin(), sizes.end(), c.size);
+        EXPECT_EQ(panel.sizeList()->selectedRow(), standard == sizes.end() ? -1 : NSInteger(standard - sizes.begin()))
+            << "the list marks a standard size only";
+    };
+    int steps = 0;
+    const size_t count = std::size(cases);
+    // The dialog's Font… button opens the panel.
+    std::vector<Step> run { [&](CalcDialogControllerMac& dialog) {
+        ++steps;
+        auto* button = NSDynamicCast<NSButton>(dialog.window()->contentView()->viewWithTag(CalcDialogControllerMac::kFontButtonTag));
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->isEnabled());
+        // Its title shows whole and it covers no other control of the window.
+        EXPECT_LT(NSSizeOfText(button->title(), 13).width, button->frame().size.width - 6);
+        const CGRect mine = button->frame();
+        for (const auto& view : dialog.window()->contentView()->subviews()) {
+            const CGRect other = view->frame();
+            if (view.get() != button && !view->isHidden())
+                EXPECT_FALSE(mine.origin.x < other.origin.x + other.size.width && other.origin.x < mine.origin.x + mine.size.width
+                    && mine.origin.y < other.origin.y + other.size.height && other.origin.y < mine.origin.y + mine.size.height)
+                    << "overlaps control " << view->tag();
+        }
+        const CGPoint at = button->convertPointToView({ 10, button->bounds().size.height / 2 }, nullptr);
+        ASSERT_EQ(dialog.window()->contentView()->hitTest(at), button) << "the button is in sight";
+        app.mouseDown(*dialog.window(), at);
+        app.mouseUp(*dialog.window(), at);
+    } };
+    for (size_t i = 0; i <= count; ++i)
+        run.push_back([&, i](CalcDialogControllerMac& dialog) {
+            ++steps;
+            if (i == 0) {
+                ASSERT_TRUE(NSFontPanel::sharedFontPanelExists());
+                NSFontPanel& panel = *NSFontPanel::sharedFontPanel();
+                ASSERT_TRUE(panel.isVisible()) << "the button opened it";
+                ASSERT_NE(panel.sizeField(), nullptr);
+                EXPECT_FALSE(panel.sizeField()->isHidden()) << "the size mode shows it";
+                EXPECT_EQ(panel.sizeField()->stringValue(), "11") << "the formula's size";
+            } else {
+                check(dialog, cases[i - 1]);
+            }
+            if (i < count)
+                type(*NSFontPanel::sharedFontPanel()->sizeField(), cases[i].typed);
+        });
+    EXPECT_FALSE(Run(model, run));
+    EXPECT_EQ(steps, int(run.size()));
+    NSUserDefaults::standardUserDefaults().removeObjectForKey(SEScriptEditorCalcModelAdapter::kFontKey);
 }

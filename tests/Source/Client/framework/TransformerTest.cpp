@@ -57,7 +57,7 @@ TEST(Transformers, PointSizeShowsEverySizeWithItsNumber)
     EXPECT_EQ(text(NSNumber::numberWithInt(13).get()), "13 pt");
     EXPECT_EQ(text(NSNumber::numberWithInt(12).get()), "12 pt") << "a standard size";
     EXPECT_EQ(text(NSString::stringWithUTF8String("17").get()), "17 pt");
-    EXPECT_EQ(text(nullptr), "0 pt");
+    EXPECT_EQ(text(nullptr), "") << "no size shows nothing";
 }
 
 } // namespace

@@ -490,6 +490,43 @@ TEST_F(InspectorWindowTest, TheGradientSliderShowsTheAngleTurnedAndTheFormatOpti
     }
 }
 
+// With nothing selected the gradient slider shows no angle (its minimum)
+// and rests, whether the inspector opens from the menu in layout mode or
+// comes back at start in browse mode before layout mode is entered.
+TEST_F(InspectorWindowTest, TheGradientSlidersEmptyStateIsTheSameOpenedFromTheMenuOrRestored)
+{
+    struct Forget {
+        ~Forget() { InspectorWindowUI().ClearDefaults(); }
+    } forget;
+    auto slider = [](TNInspectorWindowController& c) {
+        auto* s = NSDynamicCast<NSSlider>(c.controlWithTag(304));
+        EXPECT_NE(s, nullptr);
+        return s;
+    };
+    Select({});
+    NSSlider* fromMenu = slider(Open());
+    ASSERT_NE(fromMenu, nullptr);
+    EXPECT_EQ(fromMenu->doubleValue(), fromMenu->minValue()) << "opened from the menu";
+    EXPECT_FALSE(fromMenu->isEnabled());
+    m_inspector.SetEnabled(false);
+
+    ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kBrowseMode));
+    m_w->UpdateWindow();
+    NSUserDefaults::standardUserDefaults().setBoolForKey(true, InspectorWindowUI::kVisibleDefault);
+    InspectorWindowUI restored;
+    restored.UserModeChanged(Vireo::DataEntryView::kBrowseMode);
+    ASSERT_TRUE(restored.IsEnabled());
+    ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kLayoutMode));
+    m_w->UpdateWindow();
+    restored.UserModeChanged(Vireo::DataEntryView::kLayoutMode);
+    Select({});
+    NSSlider* atStart = slider(*restored.Controllers().front());
+    ASSERT_NE(atStart, nullptr);
+    EXPECT_EQ(atStart->doubleValue(), fromMenu->doubleValue()) << "restored at start";
+    EXPECT_EQ(atStart->isEnabled(), fromMenu->isEnabled());
+    restored.SetEnabled(false);
+}
+
 TEST_F(InspectorWindowTest, TheNegativeColourWellsBoxShowsTheSwitchInvertedAndSetsIt)
 {
     Select({ kLastName });
@@ -536,6 +573,38 @@ TEST_F(InspectorWindowTest, TheFieldsFollowALaterSelectionAndASizeShowsBothAsTyp
     EXPECT_EQ(Proxy(PropBase::kTextSize).GetValueShort(), 18) << "the label's size";
     EXPECT_EQ(size.stringValue(), "18");
     EXPECT_EQ(withUnit.stringValue(), "18" + XGetResString(329, 699).ToUTF8());
+}
+
+// With nothing selected the text and position fields show no value and
+// rest, also after a selection gave them one.
+TEST_F(InspectorWindowTest, WithNothingSelectedTheFieldsShowNoValue)
+{
+    TNInspectorWindowController& inspector = Open();
+    const std::string unit = XGetResString(329, 699).ToUTF8();
+    const struct {
+        int tag;
+        const char* name;
+        bool rests; // the text beside the size field is no control to rest
+    } fields[] = { { 101, "size", true }, { 106, "size with its unit", false }, { 201, "left", true },
+        { 202, "top", true }, { 203, "width", true }, { 204, "height", true } };
+    auto expectEmpty = [&](const char* when) {
+        for (const auto& f : fields) {
+            SCOPED_TRACE(std::string(f.name) + ", " + when);
+            NSControl* control = inspector.controlWithTag(f.tag);
+            ASSERT_NE(control, nullptr);
+            EXPECT_EQ(control->stringValue(), "");
+            if (f.rests)
+                EXPECT_FALSE(control->isEnabled());
+        }
+    };
+    Select({});
+    expectEmpty("before any selection");
+    Select({ kLabel });
+    EXPECT_EQ(inspector.controlWithTag(101)->stringValue(), "12");
+    EXPECT_EQ(inspector.controlWithTag(106)->stringValue(), "12" + unit);
+    EXPECT_NE(inspector.controlWithTag(203)->stringValue(), "");
+    Select({});
+    expectEmpty("after a selection");
 }
 
 TEST_F(InspectorWindowTest, TheDataTabsLinkTurnsTheSystemsFormatsOnAsOneStep)

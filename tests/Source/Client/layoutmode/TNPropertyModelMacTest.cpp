@@ -14,6 +14,7 @@
 #include "cocoa/TNFontListBridge.h"
 #include "Stratum/DBFontManager.h"
 #include "Trellis/TNFileUser.h"
+#include "Trellis/TextLayoutObject.h"
 
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSColor.h"
@@ -711,6 +712,65 @@ TEST_F(TNPropertyModelMacLiveTest, ASelectedLabelKeepsItsTextPropertiesWhenTheTe
     props.ReadTextProperties();
     EXPECT_EQ(NumberOf(model->valueForKeyPath("TextStyleBold.value")), 1.0) << "the label is bold";
     EXPECT_EQ(NumberOf(model->valueForKeyPath("TextSize.value")), 30.0);
+    model->disconnectFromModel();
+}
+
+}
+
+namespace {
+
+// The family and style pop-ups show the font a label is drawn in: the
+// style's family where it is installed, else the layout's plain font, also
+// when the file's fonts do not name that family.
+TEST_F(TNPropertyModelMacLiveTest, TheFontPopUpsShowTheFamilyAndFaceALabelIsDrawnIn)
+{
+    using S = Vireo::TNStyle;
+    LO::Key label = LO::kNoObjectKey;
+    for (const LO* o : Store().GetAllObjects())
+        if (const auto* t = dynamic_cast<const Vireo::TextLayoutObject*>(o); t && t->GetText() == u"Last name")
+            label = o->GetKey();
+    ASSERT_NE(label, LO::kNoObjectKey) << "the form's Last name label";
+    TNFontListBridge::sharedBridge().rebuildFontList();
+    const NSRef<TNPropertyModelMac> model = TNPropertyModelMac::initWithDocWindow(m_w);
+    auto listed = [&](const char* key) {
+        const NSRef<NSObject> read = model->valueForKeyPath(key);
+        auto* list = NSDynamicCast<NSArray>(read.get());
+        std::vector<std::string> titles;
+        for (size_t i = 0; list && i < list->count(); ++i)
+            titles.push_back(TextOf(NSRef<NSObject>(list->objectAtIndex(i))));
+        return titles;
+    };
+    auto shown = [&](const char* listKey, const char* indexKey) {
+        const std::vector<std::string> titles = listed(listKey);
+        const std::optional<double> index = NumberOf(model->valueForKeyPath(indexKey));
+        return index && *index >= 0 && *index < double(titles.size()) ? titles[size_t(*index)] : std::string("<none>");
+    };
+    const struct {
+        const char* family; // none: the label as the file has it
+        bool bold;
+        const char* shownFamily;
+        const char* shownStyle;
+    } cases[] = {
+        { nullptr, false, "DejaVu Sans", "Book" },
+        { nullptr, true, "DejaVu Sans", "Bold" },
+        { "DejaVu Serif", false, "DejaVu Serif", "Book" },
+        { "DejaVu Sans Mono", true, "DejaVu Sans Mono", "Bold" },
+        { "No Such Family", false, "DejaVu Sans", "Book" },
+    };
+    const S original = Object(label).GetStyle().local;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.family ? c.family : "as stored");
+        S& local = Object(label).GetStyle().local;
+        local = original;
+        if (c.family)
+            local.Set(S::kSelf, S::kNormal, S::kFontFamily, std::string(c.family));
+        if (c.bold)
+            local.Set(S::kSelf, S::kNormal, S::kFontWeight, std::string("bold"));
+        Select({ label });
+        EXPECT_EQ(shown("fontList", "textFontIndex"), c.shownFamily);
+        EXPECT_EQ(shown("fontStyleList", "textStyleIndex"), c.shownStyle);
+    }
+    Object(label).GetStyle().local = original;
     model->disconnectFromModel();
 }
 

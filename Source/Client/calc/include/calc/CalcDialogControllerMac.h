@@ -41,6 +41,7 @@ public:
         kPreambleTag = 10,
         kContextPopupTag = 11,
         kRightPanelToggleTag = 12,
+        kFontButtonTag = 26,
         kPanelsSplitViewTag = 17,
         kLeftPanelTag = 18,
         kLeftPanelParentTag = 19,

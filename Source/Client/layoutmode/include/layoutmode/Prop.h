@@ -38,6 +38,8 @@ public:
     int32_t GetDefaultValue() const { return mDefaultValue; }
     void SetDefaultValue(int32_t value) { mDefaultValue = value; }
     bool GetFirstAdd() const { return mFirstAdd; }
+    // Whether the last pass added a value or one was set since.
+    bool HasValue() const { return mHasValue; }
     bool GetOldApplicable() const { return mOldApplicable; }
     bool GetNotifyOnly() const { return mNotifyOnly; }
     bool IsUpdating() const { return mUpdating; }
@@ -79,6 +81,7 @@ protected:
     template <typename T, typename Eq>
     void Edit(T& value, T& oldValue, const T& v, bool notifyOnly, bool mixed, Eq equal)
     {
+        mHasValue = true;
         if (equal(v, value) && !mixed)
             return;
         oldValue = value;
@@ -92,6 +95,7 @@ protected:
     template <typename T, typename Eq>
     void Contribute(T& value, const T& v, Eq equal)
     {
+        mHasValue = true;
         if (mFirstAdd) {
             value = v;
             mMixed = false;
@@ -116,6 +120,7 @@ private:
     bool mLimitsChanged = false;
     bool mMixed = false;
     bool mFirstAdd = true;
+    bool mHasValue = false;
     bool mApplicable = false;
     bool mOldMixed = false;
     bool mOldApplicable = false;

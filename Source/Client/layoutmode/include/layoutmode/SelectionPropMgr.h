@@ -121,6 +121,10 @@ public:
     void SetSubComponentSelectedIndex(int32_t index);
     int32_t GetStateSelectedIndex() const;
     void SetStateSelectedIndex(int32_t index);
+    // The family a text font number below zero stands for: one the
+    // selection's text is drawn in that the file's fonts do not name.
+    // Empty for any other number.
+    std::string GetUnnumberedFontFamily(int16_t number) const;
     int32_t GetTopLevelCount() const { return m_topLevelCount; }
     int32_t GetSegmentCount() const { return m_segmentCount; }
     int32_t GetButtonBarCount() const { return m_buttonBarCount; }
@@ -232,6 +236,7 @@ private:
     // The selected objects of the last full analysis, without groups, tab
     // controls and slide panels, nor the one asked for first.
     std::set<Vireo::LayoutObject::Key> m_analysedKeys;
+    std::map<int16_t, std::string> m_unnumberedFamilies;
     std::map<Vireo::LayoutObject::Key, Vireo::TNStyle::Image> m_objectImages;
     int32_t m_applyDepth = 0;
     int32_t m_numberFormatGuard = 0;

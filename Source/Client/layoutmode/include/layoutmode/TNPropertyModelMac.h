@@ -121,6 +121,7 @@ private:
     NSRef<NSObject> ValueOf(const PropBase& prop) const;
     bool Store(PropBase& prop, NSObject* value);
     bool TextControlsEnabled() const;
+    bool NoSelectedValue(const PropBase& prop) const;
     const TNDocWindow* FontWindow() const;
     // The list's index of the file's font the selection has; -1 when
     // mixed or not installed.
