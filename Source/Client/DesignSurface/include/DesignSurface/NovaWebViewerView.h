@@ -2,6 +2,7 @@
 
 #include "DesignSurface/ExternalChildView.h"
 #include "DesignSurface/WebContainerContents.h"
+#include "Lattice/NativeWidgetHosting.h"
 #include "Plinth/unistring.h"
 
 #include <functional>
@@ -47,6 +48,10 @@ public:
         std::function<bool(Vireo::ELO_Instance&, const std::string& mimeType)> showsType;
         // Forgets the press the instance keeps for its replay.
         std::function<void(Vireo::ELO_Instance&)> dropPress;
+        // Whether the instance's engine takes a press over its widget now;
+        // a press it does not take goes to the layout alone (and may be
+        // kept for the replay).
+        std::function<bool(Vireo::ELO_Instance&, const NativeWidgetHosting::Press&)> takesPress;
     };
     static Hooks& GetHooks();
     // The side of the globe a web viewer shows in layout mode, centred.
