@@ -30,6 +30,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def __init__(self, *a, **k): super().__init__(*a, directory=root, **k)
     def log_message(self, *a): pass
     def do_GET(self):
+        print('GET', self.path, flush=True)
         if self.path.startswith('/to-a-file'):
             self.send_response(302)
             self.send_header('Location', 'file:///etc/passwd')
@@ -87,6 +88,16 @@ server.serve_forever()
                       "subjectAltName=IP:127.0.0.1 -keyout '"
             + key.string() + "' -out '" + certificate.string() + "' 2>/dev/null");
         return std::filesystem::exists(certificate) && std::filesystem::exists(key);
+    }
+
+    // How many requests so far asked for a path that starts with the prefix.
+    size_t Requests(const std::string& prefix) const
+    {
+        std::ifstream in(m_log);
+        size_t count = 0;
+        for (std::string line; std::getline(in, line);)
+            count += line.rfind("GET " + prefix, 0) == 0;
+        return count;
     }
 
 private:

@@ -10,12 +10,22 @@ std::map<NSInteger, std::map<void*, NSWindowNativeChildren::Locator>>& Children(
     return children;
 }
 
+std::map<void*, NSWindowNativeChildren::PressFilter>& Filters()
+{
+    static std::map<void*, NSWindowNativeChildren::PressFilter> filters;
+    return filters;
 }
 
-void NSWindowNativeChildren::set(NSInteger windowNumber, void* widget, Locator locator)
+}
+
+void NSWindowNativeChildren::set(NSInteger windowNumber, void* widget, Locator locator, PressFilter filter)
 {
     if (!widget)
         return;
+    if (filter && locator)
+        Filters()[widget] = std::move(filter);
+    else
+        Filters().erase(widget);
     auto& all = Children();
     for (auto it = all.begin(); it != all.end();) {
         it->second.erase(widget);
@@ -31,7 +41,8 @@ void NSWindowNativeChildren::remove(NSInteger windowNumber, void* widget)
     auto window = all.find(windowNumber);
     if (window == all.end())
         return;
-    window->second.erase(widget);
+    if (window->second.erase(widget))
+        Filters().erase(widget);
     if (window->second.empty())
         all.erase(window);
 }
@@ -62,4 +73,19 @@ bool NSWindowNativeChildren::has(NSInteger windowNumber, void* widget)
 {
     auto window = Children().find(windowNumber);
     return window != Children().end() && window->second.count(widget);
+}
+
+bool NSWindowNativeChildren::takesPress(void* widget, const Press& press)
+{
+    auto it = Filters().find(widget);
+    if (it == Filters().end())
+        return true;
+    // The filter may change the lists: it is asked from a copy.
+    const PressFilter filter = it->second;
+    return filter(press);
+}
+
+bool NSWindowNativeChildren::filtersPresses(void* widget)
+{
+    return Filters().count(widget) > 0;
 }

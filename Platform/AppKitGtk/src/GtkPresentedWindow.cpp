@@ -317,10 +317,65 @@ gboolean GtkPresentedWindow::onChildCrossing(GtkWidget* widget, GdkEventCrossing
 
 gboolean GtkPresentedWindow::onChildMotion(GtkWidget* widget, GdkEventMotion* event, gpointer data)
 {
-    // A drag in the page is the page's own.
-    if (!(event->state & (GDK_BUTTON1_MASK | GDK_BUTTON2_MASK | GDK_BUTTON3_MASK)))
-        static_cast<GtkPresentedWindow*>(data)->pointerOverChild(widget, event->x, event->y, event->state);
-    return FALSE;
+    auto* self = static_cast<GtkPresentedWindow*>(data);
+    if (!(event->state & (GDK_BUTTON1_MASK | GDK_BUTTON2_MASK | GDK_BUTTON3_MASK))) {
+        self->pointerOverChild(widget, event->x, event->y, event->state);
+        return FALSE;
+    }
+    // A drag in the page is the page's own, one the views took is theirs.
+    auto it = self->m_nativeChildren.find(widget);
+    const guint button = it == self->m_nativeChildren.end() ? 0 : it->second.pressToViews;
+    if (button != 1 && button != 3)
+        return button != 0;
+    int ax = 0, ay = 0;
+    gtk_widget_translate_coordinates(widget, self->m_area, int(std::lround(event->x)), int(std::lround(event->y)), &ax, &ay);
+    const NSEventType type = button == 1 ? NSEventTypeLeftMouseDragged : NSEventTypeRightMouseDragged;
+    if (!ToCatcher(self->m_presenter, type, event->x_root, event->y_root, event->state))
+        Inject(NSEvent::mouseEvent(type, self->location(ax, ay), GTKKEY_ModifierFlags(event->state), 0, self->m_number, 0));
+    return TRUE;
+}
+
+gboolean GtkPresentedWindow::onChildButton(GtkWidget* widget, GdkEventButton* event, gpointer data)
+{
+    auto* self = static_cast<GtkPresentedWindow*>(data);
+    auto it = self->m_nativeChildren.find(widget);
+    // The engine's own synthetic presses (a replay) are its own.
+    if (it == self->m_nativeChildren.end() || event->send_event)
+        return FALSE;
+    const bool press = event->type == GDK_BUTTON_PRESS;
+    // GTK's double and triple presses follow their plain press.
+    if (event->type != GDK_BUTTON_PRESS && event->type != GDK_BUTTON_RELEASE)
+        return it->second.pressToViews == event->button;
+    if (!press) {
+        if (it->second.pressToViews != event->button)
+            return FALSE;
+        it->second.pressToViews = 0;
+    }
+    int ax = 0, ay = 0;
+    gtk_widget_translate_coordinates(widget, self->m_area, int(std::lround(event->x)), int(std::lround(event->y)), &ax, &ay);
+    if (press) {
+        self->countPress(*event, ax, ay);
+        NSWindowNativeChildren::Press asked;
+        asked.location = { event->x, event->y };
+        asked.button = int(event->button);
+        asked.clickCount = int(self->m_clickCount);
+        asked.toolkitState = event->state;
+        // The views are asked first; the engine gets the press only where they let it.
+        if (NSWindowNativeChildren::takesPress(widget, asked))
+            return FALSE;
+        it->second.pressToViews = event->button;
+        self->m_presenter.noteTrigger(reinterpret_cast<GdkEvent*>(event));
+    }
+    if (event->button != 1 && event->button != 3)
+        return TRUE;
+    const bool left = event->button == 1;
+    const NSEventType type = press ? (left ? NSEventTypeLeftMouseDown : NSEventTypeRightMouseDown)
+                                   : (left ? NSEventTypeLeftMouseUp : NSEventTypeRightMouseUp);
+    if (ToCatcher(self->m_presenter, type, event->x_root, event->y_root, event->state))
+        return TRUE;
+    Inject(NSEvent::mouseEvent(type, self->location(ax, ay), GTKKEY_ModifierFlags(event->state), 0, self->m_number,
+        self->m_clickCount));
+    return TRUE;
 }
 
 gboolean GtkPresentedWindow::onChildQueryTooltip(GtkWidget* widget, gint x, gint y, gboolean keyboard,
@@ -526,16 +581,7 @@ gboolean GtkPresentedWindow::onButton(GtkWidget*, GdkEventButton* event, gpointe
     if (press) {
         self->m_presenter.noteTrigger(reinterpret_cast<GdkEvent*>(event));
         gtk_widget_grab_focus(self->m_area);
-        GtkSettings* settings = gtk_widget_get_settings(self->m_area);
-        int interval = 400, distance = 5;
-        g_object_get(settings, "gtk-double-click-time", &interval, "gtk-double-click-distance", &distance, nullptr);
-        bool again = event->button == self->m_lastPressButton && event->time - self->m_lastPressTime <= guint32(interval)
-            && std::fabs(event->x - self->m_lastPressX) <= distance && std::fabs(event->y - self->m_lastPressY) <= distance;
-        self->m_clickCount = again ? self->m_clickCount + 1 : 1;
-        self->m_lastPressButton = event->button;
-        self->m_lastPressTime = event->time;
-        self->m_lastPressX = event->x;
-        self->m_lastPressY = event->y;
+        self->countPress(*event, event->x, event->y);
     }
     NSEventType type = press ? (left ? NSEventTypeLeftMouseDown : NSEventTypeRightMouseDown)
                              : (left ? NSEventTypeLeftMouseUp : NSEventTypeRightMouseUp);
@@ -544,6 +590,20 @@ gboolean GtkPresentedWindow::onButton(GtkWidget*, GdkEventButton* event, gpointe
     Inject(NSEvent::mouseEvent(type, self->location(event->x, event->y), GTKKEY_ModifierFlags(event->state), 0,
         self->m_number, self->m_clickCount));
     return TRUE;
+}
+
+void GtkPresentedWindow::countPress(const GdkEventButton& event, double x, double y)
+{
+    GtkSettings* settings = gtk_widget_get_settings(m_area);
+    int interval = 400, distance = 5;
+    g_object_get(settings, "gtk-double-click-time", &interval, "gtk-double-click-distance", &distance, nullptr);
+    bool again = event.button == m_lastPressButton && event.time - m_lastPressTime <= guint32(interval)
+        && std::fabs(x - m_lastPressX) <= distance && std::fabs(y - m_lastPressY) <= distance;
+    m_clickCount = again ? m_clickCount + 1 : 1;
+    m_lastPressButton = event.button;
+    m_lastPressTime = event.time;
+    m_lastPressX = x;
+    m_lastPressY = y;
 }
 
 gboolean GtkPresentedWindow::onMotion(GtkWidget*, GdkEventMotion* event, gpointer data)
@@ -891,13 +951,16 @@ void GtkPresentedWindow::syncNativeChildren(NSWindow& window)
             child.destroyHandler = g_signal_connect(widget, "destroy", G_CALLBACK(+[](GtkWidget* gone, gpointer self) {
                 static_cast<GtkPresentedWindow*>(self)->forgetNativeChild(gone);
             }), this);
-            gtk_widget_add_events(widget, GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK | GDK_POINTER_MOTION_MASK);
+            gtk_widget_add_events(widget, GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK | GDK_POINTER_MOTION_MASK
+                    | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK);
             gtk_widget_set_has_tooltip(widget, TRUE);
             child.pointerHandlers = {
                 g_signal_connect(widget, "enter-notify-event", G_CALLBACK(&onChildCrossing), this),
                 g_signal_connect(widget, "leave-notify-event", G_CALLBACK(&onChildCrossing), this),
                 g_signal_connect(widget, "motion-notify-event", G_CALLBACK(&onChildMotion), this),
                 g_signal_connect(widget, "query-tooltip", G_CALLBACK(&onChildQueryTooltip), this),
+                g_signal_connect(widget, "button-press-event", G_CALLBACK(&onChildButton), this),
+                g_signal_connect(widget, "button-release-event", G_CALLBACK(&onChildButton), this),
             };
             it = m_nativeChildren.emplace(widget, child).first;
         }

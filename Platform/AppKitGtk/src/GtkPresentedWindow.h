@@ -83,10 +83,13 @@ private:
     // window hears its moves, enters and leaves, and shows their tooltips.
     static gboolean onChildCrossing(GtkWidget* widget, GdkEventCrossing* event, gpointer self);
     static gboolean onChildMotion(GtkWidget* widget, GdkEventMotion* event, gpointer self);
+    static gboolean onChildButton(GtkWidget* widget, GdkEventButton* event, gpointer self);
     static gboolean onChildQueryTooltip(GtkWidget* widget, gint x, gint y, gboolean keyboard, GtkTooltip* tooltip,
         gpointer self);
     // Tells the views the pointer is at the hosted widget's point.
     void pointerOverChild(GtkWidget* widget, double x, double y, guint state);
+    // Counts a press as the next of a double or triple click, or a first.
+    void countPress(const GdkEventButton& event, double x, double y);
     static gboolean onKey(GtkWidget*, GdkEventKey* event, gpointer self);
     static void onCommit(GtkIMContext*, const char* text, gpointer self);
     static void onPreeditChanged(GtkIMContext*, gpointer self);
@@ -131,6 +134,9 @@ private:
         int clipX = -1, clipY = -1, clipW = -1, clipH = -1;
         int x = -1, y = -1, w = -1, h = -1;
         bool visible = false;
+        // The button whose press the views took in place of the widget;
+        // its moves and release are theirs too.
+        guint pressToViews = 0;
     };
     std::map<GtkWidget*, NativeChild> m_nativeChildren;
     GtkIMContext* m_im = nullptr;

@@ -6,10 +6,10 @@ NativeWidgetHosting::Hooks& NativeWidgetHosting::Installed()
     return hooks;
 }
 
-void NativeWidgetHosting::Host(void* widget, IView& host, Frame frame)
+void NativeWidgetHosting::Host(void* widget, IView& host, Frame frame, PressFilter filter)
 {
     if (widget && frame && Installed().host)
-        Installed().host(widget, host, std::move(frame));
+        Installed().host(widget, host, std::move(frame), std::move(filter));
 }
 
 void NativeWidgetHosting::Unhost(void* widget, const IView& host)

@@ -15,6 +15,7 @@
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/FieldValueAccess.h"
 #include "Trellis/GroupLayoutObject.h"
+#include "Trellis/LayoutContainment.h"
 #include "Trellis/LayoutRecordAccess.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/PortalLayoutObject.h"
@@ -205,10 +206,38 @@ std::vector<LayoutObject::Key> DataEntryModel::EntryOrder() const
         o.LoadTabOrderList(numbers);
         return !numbers.empty() && numbers.front() > 0;
     };
+    // What the window does not show is no stop: an object on a panel its
+    // control does not show, in a closed popover, or hidden by its own or a
+    // container's condition (find requests show every object).
+    const uint64_t rid = m_window.GetCurrentRecordID();
+    const auto hiddenByCondition = [&](const LayoutObject& o) {
+        if (mode == DataEntryView::kFindMode || o.GetHideCondition().empty())
+            return false;
+        DBSchema& schema = m_window.GetFileUser().GetSchema();
+        DBCalcFormula formula;
+        // A condition that does not parse or evaluate hides nothing.
+        if (formula.Parse(o.GetHideCondition(), schema.FindTableAlias(layout->GetTableAliasKey()), schema))
+            return false;
+        DBData value;
+        return !formula.Evaluate(m_window.GetFileUser(), rid, value) && value.AsBoolean();
+    };
+    const auto shown = [&](const LayoutObject& o) {
+        if (IsHiddenByNonActivePanelOrPopover(o))
+            return false;
+        // Objects of a portal's rows are shown or hidden row by row: only the
+        // portal's own condition and its containers' are asked here.
+        const LayoutObject* portal = o.GetKind() == LayoutObject::kPortal ? nullptr : o.GetOwningPortal();
+        for (const LayoutObject* c = portal ? portal : &o; c; c = c->GetContainerObject())
+            if (hiddenByCondition(*c))
+                return false;
+        return true;
+    };
     // Fields by their numbers or their places; web viewers, buttons and tab
     // controls only where the stored tab order numbers them, a tab control
     // entered at its shown panel.
     const auto stops = TabOrderMgr::EntryStops(store, [&](const LayoutObject& o) {
+        if (!shown(o))
+            return false;
         if (o.GetKind() == LayoutObject::kTabControl)
             return !o.IsDeleted() && numbered(o) && store.GetActivePanel(o.GetKey()) != LayoutObject::kNoObjectKey;
         if (!TakesEntry(o, mode))

@@ -423,6 +423,107 @@ TEST_F(PresenterDesktopTest, OverAHostedWidgetTheViewsBelowItShowTheirTooltip)
     g_object_unref(hosted);
 }
 
+// A view that keeps the presses and releases it hears, in its coordinates.
+class PressRecorder : public NSView {
+public:
+    using NSView::NSView;
+    std::vector<std::pair<NSEventType, CGPoint>> heard;
+
+    void mouseDown(NSEvent& e) override { note(e); }
+    void mouseUp(NSEvent& e) override { note(e); }
+    void rightMouseDown(NSEvent& e) override { note(e); }
+    void rightMouseUp(NSEvent& e) override { note(e); }
+
+private:
+    void note(NSEvent& e) { heard.emplace_back(e.type(), convertPointFromView(e.locationInWindow(), nullptr)); }
+};
+
+// A press over a hosted widget is asked of its filter first: the widget
+// gets the press and its release only where the filter lets it; else the
+// views below hear both, and the widget nothing.
+TEST_F(PresenterDesktopTest, APressOverAHostedWidgetReachesItOnlyWhereItsFilterLetsIt)
+{
+    auto content = NSMake<NSView>();
+    auto below = NSMake<PressRecorder>(CGRectMake(20, 20, 160, 120));
+    content->addSubview(below);
+    auto window = showWindow(content);
+    GtkWidget* hosted = gtk_event_box_new();
+    g_object_ref_sink(hosted);
+    std::vector<std::pair<GdkEventType, guint>> widgetHeard;
+    const auto hear = +[](GtkWidget*, GdkEventButton* e, gpointer heard) {
+        static_cast<std::vector<std::pair<GdkEventType, guint>>*>(heard)->emplace_back(e->type, e->button);
+        return TRUE;
+    };
+    // Heard as the widget's own handling would, after what others connect.
+    g_signal_connect_after(hosted, "button-press-event", G_CALLBACK(hear), &widgetHeard);
+    g_signal_connect_after(hosted, "button-release-event", G_CALLBACK(hear), &widgetHeard);
+    bool lets = false;
+    std::vector<NSWindowNativeChildren::Press> asked;
+    // In the recorder's middle; window coordinates run up from the bottom.
+    const CGRect frame = CGRectMake(40, 40, 100, 60);
+    NSWindowNativeChildren::set(window->windowNumber(), hosted, [frame] {
+        return std::optional<NSWindowNativeChildren::Placement>({ frame, frame, true });
+    }, [&](const NSWindowNativeChildren::Press& press) {
+        asked.push_back(press);
+        return lets;
+    });
+    content->setNeedsDisplay(true);
+    ASSERT_TRUE(runUntil([&] {
+        presenter()->refresh();
+        return gtk_widget_get_mapped(hosted);
+    }, 20)) << "the widget is not shown";
+
+    using Widget = std::vector<std::pair<GdkEventType, guint>>;
+    using Views = std::vector<NSEventType>;
+    const struct {
+        const char* what;
+        bool lets;
+        int button;
+        int x; // apart, so that no two clicks make a double click
+        Widget widget;
+        Views views;
+    } rows[] = {
+        { "refused: the views", false, 1, 50, {}, { NSEventTypeLeftMouseDown, NSEventTypeLeftMouseUp } },
+        { "let: the widget", true, 1, 80, { { GDK_BUTTON_PRESS, 1 }, { GDK_BUTTON_RELEASE, 1 } }, {} },
+        { "a right press refused", false, 3, 110, {}, { NSEventTypeRightMouseDown, NSEventTypeRightMouseUp } },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        lets = row.lets;
+        asked.clear();
+        widgetHeard.clear();
+        below->heard.clear();
+        // From the top: the widget spans 100 to 160 and 40 to 140.
+        ASSERT_TRUE(pointAt(*window, row.x, 110));
+        ASSERT_TRUE(xdotool({ "click", std::to_string(row.button) }));
+        ASSERT_TRUE(runUntil([&] {
+            return widgetHeard.size() + below->heard.size() >= 2;
+        }, 20)) << "the click reached nothing";
+        ASSERT_EQ(asked.size(), 1u) << "the filter is asked once, for the press";
+        EXPECT_EQ(asked[0].button, row.button);
+        EXPECT_TRUE(asked[0].down);
+        EXPECT_NEAR(asked[0].location.x, row.x - 40, 1) << "in the widget's coordinates";
+        EXPECT_NEAR(asked[0].location.y, 10, 1);
+        EXPECT_EQ(widgetHeard, row.widget);
+        Views views;
+        for (const auto& [type, at] : below->heard) {
+            views.push_back(type);
+            // The recorder's origin is at its bottom left (20, 20): the press
+            // 90 up the window.
+            EXPECT_NEAR(at.x, row.x - 20, 1);
+            EXPECT_NEAR(at.y, 70, 1);
+        }
+        EXPECT_EQ(views, row.views);
+    }
+    NSWindowNativeChildren::remove(window->windowNumber(), hosted);
+    content->setNeedsDisplay(true);
+    runUntil([&] {
+        presenter()->refresh();
+        return !gtk_widget_get_parent(hosted);
+    }, 20);
+    g_object_unref(hosted);
+}
+
 // A touchpad of the test's own: the X server has none.
 GdkDevice* Touchpad()
 {

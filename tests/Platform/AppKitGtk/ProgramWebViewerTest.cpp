@@ -99,10 +99,21 @@ RedArea FindRed(const std::string& png)
 
 class ProgramWebViewerTest : public ProgramDesktopTest {
 protected:
-    void SetUp() override
+    void SetUp() override { Build("/red.html", {}); }
+
+    // The primary file with the therapists layout first and its viewer on
+    // the loopback page; edits are made to the description first.
+    void Build(const std::string& page, const std::function<void(std::string& xml)>& edit)
     {
         ProgramDesktopTest::SetUp();
         std::ofstream(m_dir / "red.html") << "<html><body style='margin:0;background:#ff0000'></body></html>";
+        // Tells the server of its loads, presses and clicks.
+        std::ofstream(m_dir / "clicks.html")
+            << "<html><body style='margin:0;background:#ff0000'><script>var n = 0;"
+               "function tell(what) { new Image().src = '/' + what + '-' + (++n) + '-' + Date.now(); }"
+               "window.addEventListener('load', function () { tell('loaded'); });"
+               "document.addEventListener('mousedown', function () { tell('pressed'); });"
+               "document.addEventListener('click', function () { tell('clicked'); });</script></body></html>";
         m_web = std::make_unique<LoopbackWebServer>(m_dir.path());
         ASSERT_TRUE(m_web->Started());
         // The primary file with the therapists layout first and its viewer
@@ -111,7 +122,7 @@ protected:
         const std::string url = "url=\"&quot;data:text/plain,Therapists%20of%20the%20practice&quot;\"";
         const size_t at = xml.find(url);
         ASSERT_NE(at, std::string::npos);
-        xml.replace(at, url.size(), "url=\"&quot;" + m_web->URL("/red.html") + "&quot;\"");
+        xml.replace(at, url.size(), "url=\"&quot;" + m_web->URL(page) + "&quot;\"");
         const size_t begin = xml.find("  <layout version=\"2\" key=\"4\" name=\"Therapists\"");
         ASSERT_NE(begin, std::string::npos);
         const size_t end = xml.find("</layout>\n", begin) + std::strlen("</layout>\n");
@@ -120,6 +131,8 @@ protected:
         const size_t first = xml.find("  <layout version=\"2\" key=\"1\"");
         ASSERT_NE(first, std::string::npos);
         xml.insert(first, therapists);
+        if (edit)
+            edit(xml);
         const auto description = m_dir / "Praxis.xml";
         std::ofstream(description) << xml;
         std::filesystem::remove(m_file);
@@ -140,6 +153,12 @@ protected:
             return red.count > 0 || m_child->poll();
         }, 120)) << "the page never shows (" << shot << ")";
         return red;
+    }
+    // A click in the middle of the viewer.
+    bool ClickViewer(unsigned long window)
+    {
+        return xdotool({ "mousemove", "--window", std::to_string(window), std::to_string(kViewerLeft + kViewerWidth / 2),
+            std::to_string(kMenuBarHeight + kTopArea + kViewerTop + kViewerHeight / 2), "click", "1" });
     }
     // The page fills the viewer inside its one-point border, where the
     // layout puts it (the layout starts at the window's left edge, under
@@ -191,6 +210,54 @@ TEST_F(ProgramWebViewerTest, OnAScreenOfScaleTwoThePageFillsTheViewerInDevicePix
     ExpectFillsTheViewer(red, 2);
     ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(window), "key", "ctrl+q" }));
     EXPECT_TRUE(waitForExit(120)) << "the program does not end";
+}
+
+// A press on the viewer while it is not entered goes to the layout first:
+// the viewer is entered (its enter trigger runs), and the press kept for it
+// reaches the page once it is entered, as one click.
+class ProgramWebViewerPressTest : public ProgramWebViewerTest {
+protected:
+    void SetUp() override
+    {
+        Build("/clicks.html", [](std::string& xml) {
+            const std::string viewer = "<object key=\"6\" kind=\"13\" bounds=\"10 420 60 590\" component=\"webviewer\" url=\"";
+            const size_t at = xml.find(viewer);
+            ASSERT_NE(at, std::string::npos);
+            const size_t end = xml.find("/>", at);
+            xml.replace(end, 2, "><trigger event=\"1\" script=\"Note Viewer Entered\"/></object>");
+            const size_t scripts = xml.find("  <script name=\"Show Patient List\">");
+            ASSERT_NE(scripts, std::string::npos);
+            // A dialog: a change of the record would load the page again.
+            xml.insert(scripts, "  <script name=\"Note Viewer Entered\" hidden=\"yes\">\n"
+                                "    <step id=\"87\"><calc n=\"50\">\"Viewer\"</calc><calc n=\"51\">\"Entered\"</calc>"
+                                "<text n=\"60\">OK</text></step>\n  </script>\n");
+            // No script runs as the window opens (its end would show the page again).
+            const std::string opening = "<trigger event=\"201\" script=\"Start Practice Day\" param=\"Get ( AccountName )\"/>";
+            const size_t open = xml.find(opening);
+            ASSERT_NE(open, std::string::npos);
+            xml.erase(open, opening.size());
+        });
+    }
+};
+
+TEST_F(ProgramWebViewerPressTest, APressOnTheViewerEntersItAndReachesThePageAsOneClick)
+{
+    const unsigned long window = startAndWait("WebViewerPressWindow.png");
+    ASSERT_NE(window, 0ul) << "no window of the primary file";
+    ASSERT_GT(ShownPage(window, "WebViewerPress.png").count, 0);
+    ASSERT_TRUE(WaitFor([&] { return m_web->Requests("/loaded") > 0; }, 120)) << "the page never loaded";
+    ASSERT_TRUE(ClickViewer(window));
+    const unsigned long dialog = waitForTitled("Viewer");
+    EXPECT_NE(dialog, 0ul) << "the press did not enter the viewer: its trigger did not run";
+    EXPECT_TRUE(WaitFor([&] { return m_web->Requests("/clicked-") > 0; }, 120)) << "the page never had the click";
+    if (dialog) {
+        ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(dialog), "key", "Return" }));
+        ASSERT_TRUE(WaitFor([&] { return !isShown(dialog) || m_child->poll(); }));
+    }
+    ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(window), "key", "ctrl+q" }));
+    EXPECT_TRUE(waitForExit(120)) << "the program does not end";
+    EXPECT_EQ(m_web->Requests("/pressed-"), 1u) << "the page had the press more than once";
+    EXPECT_EQ(m_web->Requests("/clicked-"), 1u);
 }
 
 }

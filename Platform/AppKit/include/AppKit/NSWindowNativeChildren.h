@@ -22,11 +22,26 @@ public:
         bool visible = false;
     };
     using Locator = std::function<std::optional<Placement>()>;
+    // A button press or release over a widget, at its place in the widget
+    // (origin upper left); the toolkit's modifier state as it came.
+    struct Press {
+        CGPoint location {};
+        int button = 1; // 1 left, 2 middle, 3 right
+        bool down = true;
+        int clickCount = 1;
+        unsigned toolkitState = 0;
+    };
+    // Whether the widget takes the press itself (true), or the window's
+    // views alone hear it.
+    using PressFilter = std::function<bool(const Press&)>;
 
-    static void set(NSInteger windowNumber, void* widget, Locator locator);
+    static void set(NSInteger windowNumber, void* widget, Locator locator, PressFilter filter = {});
     static void remove(NSInteger windowNumber, void* widget);
     // The window's widgets and where each lies now; those whose host let
     // them go are forgotten.
     static std::vector<std::pair<void*, Placement>> place(NSInteger windowNumber);
     static bool has(NSInteger windowNumber, void* widget);
+    // A widget without a filter takes every press.
+    static bool takesPress(void* widget, const Press& press);
+    static bool filtersPresses(void* widget);
 };

@@ -184,11 +184,16 @@ void ActiveObject::OnSetupField()
         && m_window.GetUserMode() == Vireo::DataEntryView::kBrowseMode)
     {
         ResetState(f && f->ShowsInteractiveContent() ? kActiveWebContainer : kActiveContainer);
-        // The container's viewer builds its menu from the value being edited.
+        // The container's viewer builds its menu from the value being edited,
+        // and takes the focus and the press that entered it.
         if (GetActiveKind() == kActiveWebContainer)
             if (auto* viewer = dynamic_cast<WebViewerCommon*>(
-                    Vireo::ELOManager::GetInstance(m_window, m_window.GetCurrentRecordID(), GetObjectKey())))
+                    Vireo::ELOManager::GetInstance(m_window, m_window.GetCurrentRecordID(), GetObjectKey()))) {
                 viewer->SetContainerMenu(&m_containerMenuBuilder, [this] { return GetData(); });
+                viewer->SetFocus(true);
+                static const int kEntering = 0;
+                viewer->SendEvent(&kEntering);
+            }
     } else if (display == Vireo::FieldLayoutObject::kPopupMenu)
         ResetState(kActivePopupMenu);
     else if (display == Vireo::FieldLayoutObject::kCheckBoxSet || display == Vireo::FieldLayoutObject::kRadioButtonSet)

@@ -397,6 +397,18 @@ void BRWS_Install(bool lockDialog)
         if (auto* viewer = dynamic_cast<PlatformWebViewerMac*>(&instance))
             viewer->GetWebView().ServeHostedStream(stream);
     };
+    NovaWebViewerView::GetHooks().takesPress = [](Vireo::ELO_Instance& instance, const NativeWidgetHosting::Press& press) {
+        auto* viewer = dynamic_cast<PlatformWebViewerMac*>(&instance);
+        if (!viewer)
+            return true;
+        Vireo::WebMouseEvent event;
+        event.type = press.button == 1 ? (press.down ? 1 : 2) : press.button == 3 ? (press.down ? 3 : 4) : (press.down ? 25 : 26);
+        event.x = press.location.x;
+        event.y = press.location.y;
+        event.clickCount = press.clickCount;
+        event.modifiers = press.toolkitState;
+        return viewer->GetWebView().HitTest(event);
+    };
     NovaWebViewerView::GetHooks().invalidateStatusArea = [](Vireo::TNWindowModel& window) {
         if (auto* doc = dynamic_cast<TNDocWindow*>(&window))
             doc->InvalStatusArea();

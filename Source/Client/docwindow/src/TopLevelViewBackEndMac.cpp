@@ -60,19 +60,40 @@ std::optional<NSWindowNativeChildren::Placement> PlaceWidget(void* widget, const
     return placement;
 }
 
+// The host's answer while it still hosts the widget; a widget whose host
+// is gone takes its presses.
+bool FilterPress(void* widget, const NativeWidgetHosting::PressFilter& filter, const NSWindowNativeChildren::Press& press)
+{
+    auto hosted = WidgetHosts().find(widget);
+    IView* view = hosted == WidgetHosts().end() ? nullptr
+                                                : IView::ViewByIDIfExistsAndIsNotInOrphanedHierarchy(hosted->second.host);
+    if (!view)
+        return true;
+    NativeWidgetHosting::Press asked;
+    asked.location = { Vireo::Coord(press.location.x), Vireo::Coord(press.location.y) };
+    asked.button = press.button;
+    asked.down = press.down;
+    asked.clickCount = press.clickCount;
+    asked.toolkitState = press.toolkitState;
+    return filter(*view, asked);
+}
+
 void InstallWidgetHosting()
 {
     NativeWidgetHosting::Hooks& hooks = NativeWidgetHosting::Installed();
     if (hooks.host)
         return;
-    hooks.host = [](void* widget, IView& host, NativeWidgetHosting::Frame frame) {
+    hooks.host = [](void* widget, IView& host, NativeWidgetHosting::Frame frame, NativeWidgetHosting::PressFilter filter) {
         auto* root = dynamic_cast<TopLevelViewBackEndMac*>(host.GetTopLevelBackEnd());
         TNBaseTopLevelView* native = root ? root->GetNativeBaseView() : nullptr;
         if (!native || !native->window())
             return;
         WidgetHosts()[widget] = { root->GetViewID(), host.GetViewID() };
+        NSWindowNativeChildren::PressFilter presses;
+        if (filter)
+            presses = [widget, filter](const NSWindowNativeChildren::Press& press) { return FilterPress(widget, filter, press); };
         NSWindowNativeChildren::set(native->window()->windowNumber(), widget,
-            [widget, frame] { return PlaceWidget(widget, frame); });
+            [widget, frame] { return PlaceWidget(widget, frame); }, std::move(presses));
     };
     hooks.unhost = [](void* widget, const IView& host) {
         auto hosted = WidgetHosts().find(widget);

@@ -193,6 +193,62 @@ TEST_F(ButtonViewTest, NumberedButtonsAndTabControlsAreTabStopsThatSpaceOrReturn
     EXPECT_EQ(LayoutName(), u"Patient List") << "Space performed Show Patient List";
 }
 
+// Tab passes over what the window does not show: objects in a closed
+// popover, on a panel not shown, or hidden by their own condition or a
+// container's; once the condition no longer holds the object is a stop.
+TEST_F(ButtonViewTest, TabPassesOverNumberedObjectsTheWindowDoesNotShow)
+{
+    using Key = Vireo::LayoutObject::Key;
+    constexpr Key kTabControl = 13, kAppointmentDate = 16, kInvoiceDate = 24, kPhone = 34;
+    using A = Vireo::ActiveObjectBase;
+    struct Case {
+        const char* what;
+        Key between;
+        std::vector<std::pair<Key, const char16_t*>> conditions;
+        Key to;
+        int16_t kind;
+    };
+    for (const Case& c : {
+             Case { "a field in the closed popover", kPhone, {}, tn::test::kFirstName, A::kActiveText },
+             Case { "a portal's field on the panel not shown", kInvoiceDate, {}, tn::test::kFirstName, A::kActiveText },
+             Case { "a button hidden by its condition", kPlainButton, { { kPlainButton, u"Patients::LastName \u2260 \"\"" } },
+                 tn::test::kFirstName, A::kActiveText },
+             Case { "a button whose condition does not hold", kPlainButton, { { kPlainButton, u"IsEmpty ( Patients::LastName )" } },
+                 kPlainButton, A::kActiveButton },
+             Case { "a tab control hidden by its condition", kTabControl, { { kTabControl, u"1" } }, tn::test::kFirstName,
+                 A::kActiveText },
+             Case { "a portal's field inside a hidden tab control", kAppointmentDate, { { kTabControl, u"1" } },
+                 tn::test::kFirstName, A::kActiveText },
+         }) {
+        SCOPED_TRACE(c.what);
+        // The stored layout, which the window reads when it shows the layout.
+        Vireo::LayoutObjectStore& store = m_fu->GetLayoutCatalog().FindLayoutByName(u"Patient Form")->GetObjectStore();
+        for (size_t i = 0; i < store.Count(); ++i) {
+            Vireo::LayoutObject* o = store.GetObject(store.GetObjectAt(i).GetKey());
+            o->SaveTabOrderList({});
+            o->SetHideCondition({});
+        }
+        store.GetObject(tn::test::kLastName)->SaveTabOrderList({ 1 });
+        store.GetObject(c.between)->SaveTabOrderList({ 2 });
+        store.GetObject(tn::test::kFirstName)->SaveTabOrderList({ 3 });
+        for (const auto& [key, condition] : c.conditions)
+            store.GetObject(key)->SetHideCondition(condition);
+        ASSERT_FALSE(m_w->GotoLayout(LayoutKey(u"Patient List")));
+        ASSERT_FALSE(m_w->GotoLayout(LayoutKey(u"Patient Form")));
+        m_w->UpdateWindow();
+        ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(tn::test::kLastName));
+        m_app.keyDown("\t", 48, 0);
+        m_app.runFor(0.05);
+        ASSERT_NE(Active(), nullptr);
+        EXPECT_EQ(Active()->GetObjectKey(), c.to);
+        EXPECT_EQ(Active()->GetActiveKind(), c.kind);
+        ASSERT_FALSE(m_w->GetDataEntryModel().ExitObject(true));
+    }
+    Vireo::LayoutObjectStore& store = m_fu->GetLayoutCatalog().FindLayoutByName(u"Patient Form")->GetObjectStore();
+    store.GetObject(kPlainButton)->SetHideCondition({});
+    store.GetObject(kTabControl)->SetHideCondition({});
+}
+
 TEST_F(ButtonViewTest, AnObjectViewOutlivingItsRowNoLongerReachesIt)
 {
     ASSERT_FALSE(m_w->SetViewStyle(Vireo::DataEntryView::kListView));

@@ -494,6 +494,29 @@ TEST_F(WebViewerGtkTest, TabIntoTheViewerReachesThePagesFirstOrLastElement)
     }
 }
 
+// Mouse events sent to the engine (a kept press replayed) reach the page as
+// the user's would: a press and its release make one click.
+TEST_F(WebViewerGtkTest, APressAndReleaseSentToTheEngineAreOneClickOfThePage)
+{
+    const std::string page = "<html><body style='margin:0;background:#ff0000'><script>var clicks = 0;"
+                             "document.addEventListener('click', function () { ++clicks;"
+                             " document.body.style.background = clicks > 1 ? '#0000ff' : '#00ff00'; });</script></body></html>";
+    m_viewer->SetSourceText(u"about:content");
+    m_viewer->LoadContent(reinterpret_cast<const uint8_t*>(page.data()), page.size(), "text/html", "utf-8", false);
+    ASSERT_TRUE(Wait());
+    gtk_window_present(GTK_WINDOW(m_window));
+    ASSERT_EQ(MiddlePixel() & 0xFFFFFF, 0xFF0000u);
+    Vireo::IPlatformWebView& web = m_viewer->GetWebView().Platform();
+    web.SendMouse({ 1, 200, 150, 1, 0 });
+    web.SendMouse({ 2, 200, 150, 1, 0 });
+    int result = -1;
+    bool clicked = false;
+    for (int i = 0; i < 400 && !clicked; ++i)
+        clicked = Call({ Vireo::DBData::Text(u"eval"), Vireo::DBData::Text(u"String(clicks)") }, result) == "1";
+    EXPECT_TRUE(clicked) << Call({ Vireo::DBData::Text(u"eval"), Vireo::DBData::Text(u"String(clicks)") }, result);
+    EXPECT_EQ(MiddlePixel() & 0xFFFFFF, 0x00FF00u) << "the page shows its one click";
+}
+
 // A stored PDF in a container shows as itself where the engine shows PDFs
 // (else as its icon): the PDF's red fills the view, read from the file the
 // program's scheme serves.

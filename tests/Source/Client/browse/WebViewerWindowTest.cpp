@@ -548,6 +548,24 @@ PlatformWebViewerMac* PhotoViewer(TNDocWindow& window, Vireo::TNFileUser& user, 
     return viewer;
 }
 
+// A press on an interactive container that is not entered goes to the
+// layout; the page gets it as a click once the field is entered.
+TEST_F(WebViewerWindowTest, APressOnAnInteractiveContainerIsReplayedOnceItIsEntered)
+{
+    PlatformWebViewerMac* viewer = PhotoViewer(*m_w, *m_fu, 0);
+    ASSERT_NE(viewer, nullptr);
+    m_w->UpdateWindow();
+    ASSERT_TRUE(viewer->DownloadWait());
+    Vireo::FakeWebView& fake = Fake(*viewer);
+    fake.mouse.clear();
+    EXPECT_FALSE(viewer->GetWebView().HitTest({ 1, 12, 8, 1, 0 })) << "the layout takes the first press";
+    ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(kPhoto));
+    ASSERT_EQ(m_w->GetDataEntryModel().GetActiveObject()->GetActiveKind(), Vireo::ActiveObjectBase::kActiveWebContainer);
+    EXPECT_EQ(fake.mouse, (std::vector<Vireo::WebMouseEvent> { { 1, 12, 8, 1, 0 }, { 2, 12, 8, 1, 0 } }));
+    EXPECT_TRUE(viewer->GetWebView().HitTest({ 1, 12, 8, 1, 0 })) << "the entered container's page takes presses";
+    ASSERT_FALSE(m_w->GetDataEntryModel().ExitObject(true));
+}
+
 bool s_commandDown = true;
 
 TEST_F(WebViewerWindowTest, ACommandDroppedPictureLinkIsStoredIntoTheContainer)

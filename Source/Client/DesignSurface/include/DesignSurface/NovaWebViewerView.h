@@ -2,6 +2,7 @@
 
 #include "DesignSurface/ExternalChildView.h"
 #include "DesignSurface/WebContainerContents.h"
+#include "Lattice/NativeWidgetHosting.h"
 #include "Plinth/unistring.h"
 
 #include <functional>
@@ -50,6 +51,10 @@ public:
         std::function<void(Vireo::ELO_Instance&)> dropPress;
         // The hosted stream the page about to be shown names, or none.
         std::function<void(Vireo::ELO_Instance&, const std::optional<WebContainerStream>&)> serveStream;
+        // Whether the instance's engine takes a press over its widget now;
+        // a press it does not take goes to the layout alone (and may be
+        // kept for the replay).
+        std::function<bool(Vireo::ELO_Instance&, const NativeWidgetHosting::Press&)> takesPress;
     };
     static Hooks& GetHooks();
     // The side of the globe a web viewer shows in layout mode, centred.

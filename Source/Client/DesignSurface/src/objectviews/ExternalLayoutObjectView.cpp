@@ -110,6 +110,11 @@ CSSBlockView* ExternalLayoutObjectView::InstallComponentViews()
         AddChild(m_child.get());
         m_child->UpdateContent(true);
         HoldRow(GetMainRow());
+        // A web viewer has loaded its address: a first layout of its
+        // components (a hover, a new state) does not load it again. A web
+        // container's page is made again at its size.
+        if (GetType() == kWebViewer && !IsWebContainer())
+            m_firstUpdate = false;
     }
     AdjustContentViewsBasedOnSelfComponent();
     return inner;

@@ -320,6 +320,12 @@ void NovaWebViewerView::ReinstallWebViewerAsNeeded()
         if (!owner || owner->IsLayoutMode() || (self->m_address.empty() && self->m_page.empty()))
             return Vireo::CoordRect {};
         return self->CalcWebViewerContentBounds();
+    }, [widget](IView& host, const NativeWidgetHosting::Press& press) {
+        auto* self = dynamic_cast<NovaWebViewerView*>(&host);
+        Vireo::ELO_Instance* current = self ? self->GetELOInstance() : nullptr;
+        if (!current || current->GetNativeWindow() != widget || !GetHooks().takesPress)
+            return true;
+        return GetHooks().takesPress(*current, press);
     });
 }
 
