@@ -6,7 +6,7 @@
 
 #include "app/AppCommand.h"
 #include "scripts/ScriptPickerManager.h"
-#include "scripts/UserCommandEvent.h"
+#include "docwindow/UserCommandEvent.h"
 #include "app/BatchOpenDialog.h"
 #include "app/CNotifyCloseDlog.h"
 #include "app/CTNNovaApp.h"
