@@ -43,7 +43,7 @@
 #include "framework/XSound.h"
 #include "framework/XKeyState.h"
 #include "importexport/IMPEXP.h"
-#include "importexport/SCRAPEdit.h"
+#include "browse/SCRAPEdit.h"
 #include "importexport/TNImportManagerUI.h"
 #include "Trellis/TNTranslationData.h"
 #include "docwindow/DocViewController.h"
