@@ -6,7 +6,7 @@
 
 #include "app/AppCommand.h"
 #include "scripts/ScriptPickerManager.h"
-#include "scripts/UserCommandEvent.h"
+#include "docwindow/UserCommandEvent.h"
 #include "app/BatchOpenDialog.h"
 #include "app/CNotifyCloseDlog.h"
 #include "app/CTNNovaApp.h"
@@ -43,7 +43,7 @@
 #include "framework/XSound.h"
 #include "framework/XKeyState.h"
 #include "importexport/IMPEXP.h"
-#include "importexport/SCRAPEdit.h"
+#include "browse/SCRAPEdit.h"
 #include "importexport/TNImportManagerUI.h"
 #include "Trellis/TNTranslationData.h"
 #include "docwindow/DocViewController.h"

@@ -50,7 +50,7 @@
 #include "scripts/ScriptRuntime.h"
 #include "scripts/SendLink.h"
 #include "scripts/SendMailManager.h"
-#include "scripts/UserCommandEvent.h"
+#include "docwindow/UserCommandEvent.h"
 #include "text/SPELL.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNFileUser.h"

@@ -34,7 +34,7 @@
 #include "Stratum/HBPosition.h"
 #include "schema/CatalogChangeBroadcaster.h"
 #include "schema/ManageLayoutsManager.h"
-#include "scripts/KeystrokeTrigger.h"
+#include "docwindow/KeystrokeTrigger.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/PortalLayoutObject.h"

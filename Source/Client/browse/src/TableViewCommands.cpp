@@ -34,7 +34,7 @@
 #include "layoutmode/SwatchPaletteView.h"
 #include "schema/CreateSummaryField.h"
 #include "schema/SchemaUpdates.h"
-#include "scripts/UserCommandEvent.h"
+#include "docwindow/UserCommandEvent.h"
 #include "text/XInteractiveText.h"
 
 #include "Plinth/ParamText.h"

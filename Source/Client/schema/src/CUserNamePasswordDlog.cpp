@@ -1,7 +1,7 @@
 #include "schema/CUserNamePasswordDlog.h"
 
 #include "framework/CocoaBridge.h"
-#include "scripting/AE.h"
+#include "framework/UserInteraction.h"
 
 CUserNamePasswordDlog::CUserNamePasswordDlog(const Vireo::unistring& title, const Vireo::unistring& message,
     Vireo::unistring& accountName, Vireo::unistring& password)

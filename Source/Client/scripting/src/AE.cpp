@@ -1,7 +1,6 @@
 #include "scripting/AE.h"
 
 #include "dialogs/TNError.h"
-#include "framework/ShellGlobals.h"
 #include "framework/XResString.h"
 #include "scripting/AEThrow.h"
 #include "scripting/UAEDesc.h"
@@ -85,18 +84,6 @@ bool ExtractURLFromAEDesc(const AEDesc& desc, Vireo::unistring& url)
     url = Vireo::unistring::FromUTF8(PercentDecoded(path.ToUTF8()));
     if (query != Vireo::unistring::npos)
         url += std::u16string_view(text.str()).substr(query);
-    return true;
-}
-
-bool AE_CanInteract()
-{
-    NMRec request;
-    request.qType = 8;
-    request.nmMark = 1;
-    constexpr long kAEDefaultTimeout = -1;
-    if (AEInteractWithUser(kAEDefaultTimeout, &request, {}) != noErr)
-        return false;
-    gSuppressAlerts = false;
     return true;
 }
 

@@ -13,7 +13,7 @@
 #include "importexport/ItemExList.h"
 #include "importexport/ItemExchange.h"
 #include "importexport/SCRAP.h"
-#include "importexport/SCRAPEdit.h"
+#include "browse/SCRAPEdit.h"
 #include "importexport/TNScriptStepExList.h"
 #include "importexport/XMLItemExListType.h"
 #include "text/XInteractiveText.h"

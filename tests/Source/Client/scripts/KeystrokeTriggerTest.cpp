@@ -1,5 +1,5 @@
 #include "framework/CMacKeyDownEvent.h"
-#include "scripts/KeystrokeTrigger.h"
+#include "docwindow/KeystrokeTrigger.h"
 
 #include <gtest/gtest.h>
 

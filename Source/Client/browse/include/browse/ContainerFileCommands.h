@@ -1,5 +1,7 @@
 #pragma once
 
+#include "docwindow/StepPathCheck.h"
+
 #include "Plinth/Error.h"
 
 #include <cstdint>
@@ -49,13 +51,6 @@ Vireo::Error FLTR_ExportFile(TNDocWindow& window, const Vireo::TNScriptStep* ste
 // or file again (unless a script captures errors), whose answer is the
 // result then. 0 when the file is there or the value is no reference.
 Vireo::Error FLTR_TryReloadFileRefObject(TNDocWindow& window, Vireo::DBData& value);
-// Whether a step of the window's file may use a path on this machine: a
-// file on a host may reach beyond the user's documents and the temporary
-// folder only once the user agrees, and never by "..".
-Vireo::Error FLTR_CheckStepPath(TNDocWindow& window, const std::filesystem::path& path);
-// The same for the file a step reads from its candidates: the first that
-// is a file; none such is not checked (the step reports it missing).
-Vireo::Error FLTR_CheckStepFile(TNDocWindow& window, const std::vector<std::filesystem::path>& candidates);
 
 // The script steps Insert Picture (56), Insert File (131), Export Field
 // Contents (132), Insert PDF (158) and Insert Audio/Video (159).

@@ -1,7 +1,7 @@
 #include "importexport/IMPEXP.h"
 
 #include "importexport/CExportMapDialog.h"
-#include "browse/ContainerFileCommands.h"
+#include "docwindow/StepPathCheck.h"
 #include "dialogs/TNError.h"
 #include "docwindow/DSScriptRuntimeBase.h"
 #include "files/CExportAccViewModel.h"

@@ -13,7 +13,7 @@
 #include "importexport/TNImportODBCUI.h"
 #include "importexport/TNImportXMLUI.h"
 #include "importexport/TNImportMapDialog.h"
-#include "browse/ContainerFileCommands.h"
+#include "docwindow/StepPathCheck.h"
 #include "dialogs/NamingHelpers.h"
 #include "dialogs/TNError.h"
 #include "Plinth/Task.h"

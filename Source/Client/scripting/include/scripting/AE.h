@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/UserInteraction.h"
+
 #include "Carbon/AppleEvents.h"
 #include "Plinth/unistring.h"
 #include "Stratum/DBFieldSpec.h"
@@ -26,10 +28,6 @@ bool ExtractUniStringFromAEDesc(const AEDesc& desc, Vireo::unistring& text, bool
 // A URL: percent escapes before the first "?" are decoded, the query is
 // left as it stands.
 bool ExtractURLFromAEDesc(const AEDesc& desc, Vireo::unistring& url);
-
-// Whether the program may interact with the user now; when it may, alerts
-// that a script's event had suppressed are shown again.
-bool AE_CanInteract();
 
 // The type a value is wanted in: a list's first item, else the own type.
 DescType GetBestType(const AEDesc& requested);

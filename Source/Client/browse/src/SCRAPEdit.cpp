@@ -1,4 +1,4 @@
-#include "importexport/SCRAPEdit.h"
+#include "browse/SCRAPEdit.h"
 
 #include "browse/ActiveObject.h"
 #include "browse/BRWS.h"

@@ -1,4 +1,4 @@
-#include "scripts/UserCommandEvent.h"
+#include "docwindow/UserCommandEvent.h"
 
 #include "app/AppCommand.h"
 #include "docwindow/TNDocWindow.h"

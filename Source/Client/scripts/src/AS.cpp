@@ -1,4 +1,4 @@
-#include "scripting/AS.h"
+#include "scripts/AS.h"
 
 int AS_ExecuteAppleScript(const Vireo::unistring&)
 {

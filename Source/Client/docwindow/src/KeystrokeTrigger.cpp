@@ -1,4 +1,4 @@
-#include "scripts/KeystrokeTrigger.h"
+#include "docwindow/KeystrokeTrigger.h"
 
 #include "docwindow/TNDocWindow.h"
 #include "framework/CMacKeyDownEvent.h"
