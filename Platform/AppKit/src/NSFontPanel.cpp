@@ -9,13 +9,11 @@
 #include <algorithm>
 #include <cstdio>
 
-NS_DEFINE_CLASS_FACTORY(NSFontPanel, NSWindow, nullptr)
+NS_DEFINE_CLASS_FACTORY(NSFontPanel, NSPanel, nullptr)
 
 namespace {
 
 constexpr char kRegular[] = "Regular";
-// Above documents, below status windows.
-constexpr NSInteger kFloatingLevel = 3;
 
 // Kept to the end of the process: a window outlives no static it needs.
 NSRef<NSFontPanel>& SharedPanel()
@@ -73,10 +71,10 @@ private:
     NSFontPanel& m_panel;
 };
 
-NSFontPanel::NSFontPanel() : NSWindow(CGRectMake(200, 200, 440, 260)), m_source(std::make_unique<Lists>(*this))
+NSFontPanel::NSFontPanel() : NSPanel(CGRectMake(200, 200, 440, 260)), m_source(std::make_unique<Lists>(*this))
 {
     setTitle("Fonts");
-    setLevel(kFloatingLevel);
+    setFloatingPanel(true);
     auto content = NSMake<NSView>(CGRectMake(0, 0, 440, 260));
     const CGRect frames[3] = { CGRectMake(10, 10, 220, 240), CGRectMake(236, 10, 120, 240),
         CGRectMake(362, 10, 68, 240) };

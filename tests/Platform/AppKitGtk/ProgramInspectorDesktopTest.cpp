@@ -21,9 +21,9 @@ constexpr int kExitLayoutX = 705, kExitLayoutY = 82;
 // In the inspector, from its top left: the tab titles' row, the Position
 // tab's width field and the Appearance tab's fill well; in the fill well's
 // palette a red swatch.
-constexpr int kTabsY = 37, kPositionTabX = 105, kAppearanceTabX = 175, kWidthX = 140, kWidthY = 134, kHeightX = 140,
-              kHeightY = 162, kFillWellX = 122,
-              kFillWellY = 79, kSwatchX = 68, kSwatchY = 105;
+constexpr int kTabsY = 12, kPositionTabX = 105, kAppearanceTabX = 175, kWidthX = 140, kWidthY = 109, kHeightX = 140,
+              kHeightY = 137, kFillWellX = 122,
+              kFillWellY = 54, kSwatchX = 68, kSwatchY = 105;
 // The column of a tab's field labels, from the inspector's left.
 constexpr int kLabelsWidth = 95;
 
