@@ -228,6 +228,14 @@ void GtkPresentedWindow::update(NSWindow& window, NSWindow* modalWindow)
     bool modal = &window == modalWindow;
     if (bool(gtk_window_get_modal(GTK_WINDOW(m_window))) != modal)
         gtk_window_set_modal(GTK_WINDOW(m_window), modal);
+    // A window that works while another runs modally (a panel over a
+    // dialog, a completion list) is out of reach of the modal window's grab.
+    if (!m_ownGroup && window.worksWhenModal()) {
+        GtkWindowGroup* group = gtk_window_group_new();
+        gtk_window_group_add_window(group, GTK_WINDOW(m_window));
+        g_object_unref(group);
+        m_ownGroup = true;
+    }
     syncFrame(window);
     if (!m_shown) {
         m_shown = true;

@@ -150,6 +150,8 @@ private:
     NSInteger m_level = 0;
     bool m_borderless = false;
     bool m_dialog = false;
+    // The window is in a window group of its own.
+    bool m_ownGroup = false;
     std::string m_title;
     std::string m_menuSignature = "-";
     // The menus changed while one was open: they are built again once it closes.
