@@ -9,12 +9,9 @@
 #include <cmath>
 #include <cstdio>
 
-NS_DEFINE_CLASS_FACTORY(NSColorPanel, NSWindow, nullptr)
+NS_DEFINE_CLASS_FACTORY(NSColorPanel, NSPanel, nullptr)
 
 namespace {
-
-// Above documents, below status windows.
-constexpr NSInteger kFloatingLevel = 3;
 
 // Kept to the end of the process: a window outlives no static it needs.
 NSRef<NSColorPanel>& SharedPanel()
@@ -40,10 +37,10 @@ bool NSColorPanel::sharedColorPanelExists()
     return bool(SharedPanel());
 }
 
-NSColorPanel::NSColorPanel() : NSWindow(CGRectMake(240, 240, 240, 90))
+NSColorPanel::NSColorPanel() : NSPanel(CGRectMake(240, 240, 240, 90))
 {
     setTitle("Colours");
-    setLevel(kFloatingLevel);
+    setFloatingPanel(true);
     auto content = NSMake<NSView>(CGRectMake(0, 0, 240, 90));
     auto hex = NSMake<NSTextField>(CGRectMake(10, 54, 220, 24));
     hex->setTag(kHexFieldTag);

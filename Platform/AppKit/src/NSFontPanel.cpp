@@ -13,13 +13,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-NS_DEFINE_CLASS_FACTORY(NSFontPanel, NSWindow, nullptr)
+NS_DEFINE_CLASS_FACTORY(NSFontPanel, NSPanel, nullptr)
 
 namespace {
 
 constexpr char kRegular[] = "Regular";
-// Above documents, below status windows.
-constexpr NSInteger kFloatingLevel = 3;
 
 // Kept to the end of the process: a window outlives no static it needs.
 NSRef<NSFontPanel>& SharedPanel()
@@ -77,20 +75,22 @@ private:
     NSFontPanel& m_panel;
 };
 
-NSFontPanel::NSFontPanel() : NSWindow(CGRectMake(200, 200, 440, 260)), m_source(std::make_unique<Lists>(*this))
+NSFontPanel::NSFontPanel() : NSPanel(CGRectMake(200, 200, 440, 260)), m_source(std::make_unique<Lists>(*this))
 {
     setTitle("Fonts");
-    setLevel(kFloatingLevel);
+    setFloatingPanel(true);
     auto content = NSMake<NSView>(CGRectMake(0, 0, 440, 260));
     const CGRect frames[3] = { CGRectMake(10, 10, 220, 240), CGRectMake(236, 10, 120, 240),
         CGRectMake(362, 10, 68, 210) };
     const NSInteger tags[3] = { kFamilyListTag, kFaceListTag, kSizeListTag };
+    const char* titles[3] = { "Family", "Typeface", "Size" };
     for (int i = 0; i < 3; ++i) {
         auto scroll = NSMake<FontListScrollView>(frames[i]);
         scroll->setHasVerticalScroller(true);
         scroll->setAutohidesScrollers(true);
         auto list = NSMake<NSTableView>();
         list->setTag(tags[i]);
+        list->tableColumns().front()->setTitle(titles[i]);
         list->setDataSource(m_source.get());
         list->setDelegate(m_source.get());
         m_lists[i] = list.get();
@@ -114,6 +114,8 @@ void NSFontPanel::reloadList(NSTableView* list)
     // As tall as its rows, so that its scroll view shows every one.
     auto* scroll = dynamic_cast<NSScrollView*>(list->superview() ? list->superview()->superview() : nullptr);
     const double width = scroll ? scroll->contentSize().width : list->frame().size.width;
+    // Its one column as wide as the list: a long family name shows whole.
+    list->tableColumns().front()->setWidth(width);
     const double height = NSTableView::kHeaderHeight + double(list->numberOfRows()) * list->rowHeight();
     list->setFrame(CGRectMake(0, 0, width, scroll ? std::max(height, scroll->contentSize().height) : height));
     if (scroll)

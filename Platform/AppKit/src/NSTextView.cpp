@@ -6,7 +6,36 @@
 #include "CoreGraphics/CGContext.h"
 #include "Plinth/unistring.h"
 
+#include <cairo.h>
+
 namespace {
+
+// One line in the font's family and face, placed as NSDrawText places its
+// lines.
+void DrawLineInFont(CGContext& context, const std::string& text, CGRect rect, const NSFont& font, double grey)
+{
+    if (text.empty())
+        return;
+    const std::string& face = font.faceName();
+    const bool bold = face.find("Bold") != std::string::npos;
+    const bool slanted = face.find("Oblique") != std::string::npos || face.find("Italic") != std::string::npos;
+    const double size = font.pointSize();
+    cairo_t* cr = context.cairo();
+    cairo_save(cr);
+    cairo_rectangle(cr, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+    cairo_clip(cr);
+    cairo_select_font_face(cr, font.familyName().c_str(), slanted ? CAIRO_FONT_SLANT_OBLIQUE : CAIRO_FONT_SLANT_NORMAL,
+        bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, size);
+    // User space runs up: glyphs are flipped around the baseline.
+    const double baseline = rect.origin.y + (rect.size.height - size) / 2 + size * 0.2;
+    cairo_translate(cr, rect.origin.x + 3, baseline);
+    cairo_scale(cr, 1, -1);
+    cairo_set_source_rgb(cr, grey, grey, grey);
+    cairo_move_to(cr, 0, 0);
+    cairo_show_text(cr, text.c_str());
+    cairo_restore(cr);
+}
 
 void AddTextViewActions(NSClass& cls)
 {
@@ -156,7 +185,12 @@ void NSTextView::drawRect(CGContext& context, CGRect)
     while (start <= all.size() && y > -line) {
         size_t end = all.find('\n', start);
         std::string text = all.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        NSDrawText(context, text, CGRectMake(0, y, b.size.width, line), size, false, m_selectable ? 0 : 0.6);
+        const CGRect lineRect = CGRectMake(0, y, b.size.width, line);
+        // Drawn in the font's own family, not the controls' one.
+        if (m_font && !m_font->familyName().empty())
+            DrawLineInFont(context, text, lineRect, *m_font, m_selectable ? 0 : 0.6);
+        else
+            NSDrawText(context, text, lineRect, size, false, m_selectable ? 0 : 0.6);
         if (end == std::string::npos)
             break;
         start = end + 1;

@@ -11,6 +11,7 @@
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSMenu.h"
+#include "AppKit/NSPanel.h"
 #include "AppKit/NSTextInputClient.h"
 #include "AppKit/NSToolbarView.h"
 #include "AppKit/NSWindow.h"
@@ -184,6 +185,26 @@ void GtkPresentedWindow::present()
         gtk_window_present(GTK_WINDOW(m_window));
 }
 
+bool GtkPresentedWindow::floats() const { return m_shown && m_level > NSNormalWindowLevel; }
+
+bool GtkPresentedWindow::isDocumentLevel() const
+{
+    return m_shown && m_level <= NSNormalWindowLevel && !m_borderless && !m_dialog;
+}
+
+void GtkPresentedWindow::keepAbove(GtkPresentedWindow* below, GtkPresentedWindow* parent)
+{
+    GdkWindow* self = gtk_widget_get_window(m_window);
+    GdkWindow* under = below ? gtk_widget_get_window(below->m_window) : nullptr;
+    if (self && under && self != under)
+        gdk_window_restack(self, under, TRUE);
+    if (!m_borderless && !m_dialog && parent != this) {
+        GtkWindow* to = parent ? parent->gtkWindow() : nullptr;
+        if (gtk_window_get_transient_for(gtkWindow()) != to)
+            gtk_window_set_transient_for(gtkWindow(), to);
+    }
+}
+
 bool GtkPresentedWindow::isActive() const { return m_shown && gtk_window_is_active(GTK_WINDOW(m_window)); }
 
 void GtkPresentedWindow::update(NSWindow& window, NSWindow* modalWindow)
@@ -191,9 +212,15 @@ void GtkPresentedWindow::update(NSWindow& window, NSWindow* modalWindow)
     // A borderless window (a drop-down list, a calendar) is a bare pop-up:
     // no frame and no menu bar. A dialog (a modal window, a sheet) has no
     // menu bar either: the application's menus are the document window's.
+    // A panel (the inspector, the colour and font panels) has none either:
+    // it never becomes main, so the menus act on the document window.
     const bool borderless = window.styleMask() == NSWindowStyleMaskBorderless;
     const bool dialog = window.isSheet() || (NSApp && NSApp->runsModalSessionFor(&window));
-    syncMenuBar(NSApp && !borderless && !dialog ? NSApp->mainMenu() : nullptr);
+    const bool panel = dynamic_cast<NSPanel*>(&window) != nullptr;
+    m_level = window.level();
+    m_borderless = borderless;
+    m_dialog = dialog;
+    syncMenuBar(NSApp && !borderless && !dialog && !panel ? NSApp->mainMenu() : nullptr);
     if (window.title() != m_title || !m_shown) {
         m_title = window.title();
         gtk_window_set_title(GTK_WINDOW(m_window), m_title.empty() ? " " : m_title.c_str());
@@ -201,19 +228,29 @@ void GtkPresentedWindow::update(NSWindow& window, NSWindow* modalWindow)
     bool modal = &window == modalWindow;
     if (bool(gtk_window_get_modal(GTK_WINDOW(m_window))) != modal)
         gtk_window_set_modal(GTK_WINDOW(m_window), modal);
+    // A window that works while another runs modally (a panel over a
+    // dialog, a completion list) is out of reach of the modal window's grab.
+    if (!m_ownGroup && window.worksWhenModal()) {
+        GtkWindowGroup* group = gtk_window_group_new();
+        gtk_window_group_add_window(group, GTK_WINDOW(m_window));
+        g_object_unref(group);
+        m_ownGroup = true;
+    }
     syncFrame(window);
     if (!m_shown) {
         m_shown = true;
         gtk_window_set_decorated(GTK_WINDOW(m_window), !borderless);
         gtk_window_set_skip_taskbar_hint(GTK_WINDOW(m_window), borderless);
         gtk_window_set_skip_pager_hint(GTK_WINDOW(m_window), borderless);
+        if (panel)
+            gtk_window_set_type_hint(GTK_WINDOW(m_window), GDK_WINDOW_TYPE_HINT_UTILITY);
         // A window that never becomes key leaves the keyboard with the one
         // that is: the desktop does not give it the focus either.
         const bool takesKeys = window.canBecomeKeyWindow();
         gtk_window_set_accept_focus(GTK_WINDOW(m_window), takesKeys);
         gtk_window_set_focus_on_map(GTK_WINDOW(m_window), takesKeys);
         gtk_widget_show_all(m_window);
-        if (borderless || dialog || !NSApp || !NSApp->mainMenu() || NSApp->mainMenu()->numberOfItems() == 0)
+        if (borderless || dialog || panel || !NSApp || !NSApp->mainMenu() || NSApp->mainMenu()->numberOfItems() == 0)
             gtk_widget_hide(m_menuHolder);
         gtk_widget_realize(m_area);
         gtk_im_context_set_client_window(m_im, gtk_widget_get_window(m_area));

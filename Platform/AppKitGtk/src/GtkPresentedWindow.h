@@ -49,6 +49,15 @@ public:
     // runs.
     bool setFullScreen(bool enter);
     bool isShown() const { return m_shown; }
+    // Shown at a level above the document windows (a floating panel, a
+    // pop-up over them).
+    bool floats() const;
+    // Shown as a document window: titled, of the normal level, no dialog.
+    bool isDocumentLevel() const;
+    // Puts the window just above the one given (null: where it is), and
+    // makes a titled one the transient of the parent, so that a window
+    // manager keeps it above too (null: of none).
+    void keepAbove(GtkPresentedWindow* below, GtkPresentedWindow* parent);
     bool isActive() const;
 
     GtkWindow* gtkWindow() const { return GTK_WINDOW(m_window); }
@@ -144,6 +153,11 @@ private:
     std::unique_ptr<GtkDragSource> m_drag;
     cairo_surface_t* m_pixels = nullptr;
     bool m_shown = false;
+    NSInteger m_level = 0;
+    bool m_borderless = false;
+    bool m_dialog = false;
+    // The window is in a window group of its own.
+    bool m_ownGroup = false;
     std::string m_title;
     std::string m_menuSignature = "-";
     // The menus changed while one was open: they are built again once it closes.

@@ -28,6 +28,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -340,6 +342,8 @@ void GtkPresenter::refresh()
     NSWindow* modal = NSApp ? NSApp->modalWindow() : nullptr;
     std::set<NSInteger> visible;
     GtkPresentedWindow* parentForModal = nullptr;
+    // A document window that came up over the others this time.
+    GtkPresentedWindow* raised = nullptr;
     NSWindow* catcher = nullptr;
     for (NSWindow* window : NSWindow::allWindows()) {
         if (!window->isVisible())
@@ -352,7 +356,10 @@ void GtkPresenter::refresh()
         std::unique_ptr<GtkPresentedWindow>& shown = m_windows[window->windowNumber()];
         if (!shown)
             shown = std::make_unique<GtkPresentedWindow>(*this, *window);
+        const bool wasShown = shown->isShown();
         shown->update(*window, modal);
+        if (!wasShown && shown->isDocumentLevel())
+            raised = shown.get();
         visible.insert(window->windowNumber());
         if (window != modal && !parentForModal)
             parentForModal = shown.get();
@@ -373,12 +380,44 @@ void GtkPresenter::refresh()
     if (keyNumber != m_keyPresented) {
         GtkPresentedWindow* was = m_keyPresented ? presentedWindow(m_keyPresented) : nullptr;
         GtkPresentedWindow* shownKey = keyNumber ? presentedWindow(keyNumber) : nullptr;
-        if (shownKey && shownKey->isShown() && !shownKey->isActive() && was && was->isActive())
+        if (shownKey && shownKey->isShown() && !shownKey->isActive() && was && was->isActive()) {
             shownKey->present();
+            if (shownKey->isDocumentLevel())
+                raised = shownKey;
+        }
         m_keyPresented = keyNumber;
     }
+    keepFloatingAbove(raised, modal);
     updateCursor();
     m_clipboard->flush();
+}
+
+void GtkPresenter::keepFloatingAbove(GtkPresentedWindow* raised, NSWindow* modal)
+{
+    // Back to front, by level: each goes just above the one before it.
+    std::vector<std::pair<NSInteger, GtkPresentedWindow*>> floating;
+    const std::vector<NSWindow*> windows = NSWindow::allWindows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        GtkPresentedWindow* shown = presentedWindow((*it)->windowNumber());
+        if (shown && shown->floats() && *it != modal)
+            floating.emplace_back((*it)->level(), shown);
+    }
+    if (floating.empty())
+        return;
+    std::stable_sort(floating.begin(), floating.end(),
+        [](const auto& a, const auto& b) { return a.first < b.first; });
+    // A panel belongs to the dialog running, else to the main window.
+    NSWindow* main = NSApp ? NSApp->mainWindow() : nullptr;
+    GtkPresentedWindow* parent = modal ? presentedWindow(modal->windowNumber()) : nullptr;
+    if (!parent && main && main->isVisible())
+        parent = presentedWindow(main->windowNumber());
+    if (parent && !parent->isShown())
+        parent = nullptr;
+    GtkPresentedWindow* below = raised;
+    for (const auto& entry : floating) {
+        entry.second->keepAbove(below, parent);
+        below = raised ? entry.second : nullptr;
+    }
 }
 
 void GtkPresenter::updateCursor()

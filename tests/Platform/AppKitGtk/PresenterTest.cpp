@@ -14,6 +14,7 @@
 #include "AppKit/NSMenu.h"
 #include "AppKit/NSNib.h"
 #include "AppKit/NSNotificationCenter.h"
+#include "AppKit/NSPanel.h"
 #include "AppKit/NSPasteboard.h"
 #include "AppKit/NSPasteboardTypes.h"
 #include "AppKit/NSPopUpButton.h"
@@ -1483,4 +1484,83 @@ TEST_F(PresenterTest, TheColourPanelRunModallyShowsItsFieldTakesTypedDigitsAndEn
     EXPECT_EQ(byte(chosen->redComponent()) << 16 | byte(chosen->greenComponent()) << 8 | byte(chosen->blueComponent()),
         0x1A2B3Cu);
     well->deactivate();
+}
+
+// A panel carries no menu bar: the menus are the document window's, which
+// keeps its bar. A floating panel stays above a document window brought
+// up after it (on the screen, and for a window manager as the main
+// window's transient); a panel of the normal level goes under it.
+TEST_F(PresenterTest, APanelShowsNoMenuBarAndAFloatingOneStaysAboveTheDocumentWindowRaised)
+{
+    auto menu = NSMake<NSMenu>("Main");
+    auto fileItem = NSMake<NSMenuItem>("File", SEL(), "");
+    fileItem->setSubmenu(NSMake<NSMenu>("File"));
+    menu->addItem(fileItem);
+    NSApp->setMainMenu(menu);
+
+    auto document = NSMake<NSWindow>(CGRectMake(100, 300, 500, 400));
+    document->setTitle("Document");
+    document->setBackgroundColor(0, 0, 1);
+    document->makeKeyAndOrderFront(nullptr);
+    ASSERT_TRUE(waitForWindow(*document));
+    EXPECT_GT(presenter()->contentTop(document->windowNumber()), 0) << "the document window has the menu bar";
+    auto* documentShown = static_cast<GtkWindow*>(presenter()->gtkWindow(document->windowNumber()));
+    ASSERT_NE(documentShown, nullptr);
+
+    auto floating = NSMake<NSPanel>(CGRectMake(200, 400, 220, 140));
+    floating->setTitle("Floating");
+    floating->setFloatingPanel(true);
+    floating->setBackgroundColor(1, 0, 0);
+    auto plain = NSMake<NSPanel>(CGRectMake(200, 400, 220, 140));
+    plain->setTitle("Plain");
+    plain->setBackgroundColor(0, 1, 0);
+    NSColorPanel* colours = NSColorPanel::sharedColorPanel();
+    colours->setFrame(CGRectMake(200, 400, 240, 90));
+    struct Row {
+        const char* name;
+        NSWindow* panel;
+        bool staysAbove;
+    };
+    for (const Row& row : { Row { "floating panel", floating.get(), true }, Row { "colour panel", colours, true },
+             Row { "panel of the normal level", plain.get(), false } }) {
+        SCOPED_TRACE(row.name);
+        NSWindow& panel = *row.panel;
+        panel.makeKeyAndOrderFront(nullptr);
+        ASSERT_TRUE(waitForWindow(panel));
+        const NSInteger number = panel.windowNumber();
+        auto* shown = static_cast<GtkWindow*>(presenter()->gtkWindow(number));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(presenter()->contentTop(number), 0) << "no menu bar over the panel";
+        // Its screenshot is its own image from the first row down.
+        const std::string shot = ScreenshotPath("PresenterPanel.png");
+        double share = 1;
+        EXPECT_TRUE(runUntil([&] {
+            share = RunToEnd({ "import", "-window", Hex(presenter()->nativeWindowId(number)), shot }, display()) == 0
+                ? DifferingShare(shot, panel, 0)
+                : 1;
+            return share < 0.01;
+        }, 20)) << share;
+        EXPECT_TRUE(runUntil([&] { return gtk_window_is_active(shown); }, 20)) << "the panel has the keyboard";
+
+        // The document window made key comes up over the others.
+        document->makeKeyAndOrderFront(nullptr);
+        EXPECT_TRUE(runUntil([&] { return gtk_window_is_active(documentShown); }, 20)) << "the document is raised";
+        int x = 0, y = 0;
+        gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(shown)), &x, &y);
+        const CGSize size = panel.frame().size;
+        const std::string screen = ScreenshotPath("PresenterPanelOnScreen.png");
+        const std::string crop = std::to_string(int(size.width)) + "x" + std::to_string(int(size.height)) + "+"
+            + std::to_string(x) + "+" + std::to_string(y);
+        auto onScreen = [&] {
+            share = RunToEnd({ "import", "-window", "root", "-crop", crop, "+repage", screen }, display()) == 0
+                ? DifferingShare(screen, panel, 0)
+                : 1;
+            return row.staysAbove ? share < 0.01 : share > 0.9;
+        };
+        EXPECT_TRUE(runUntil(onScreen, 20)) << share;
+        if (row.staysAbove)
+            EXPECT_EQ(gtk_window_get_transient_for(shown), documentShown);
+        panel.orderOut(nullptr);
+        presenter()->refresh();
+    }
 }

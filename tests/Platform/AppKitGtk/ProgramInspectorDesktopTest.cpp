@@ -6,13 +6,15 @@
 #include "ProgramDesktopFixture.h"
 #include "ScreenWord.h"
 
+#include <cmath>
 #include <cstdio>
+#include <utility>
 
 using namespace tn::test;
 
 namespace {
 
-constexpr int kViewMenuX = 216;
+constexpr int kViewMenuX = 216, kRecordsMenuX = 390;
 // The last name's label in layout mode, from the window's top left, and a
 // point of its fill clear of its text.
 constexpr int kLabelX = 70, kLabelY = 190, kFillX = 150, kFillY = 191;
@@ -21,9 +23,9 @@ constexpr int kExitLayoutX = 705, kExitLayoutY = 82;
 // In the inspector, from its top left: the tab titles' row, the Position
 // tab's width field and the Appearance tab's fill well; in the fill well's
 // palette a red swatch.
-constexpr int kTabsY = 37, kPositionTabX = 105, kAppearanceTabX = 175, kWidthX = 140, kWidthY = 134, kHeightX = 140,
-              kHeightY = 162, kFillWellX = 122,
-              kFillWellY = 79, kSwatchX = 68, kSwatchY = 105;
+constexpr int kTabsY = 12, kPositionTabX = 105, kAppearanceTabX = 175, kWidthX = 140, kWidthY = 109, kHeightX = 140,
+              kHeightY = 137, kFillWellX = 122,
+              kFillWellY = 54, kSwatchX = 68, kSwatchY = 105;
 // The column of a tab's field labels, from the inspector's left, and as
 // much of it as the shortest tab fills.
 constexpr int kLabelsWidth = 95, kLabelsHeight = 200;
@@ -256,11 +258,11 @@ protected:
 
     // The View menu, open: a window that was not shown before the click on
     // its title (the inspector is as tall as a menu); 0 when it does not open.
-    unsigned long openViewMenu(unsigned long window, const std::string& shot)
+    unsigned long openViewMenu(unsigned long window, const std::string& shot, int menuX = kViewMenuX)
     {
         for (int tries = 0; tries < 5 && !m_child->poll(); ++tries) {
             const std::vector<unsigned long> before = visibleWindows();
-            if (!xdotool({ "mousemove", "--window", std::to_string(window), std::to_string(kViewMenuX), "12", "click", "1" }))
+            if (!xdotool({ "mousemove", "--window", std::to_string(window), std::to_string(menuX), "12", "click", "1" }))
                 return 0;
             unsigned long menu = 0;
             WaitFor([&] {
@@ -279,10 +281,11 @@ protected:
     // The View menu's item whose title has the word chosen as a user
     // chooses it, which only an enabled item lets happen: empty once done,
     // else the step that did not come.
-    std::string chooseViewItem(unsigned long window, const std::string& word)
+    std::string chooseViewItem(unsigned long window, const std::string& word, int menuX = kViewMenuX,
+        const std::string& enabledWord = "Cycle")
     {
         const std::string shot = shotNamed("Menu");
-        unsigned long menu = openViewMenu(window, shot);
+        unsigned long menu = openViewMenu(window, shot, menuX);
         if (!menu)
             return "the View menu";
         Point item, other;
@@ -293,11 +296,11 @@ protected:
                     if (isShown(menu))
                         xdotool({ "key", "Escape" });
                     if (WaitFor([&] { return !isShown(menu); }, 10) && !m_child->poll())
-                        menu = openViewMenu(window, shot);
+                        menu = openViewMenu(window, shot, menuX);
                     return false;
                 }
                 const Geometry g = geometry(menu);
-                const std::vector<Point> words = FindWords(shot, m_server.display(), 0, 0, g.width, g.height, { word, "Cycle" });
+                const std::vector<Point> words = FindWords(shot, m_server.display(), 0, 0, g.width, g.height, { word, enabledWord });
                 item = words[0];
                 other = words[1];
                 return item.x >= 0 && other.x >= 0;
@@ -480,5 +483,165 @@ TEST_F(InspectorDesktopTest, OtherColourOpensTheColourPanelWhoseTypedDigitsFillT
             && RunToEnd({ "compare", "-metric", "AE", crop, "-size", "5x5", "xc:#1A2B3C", "null:" }, m_server.display())
             == 0;
     })) << "the label shows the typed colour";
+    m_child->terminate();
+}
+
+namespace {
+
+// The columns of a screenshot's region that hold dark (text) pixels, as
+// the first and last of the run that begins at the first one and ends at a
+// gap wider than the gap given; {-1, -1} for none.
+std::pair<int, int> InkRun(const std::string& png, int left, int top, int width, int height, int gap)
+{
+    std::pair<int, int> run { -1, -1 };
+    cairo_surface_t* shot = cairo_image_surface_create_from_png(png.c_str());
+    if (cairo_surface_status(shot) == CAIRO_STATUS_SUCCESS) {
+        const int w = cairo_image_surface_get_width(shot), h = cairo_image_surface_get_height(shot);
+        const int stride = cairo_image_surface_get_stride(shot);
+        const unsigned char* data = cairo_image_surface_get_data(shot);
+        for (int x = left; x < std::min(w, left + width); ++x) {
+            bool dark = false;
+            for (int y = top; y < std::min(h, top + height) && !dark; ++y) {
+                const uint32_t p = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride)[x];
+                dark = ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) < 3 * 110;
+            }
+            if (!dark)
+                continue;
+            if (run.first >= 0 && x - run.second > gap)
+                break;
+            if (run.first < 0)
+                run.first = x;
+            run.second = x;
+        }
+    }
+    cairo_surface_destroy(shot);
+    return run;
+}
+
+// The ink width of the text in the family at the size, as cairo draws it.
+double InkWidth(const char* family, double size, const char* text)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
+    cairo_t* cr = cairo_create(surface);
+    cairo_select_font_face(cr, family, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, text, &extents);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return extents.width;
+}
+
+}
+
+// The inspector is a panel: no menu bar row of its own (the document
+// window keeps the menus), and it floats: the document window clicked
+// after it, raised over the others, leaves it on top, as the screen shows.
+TEST_F(InspectorDesktopTest, TheInspectorHasNoMenuBarAndStaysAboveTheDocumentWindowClickedAfterIt)
+{
+    m_shots = "InspectorAbove";
+    const unsigned long window = startAndWait("InspectorAboveStart.png");
+    ASSERT_NE(window, 0ul) << "no window of the primary file";
+    std::string layout;
+    ASSERT_TRUE(enterLayoutMode(window, &layout)) << "layout mode";
+    ASSERT_EQ(chooseViewItem(window, "Inspector"), "");
+    const unsigned long inspector = waitForTitled("Inspector");
+    ASSERT_NE(inspector, 0ul) << "the Inspector window";
+    const Geometry frame = geometry(window);
+    const std::string documentShot = shotNamed("Document");
+    ASSERT_TRUE(shoot(window, documentShot));
+    const std::vector<Point> menus = FindWords(documentShot, m_server.display(), 0, 0, frame.width, kMenuBarHeight, { "Edit", "Format" });
+    ASSERT_GE(menus[0].x, 0) << "the document window's menu bar";
+    ASSERT_GE(menus[1].x, 0) << "the document window's menu bar";
+
+    // Over the document window, and given the keyboard by a click.
+    ASSERT_TRUE(xdotool({ "windowmove", "--sync", std::to_string(inspector), std::to_string(frame.x + 300),
+        std::to_string(frame.y + 150) }));
+    ASSERT_TRUE(click(inspector, kAppearanceTabX, kTabsY));
+    const std::string panelShot = shotNamed("Panel");
+    Geometry at;
+    std::string alone;
+    ASSERT_TRUE(WaitFor([&] {
+        at = geometry(inspector);
+        return shoot(inspector, panelShot) && !(alone = Region(panelShot, 0, 0, at.width, at.height)).empty()
+            && at.x == frame.x + 300;
+    }));
+    EXPECT_EQ(at.height, 330) << "as tall as the inspector's content, no menu bar over it";
+    const std::vector<Point> none = FindWords(panelShot, m_server.display(), 0, 0, at.width, kMenuBarHeight, { "Edit", "Format" });
+    EXPECT_LT(none[0].x, 0) << "no menu bar row in the inspector";
+    EXPECT_LT(none[1].x, 0) << "no menu bar row in the inspector";
+
+    // A click on the document window's empty layout area raises it.
+    ASSERT_TRUE(click(window, 150, frame.height - 40));
+    const std::string screen = shotNamed("Screen");
+    const std::string crop = std::to_string(at.width) + "x" + std::to_string(at.height) + "+" + std::to_string(at.x)
+        + "+" + std::to_string(at.y);
+    std::string shown;
+    EXPECT_TRUE(WaitFor([&] {
+        return RunToEnd({ "import", "-window", "root", "-crop", crop, "+repage", screen }, m_server.display()) == 0
+            && !(shown = Region(screen, 0, 0, at.width, at.height)).empty() && shown == alone;
+    }, 30)) << "the inspector is still on top of the document window";
+    // The document window did take the click: the View menu's document
+    // commands are its own.
+    EXPECT_EQ(chooseViewItem(window, "Browse"), "") << "View > Browse Mode, enabled";
+    m_child->terminate();
+}
+
+// The calculation dialog of Replace Field Contents: Command-T opens the
+// font panel over it; a family and a size chosen in the panel's lists
+// redraw the formula in that font.
+TEST_F(InspectorDesktopTest, TheCalculationDialogsFontPanelRedrawsTheFormulaInTheChosenFont)
+{
+    m_shots = "CalcFont";
+    const unsigned long window = startAndWait("CalcFontStart.png");
+    ASSERT_NE(window, 0ul) << "no window of the primary file";
+    ASSERT_TRUE(enterLastName(window)) << "the last name entered";
+    ASSERT_EQ(chooseViewItem(window, "Replace", kRecordsMenuX, "Refresh"), "") << "Records > Replace Field Contents";
+    const unsigned long replace = waitForTitled("Replace Field Contents");
+    ASSERT_NE(replace, 0ul) << "the Replace Field Contents dialog";
+    ASSERT_TRUE(WaitFor([&] { return shoot(replace, shotNamed("Replace")); }));
+    // Specify…, at the dialog's lower right.
+    const Geometry dialog = geometry(replace);
+    ASSERT_TRUE(click(replace, 385, dialog.height - 76));
+    const unsigned long calc = waitForTitled("Specify Calculation");
+    ASSERT_NE(calc, 0ul) << "the calculation dialog";
+
+    // The formula view, from the dialog's top left: the first line's band.
+    constexpr int kFormulaX = 238, kFormulaY = 110, kFormulaWidth = 401, kLineBand = 26;
+    const std::string formulaShot = shotNamed("Formula");
+    ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(calc), "type", "--delay", "40", "12345 " }));
+    std::pair<int, int> before;
+    ASSERT_TRUE(WaitFor([&] {
+        return shoot(calc, formulaShot)
+            && (before = InkRun(formulaShot, kFormulaX, kFormulaY, kFormulaWidth, kLineBand, 5)).first >= 0;
+    })) << "the typed formula is drawn";
+
+    ASSERT_TRUE(xdotool({ "key", "ctrl+t" }));
+    const unsigned long fonts = waitForTitled("Fonts");
+    ASSERT_NE(fonts, 0ul) << "the font panel";
+    const std::string panelShot = shotNamed("Panel");
+    Point mono, size;
+    ASSERT_TRUE(WaitFor([&] {
+        if (!shoot(fonts, panelShot))
+            return false;
+        // The family list's column and the size list's, from the panel's top left.
+        mono = FindWord(panelShot, m_server.display(), 10, 30, 220, 220, "Mono");
+        size = FindWord(panelShot, m_server.display(), 362, 30, 68, 220, "14");
+        return mono.x >= 0 && size.x >= 0;
+    }, 60)) << "the panel's family and size lists";
+    ASSERT_TRUE(click(fonts, mono.x, mono.y));
+    ASSERT_TRUE(click(fonts, size.x, size.y));
+    ASSERT_TRUE(WaitFor([&] { return shoot(fonts, shotNamed("Chosen")); }));
+    const double expected = InkWidth("DejaVu Sans Mono", 14, "12345");
+    std::pair<int, int> after;
+    EXPECT_TRUE(WaitFor([&] {
+        if (!shoot(calc, formulaShot))
+            return false;
+        after = InkRun(formulaShot, kFormulaX, kFormulaY, kFormulaWidth, kLineBand, 5);
+        return after.first >= 0 && std::abs(after.second - after.first + 1 - expected) <= 2;
+    }, 30)) << "the formula in DejaVu Sans Mono 14: " << after.second - after.first + 1 << " px wide, expected "
+            << expected << "; before " << before.second - before.first + 1;
+    const Point text = FindWord(formulaShot, m_server.display(), kFormulaX, kFormulaY, kFormulaWidth, kLineBand, "12345");
+    EXPECT_GE(text.x, 0) << "the formula still reads 12345";
     m_child->terminate();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AppKit/NSColor.h"
-#include "AppKit/NSWindow.h"
+#include "AppKit/NSPanel.h"
 
 #include <string>
 
@@ -14,7 +14,7 @@ class NSSlider;
 // the action ("changeColor:") to the target, the well that activated the
 // panel; Escape or Close orders the panel out, changing nothing, and ends a
 // modal run of it.
-class NSColorPanel : public NSWindow {
+class NSColorPanel : public NSPanel {
     NS_DECLARE_CLASS(NSColorPanel)
 public:
     enum : NSInteger { kHexFieldTag = 1, kOpacitySliderTag = 2 };
@@ -35,7 +35,6 @@ public:
     SEL action() const { return m_action; }
     void setAction(SEL action) { m_action = action; }
     bool worksWhenModal() const override { return true; }
-    bool canBecomeMainWindow() const override { return false; }
 
     NSTextField* hexField() const { return m_hex; }
     NSSlider* opacitySlider() const { return m_opacity; }

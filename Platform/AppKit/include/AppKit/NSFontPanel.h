@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AppKit/NSFont.h"
-#include "AppKit/NSWindow.h"
+#include "AppKit/NSPanel.h"
 
 #include <memory>
 #include <string>
@@ -18,7 +18,7 @@
 class NSTableView;
 class NSTextField;
 
-class NSFontPanel : public NSWindow {
+class NSFontPanel : public NSPanel {
     NS_DECLARE_CLASS(NSFontPanel)
 public:
     enum : NSInteger { kFamilyListTag = 1, kFaceListTag = 2, kSizeListTag = 3, kSizeFieldTag = 4 };
@@ -49,7 +49,6 @@ public:
     void setEnabled(bool enabled);
     bool worksWhenModal() const override { return m_worksWhenModal; }
     void setWorksWhenModal(bool works) { m_worksWhenModal = works; }
-    bool canBecomeMainWindow() const override { return false; }
     // Asks the delegate again for what the panel offers.
     void reloadDefaultFontFamilies();
 

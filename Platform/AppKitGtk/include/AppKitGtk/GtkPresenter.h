@@ -120,6 +120,9 @@ private:
     void updateCatcher(NSWindow* catcher, void* grabWindow);
     // The pointer's shape over the windows follows NSCursor's current one.
     void updateCursor();
+    // Floating windows stay above the document window raised (null: none
+    // was) and belong to the main window or the modal one.
+    void keepFloatingAbove(GtkPresentedWindow* raised, NSWindow* modal);
     void* m_cursor = nullptr;
     const NSCursor* m_cursorShown = nullptr;
     bool m_cursorHidden = false;

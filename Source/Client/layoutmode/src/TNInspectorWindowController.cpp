@@ -45,7 +45,7 @@ void Actions(NSClass& cls)
 
 }
 
-NS_DEFINE_CLASS_FACTORY(TNInspectorPanel, NSWindow, nullptr)
+NS_DEFINE_CLASS_FACTORY(TNInspectorPanel, NSPanel, nullptr)
 NS_DEFINE_CLASS(TNInspectorWindowController, NSObject, Actions)
 
 namespace {

@@ -44,7 +44,7 @@ void AddActions(NSClass& cls)
 
 }
 
-NS_DEFINE_CLASS_FACTORY(TNSetTabOrderPanel, NSWindow, nullptr)
+NS_DEFINE_CLASS_FACTORY(TNSetTabOrderPanel, NSPanel, nullptr)
 NS_DEFINE_CLASS_FACTORY(TNSetTabOrderController, NSWindowController, AddActions)
 
 void TNSetTabOrderController::setAddRemainingPopupMenu(NSObject* popup) { m_addRemaining = NSDynamicCast<NSPopUpButton>(popup); }

@@ -4,7 +4,7 @@
 
 #include "AppKit/NSNib.h"
 #include "AppKit/NSObject.h"
-#include "AppKit/NSWindow.h"
+#include "AppKit/NSPanel.h"
 
 #include <string>
 #include <vector>
@@ -15,10 +15,10 @@ class NSTabView;
 // The inspector's window floats beside the document windows: it takes the
 // keyboard but never becomes main, so the menus' commands stay with the
 // document window it edits.
-class TNInspectorPanel : public NSWindow {
+class TNInspectorPanel : public NSPanel {
     NS_DECLARE_CLASS(TNInspectorPanel)
 public:
-    bool canBecomeMainWindow() const override { return false; }
+    TNInspectorPanel() { setFloatingPanel(true); }
 };
 class TNDataFormattingNumberInspectorViewController;
 class TNDataFormattingTimeInspectorViewController;

@@ -1,18 +1,19 @@
 #pragma once
 
-#include "AppKit/NSWindow.h"
+#include "AppKit/NSPanel.h"
 #include "AppKit/NSWindowController.h"
 
 class NSPopUpButton;
 class NSTextField;
 class TabOrderLayer;
 
-// The Set Tab Order window: takes the keyboard, never becomes main.
-class TNSetTabOrderPanel : public NSWindow {
+// The Set Tab Order window: a floating panel that takes the keyboard and
+// never becomes main.
+class TNSetTabOrderPanel : public NSPanel {
     NS_DECLARE_CLASS(TNSetTabOrderPanel)
 public:
+    TNSetTabOrderPanel() { setFloatingPanel(true); }
     bool canBecomeKeyWindow() const override { return true; }
-    bool canBecomeMainWindow() const override { return false; }
     bool worksWhenModal() const override { return true; }
 };
 

@@ -1,0 +1,3 @@
+#include "AppKit/NSPanel.h"
+
+NS_DEFINE_CLASS_FACTORY(NSPanel, NSWindow, nullptr)
