@@ -557,8 +557,9 @@ TEST_F(InspectorDesktopTest, TheInspectorHasNoMenuBarAndStaysAboveTheDocumentWin
     // Over the document window, and given the keyboard by a click.
     ASSERT_TRUE(xdotool({ "windowmove", "--sync", std::to_string(inspector), std::to_string(frame.x + 300),
         std::to_string(frame.y + 150) }));
-    ASSERT_TRUE(click(inspector, kAppearanceTabX, kTabsY));
     const std::string panelShot = shotNamed("Panel");
+    ASSERT_TRUE(clickUntilChanged(inspector, kAppearanceTabX, kTabsY, panelShot, 0, kTabsY + 12, kLabelsWidth, kLabelsHeight))
+        << "the Appearance tab";
     Geometry at;
     std::string alone;
     ASSERT_TRUE(WaitFor([&] {
