@@ -549,10 +549,13 @@ TEST_F(InspectorDesktopTest, TheInspectorHasNoMenuBarAndStaysAboveTheDocumentWin
     ASSERT_NE(inspector, 0ul) << "the Inspector window";
     const Geometry frame = geometry(window);
     const std::string documentShot = shotNamed("Document");
-    ASSERT_TRUE(shoot(window, documentShot));
-    const std::vector<Point> menus = FindWords(documentShot, m_server.display(), 0, 0, frame.width, kMenuBarHeight, { "Edit", "Format" });
-    ASSERT_GE(menus[0].x, 0) << "the document window's menu bar";
-    ASSERT_GE(menus[1].x, 0) << "the document window's menu bar";
+    // Read once the bar is drawn whole (the program may be redrawing it).
+    ASSERT_TRUE(WaitFor([&] {
+        if (!shoot(window, documentShot))
+            return false;
+        const std::vector<Point> menus = FindWords(documentShot, m_server.display(), 0, 0, frame.width, kMenuBarHeight, { "Edit", "Format" });
+        return menus[0].x >= 0 && menus[1].x >= 0;
+    })) << "the document window's menu bar";
 
     // Over the document window, and given the keyboard by a click.
     ASSERT_TRUE(xdotool({ "windowmove", "--sync", std::to_string(inspector), std::to_string(frame.x + 300),

@@ -833,6 +833,48 @@ protected:
     Vireo::LayoutObjectStore& Store() { return m_window->GetLayout()->GetObjectStore(); }
     // The layout's point on the page, moved by the margins.
     static constexpr double kMargin = 18;
+
+    // A style setting and where it puts the printed lines: baseline to
+    // baseline, points plus single-spaced lines, and the first line lowered.
+    struct SpacingRow {
+        const char* what;
+        Vireo::TNStyle::Component component;
+        Vireo::TNStyle::Property property;
+        Vireo::TNStyle::Length length;
+        double points, lines, lowered;
+    };
+    // The object's lines, each beginning with the word, printed single
+    // spaced and then under each row's setting of its own style.
+    void ExpectPrintedSpacing(Vireo::LayoutObject::Key key, const std::string& word, const std::vector<SpacingRow>& rows)
+    {
+        const Vireo::XRect box = Store().GetObject(key)->GetBounds();
+        int printed = 0;
+        // The tops of the lines printed inside the object's box.
+        const auto tops = [&]() {
+            const auto pdf = m_dir / (word + std::to_string(++printed) + ".pdf");
+            EXPECT_FALSE(Job()->PrintToPDFFile(m_info, pdf));
+            std::vector<double> found;
+            for (const Word& w : WordsOf(pdf))
+                if (w.text == word && w.left >= kMargin + box.left - 0.5 && w.right <= kMargin + box.right + 0.5
+                    && w.top >= kMargin + box.top - 0.5 && w.top < kMargin + box.bottom)
+                    found.push_back(w.top);
+            std::sort(found.begin(), found.end());
+            return found;
+        };
+        const std::vector<double> single = tops();
+        ASSERT_GE(single.size(), 2u) << "the lines print inside the box";
+        const double pitch = single[1] - single[0];
+        Vireo::TNStyle& style = Store().GetObject(key)->GetStyle().local;
+        for (const SpacingRow& row : rows) {
+            SCOPED_TRACE(row.what);
+            style.Set(row.component, Vireo::TNStyle::kNormal, row.property, row.length);
+            const std::vector<double> spaced = tops();
+            style.Clear(row.component, Vireo::TNStyle::kNormal, row.property);
+            ASSERT_GE(spaced.size(), 2u);
+            EXPECT_NEAR(spaced[1] - spaced[0], row.points + row.lines * pitch, 1) << "baseline to baseline";
+            EXPECT_NEAR(spaced[0] - single[0], row.lowered, 0.5) << "the first line";
+        }
+    }
 };
 
 TEST_F(PatientFormPrintTest, TheTitlePrintsInItsNamedStylesBoldFaceAndSizeAndALabelInItsOwnColour)
@@ -933,47 +975,11 @@ TEST_F(PatientFormPrintTest, ANotePrintsInTheLineSpacingAndBaselineShiftOfItsSty
     Vireo::DBTableProxy proxy(*m_fu, patients);
     ASSERT_FALSE(proxy.SetField(m_window->GetCurrentRecordID(),
         schema.FindField(schema.GetAliasTable(patients), u"Notes"), 1, Vireo::DBData::Text(u"Hip 1\rHip 2\rHip 3")));
-    const Vireo::XRect box = Store().GetObject(37)->GetBounds();
-    // The tops of the lines printed inside the field's box, from the top.
-    int printed = 0;
-    const auto tops = [&]() {
-        const auto pdf = m_dir / ("notes" + std::to_string(++printed) + ".pdf");
-        EXPECT_FALSE(Job()->PrintToPDFFile(m_info, pdf));
-        std::vector<double> found;
-        for (const Word& w : WordsOf(pdf))
-            if (w.text == "Hip" && w.left >= kMargin + box.left - 0.5 && w.right <= kMargin + box.right + 0.5
-                && w.top >= kMargin + box.top - 0.5 && w.top < kMargin + box.bottom)
-                found.push_back(w.top);
-        std::sort(found.begin(), found.end());
-        return found;
-    };
-    const std::vector<double> single = tops();
-    ASSERT_GE(single.size(), 2u);
-    const double pitch = single[1] - single[0];
-
-    struct Case {
-        const char* what;
-        S::Component component;
-        S::Property property;
-        S::Length length;
-        double pitch, lowered;
-    };
-    const Case cases[] = {
-        { "25 points a line", S::kText, S::kLineHeight, { 25, S::Length::kPoints }, 25, 0 },
-        { "one and a half lines", S::kText, S::kLineHeight, { 150, S::Length::kPercent }, 1.5 * pitch, 0 },
-        { "6 points before each paragraph", S::kText, S::kSpaceBefore, { 6, S::Length::kPoints }, pitch + 6, 0 },
-        { "lowered 5 points", S::kSelf, S::kBaselineShift, { 5, S::Length::kPoints }, pitch, 5 },
-    };
-    S& style = Store().GetObject(37)->GetStyle().local;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        style.Set(c.component, S::kNormal, c.property, c.length);
-        const std::vector<double> spaced = tops();
-        style.Clear(c.component, S::kNormal, c.property);
-        ASSERT_GE(spaced.size(), 2u);
-        EXPECT_NEAR(spaced[1] - spaced[0], c.pitch, 1) << "baseline to baseline";
-        EXPECT_NEAR(spaced[0] - single[0], c.lowered, 0.5) << "the first line";
-    }
+    ExpectPrintedSpacing(37, "Hip",
+        { { "25 points a line", S::kText, S::kLineHeight, { 25, S::Length::kPoints }, 25, 0, 0 },
+            { "one and a half lines", S::kText, S::kLineHeight, { 150, S::Length::kPercent }, 0, 1.5, 0 },
+            { "6 points before each paragraph", S::kText, S::kSpaceBefore, { 6, S::Length::kPoints }, 6, 1, 0 },
+            { "lowered 5 points", S::kSelf, S::kBaselineShift, { 5, S::Length::kPoints }, 0, 1, 5 } });
 }
 
 // A text object prints its lines spaced and lowered as its style says, as
@@ -986,43 +992,9 @@ TEST_F(PatientFormPrintTest, ATextObjectPrintsInTheLineSpacingAndBaselineShiftOf
     made->SetBounds({ 300, 420, 420, 560 });
     Vireo::LayoutObject::Key key = 0;
     ASSERT_FALSE(Store().AddObject(std::move(made), 0, &key));
-    const Vireo::XRect box = Store().GetObject(key)->GetBounds();
-    int printed = 0;
-    const auto tops = [&]() {
-        const auto pdf = m_dir / ("text" + std::to_string(++printed) + ".pdf");
-        EXPECT_FALSE(Job()->PrintToPDFFile(m_info, pdf));
-        std::vector<double> found;
-        for (const Word& w : WordsOf(pdf))
-            if (w.text == "Hop" && w.left >= kMargin + box.left - 0.5 && w.right <= kMargin + box.right + 0.5
-                && w.top >= kMargin + box.top - 0.5 && w.top < kMargin + box.bottom)
-                found.push_back(w.top);
-        std::sort(found.begin(), found.end());
-        return found;
-    };
-    const std::vector<double> single = tops();
-    ASSERT_GE(single.size(), 2u) << "the text prints inside its box";
-    const double pitch = single[1] - single[0];
-    struct Case {
-        const char* what;
-        S::Component component;
-        S::Property property;
-        S::Length length;
-        double pitch, lowered;
-    };
-    const Case cases[] = {
-        { "25 points a line", S::kText, S::kLineHeight, { 25, S::Length::kPoints }, 25, 0 },
-        { "lowered 5 points", S::kSelf, S::kBaselineShift, { 5, S::Length::kPoints }, pitch, 5 },
-    };
-    S& style = Store().GetObject(key)->GetStyle().local;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        style.Set(c.component, S::kNormal, c.property, c.length);
-        const std::vector<double> spaced = tops();
-        style.Clear(c.component, S::kNormal, c.property);
-        ASSERT_GE(spaced.size(), 2u);
-        EXPECT_NEAR(spaced[1] - spaced[0], c.pitch, 1) << "baseline to baseline";
-        EXPECT_NEAR(spaced[0] - single[0], c.lowered, 0.5) << "the first line";
-    }
+    ExpectPrintedSpacing(key, "Hop",
+        { { "25 points a line", S::kText, S::kLineHeight, { 25, S::Length::kPoints }, 25, 0, 0 },
+            { "lowered 5 points", S::kSelf, S::kBaselineShift, { 5, S::Length::kPoints }, 0, 1, 5 } });
 }
 
 // A login whose privilege set gives the last names no access prints the
