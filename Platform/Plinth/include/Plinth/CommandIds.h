@@ -479,27 +479,13 @@ inline constexpr uint32_t kMenuHeading = 49325; // headings of context menus; no
 // Enabled only when nothing modal, busy or paused
 inline constexpr uint32_t kIdleOnlyCommand = 49365;
 
-// File menu: full-access commands with no handler (always disabled)
-inline constexpr uint32_t kFileAdmin1 = 51154;
-inline constexpr uint32_t kFileAdmin2 = 51155;
-inline constexpr uint32_t kFileAdmin3 = 51156;
-inline constexpr uint32_t kFileAdmin4 = 51158;
-inline constexpr uint32_t kFileAdmin5 = 51160;
-inline constexpr uint32_t kFileAdmin6 = 49272;
-inline constexpr uint32_t kFileAdmin7 = 51281;
-inline constexpr uint32_t kFileAdmin8 = 51342;
-inline constexpr uint32_t kFileAdmin9 = 51361;
-inline constexpr uint32_t kDeveloperMenuItem = 51191; // removed from the bar outside developer mode
-
-// Commands whose handler only records that it was asked
-inline constexpr uint32_t kTracedOnly1 = 49183;
-inline constexpr uint32_t kTracedOnly2 = 49408;
-inline constexpr uint32_t kTracedOnly3 = 50205;
-inline constexpr uint32_t kTracedOnly4 = 50221;
-inline constexpr uint32_t kTracedOnly5 = 50256;
-inline constexpr uint32_t kTracedOnly6 = 51345;
-inline constexpr uint32_t kTracedOnly7 = 51410;
-inline constexpr uint32_t kTracedOnly8 = 51436;
+// Commands without a handler: nothing in the menus or the resources titles them. Each is shown
+// disabled and refused until its handler is built. The first nine are File menu commands for
+// full access; the last ten were untitled rows of the layout context menu.
+inline constexpr uint32_t kCommandsWithoutHandler[] = { 51154, 51155, 51156, 51158, 51160, 49272, 51281, 51342, 51361,
+    49183, 49408, 50205, 50221, 50256, 51343, 51344, 51345, 51360, 51410, 51411, 51431, 51433, 51436, 51167, 51168,
+    51172, 51303, 51313, 51315, 51320, 51432, 51434, 51435 };
+inline constexpr uint32_t kDeveloperMenuItem = 51191; // File menu; removed from the bar outside developer mode
 
 // Records: saved and recent finds
 inline constexpr uint32_t kClearRecentFinds = 50233;
@@ -532,18 +518,6 @@ inline constexpr uint32_t kViewOptionBit31 = 51302;
 inline constexpr uint32_t kGuideFlag1 = 51203;
 inline constexpr uint32_t kGuideFlag2 = 51368;
 inline constexpr uint32_t kGuideFlag8 = 51370;
-
-// Layout context menu: setup rows (in title order) and extra formatting rows
-inline constexpr uint32_t kSetupRow1 = 51167;
-inline constexpr uint32_t kSetupRow2 = 51168;
-inline constexpr uint32_t kSetupRow3 = 51172;
-inline constexpr uint32_t kSetupRow4 = 51303;
-inline constexpr uint32_t kSetupRow5 = 51432;
-inline constexpr uint32_t kSetupRow6 = 51434;
-inline constexpr uint32_t kSetupRow7 = 51435;
-inline constexpr uint32_t kSetupRow8 = 51313;
-inline constexpr uint32_t kExtraFormattingRow1 = 51315;
-inline constexpr uint32_t kExtraFormattingRow2 = 51320;
 
 // Layout context menu: what the selected button does
 inline constexpr uint32_t kButtonNoAction = 51438;
@@ -598,7 +572,7 @@ inline constexpr uint32_t kAlignCentreAlias = 50275; // runs as kAlignCentre
 inline constexpr uint32_t kAlignRightAlias = 50276; // runs as kAlignRight
 inline constexpr uint32_t kJustifyAlias = 50277; // runs as kJustify
 inline constexpr uint32_t kCheckWordAlias = 50278; // runs as kCheckWord
-inline constexpr uint32_t kFileAdmin1Alias = 51180; // runs as kFileAdmin1
+inline constexpr uint32_t kFileCommandWithoutHandlerAlias = 51180; // runs as the first of kCommandsWithoutHandler
 inline constexpr uint32_t kEditScriptsAlias = 51256; // runs as kEditScripts
 inline constexpr uint32_t kNextLayoutAlias = 51306; // runs as kNextLayout
 inline constexpr uint32_t kPreviousLayoutAlias = 51307; // runs as kPreviousLayout

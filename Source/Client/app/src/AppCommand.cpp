@@ -359,7 +359,7 @@ const Alias kAliases[] = {
     { cmd::kAlignRightAlias, cmd::kAlignRight },
     { cmd::kJustifyAlias, cmd::kJustify },
     { cmd::kCheckWordAlias, cmd::kCheckWord },
-    { cmd::kFileAdmin1Alias, cmd::kFileAdmin1 },
+    { cmd::kFileCommandWithoutHandlerAlias, cmd::kCommandsWithoutHandler[0] },
     { cmd::kEditScriptsAlias, cmd::kEditScripts },
     { cmd::kNextLayoutAlias, cmd::kNextLayout },
     { cmd::kPreviousLayoutAlias, cmd::kPreviousLayout },

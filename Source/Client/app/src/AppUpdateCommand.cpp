@@ -71,50 +71,45 @@ struct Range {
 // A field of this display type is never checked for spelling.
 constexpr int kDisplayTypeNoSpelling = 7;
 
-// Commands whose handler only records that it was asked: shown disabled
-// and refused from every source until their handlers are built. Indexed
-// groups are listed by their group id.
+// Commands whose handler only records that it was asked, and the commands
+// without a handler: shown disabled and refused from every source until
+// their handlers are built. Indexed groups are listed by their group id.
 const Range kTracedOnly[] = {
-    { cmd::kTracedOnly1, cmd::kTracedOnly1 },
     { cmd::kSaveAndCompact, cmd::kSaveAndCompact },
     { cmd::kServices, cmd::kServices },
-    { cmd::kSharingSettings, cmd::kFileAdmin6 },
+    { cmd::kSharingSettings, cmd::kSharingSettings },
     { cmd::kODBCAndJDBCSharing, cmd::kODBCAndJDBCSharing },
     { cmd::kCheckForUpdates, cmd::kCheckForUpdates },
     { cmd::kNetworkSharing, cmd::kNetworkSharing },
     { cmd::kWebSharing, cmd::kWebSharing },
     { cmd::kRecentFile1, cmd::kManageFavourites },
     { cmd::kUploadToHost, cmd::kUploadToHost },
-    { cmd::kTracedOnly2, cmd::kTracedOnly2 },
     { cmd::kSharingOption1, cmd::kSharingOption6 },
     { cmd::kReservedItem, cmd::kReservedItem },
     { cmd::kLookUpFieldContentsAgain, cmd::kLookUpFieldContentsAgain },
-    { cmd::kTracedOnly3, cmd::kSortDescending },
-    { cmd::kTracedOnly4, cmd::kTracedOnly4 },
-    { cmd::kTableViewItem, cmd::kTracedOnly5 },
+    { cmd::kColumnWidth, cmd::kSortDescending },
+    { cmd::kTableViewItem, cmd::kRemoveFromSort },
     { cmd::kSaveRecordsAsPDF, cmd::kModifyTableView },
     { cmd::kSaveFoundSetAsLink, cmd::kSaveFoundSetAsLink },
     { cmd::kAddLeadingGrandSummary, cmd::kTableProperties },
     { cmd::kOpenFromHost, cmd::kOpenFromHost },
     { cmd::kNewLayout, cmd::kNewLayout },
-    { cmd::kSetupRow1, cmd::kSetupRow2 },
-    { cmd::kSetupRow3, cmd::kSetupRow3 },
     { cmd::kViewOptionBit11, cmd::kGuideFlag1 },
     { cmd::kTextFormatting1, cmd::kTextFormatting2 },
     { cmd::kLayoutTool11, cmd::kLayoutTool11 },
     { cmd::kViewOptionBit31, cmd::kViewOptionBit14 },
-    { cmd::kWebViewerTool, cmd::kExtraFormattingRow1 },
+    { cmd::kWebViewerTool, cmd::kWebViewerTool },
+    { cmd::kWebViewer, cmd::kWebViewer },
     { cmd::kEditScripts, cmd::kViewOptionBit15 },
     { cmd::kNewLayoutAnyMode, cmd::kViewOptionBit29 },
     { cmd::kReservedLayoutItem, cmd::kReservedLayoutItem },
-    { cmd::kFileAdmin8, cmd::kTracedOnly6 },
     { cmd::kChart, cmd::kChartTool },
-    { cmd::kManageValueLists, cmd::kFileAdmin9 },
+    { cmd::kManageValueLists, cmd::kManageValueLists },
     { cmd::kGuideFlag2, cmd::kGuideFlag8 },
     { cmd::kAccessibilityInspector, cmd::kEditTheme },
-    { cmd::kTracedOnly7, cmd::kRenameStyle },
+    { cmd::kCreateStyle, cmd::kRenameStyle },
     { cmd::kSaveNewTheme, cmd::kRenameTheme },
-    { cmd::kLaunchFieldPicker, cmd::kTracedOnly8 },
+    { cmd::kLaunchFieldPicker, cmd::kLaunchFieldPicker },
     { cmd::kButtonSingleStep, cmd::kButtonSingleStep },
     { cmd::kFirstCustomMenuProxy, cmd::kLastCustomMenuProxy },
     { cmd::kNewDatabase, cmd::kNewDatabase },
@@ -275,14 +270,12 @@ bool IsFileMenuID(unsigned int id)
 {
     return OneOf(id,
                { cmd::kFileOptions, cmd::kPrintWithOptions, cmd::kPrintWithoutDialog, cmd::kCloseEveryWindow,
-                   cmd::kSaveAndCompact, cmd::kRecover, cmd::kSaveACopy, cmd::kSharingSettings, cmd::kFileAdmin6,
-                   cmd::kSendMail, cmd::kSendLink, cmd::kOpenHostList, cmd::kManageFavourites, cmd::kUploadToHost,
-                   cmd::kManageThemes, cmd::kChangePassword, cmd::kSaveRecordsAsPDF, cmd::kSaveFoundSetAsLink,
-                   cmd::kOpenFromHost, cmd::kOpenRemote, cmd::kFileAdmin1, cmd::kFileAdmin2, cmd::kFileAdmin3,
-                   cmd::kFileAdmin4, cmd::kFileAdmin5, cmd::kManageLayouts, cmd::kDeveloperMenuItem,
-                   cmd::kManageCustomMenus, cmd::kFileAdmin7, cmd::kFileAdmin8, cmd::kManageValueLists,
-                   cmd::kFileAdmin9, cmd::kNewDatabase, cmd::kOpen, cmd::kCloseWindow, cmd::kPageSetup, cmd::kPrint,
-                   cmd::kQuitTablinumNova })
+                   cmd::kSaveAndCompact, cmd::kRecover, cmd::kSaveACopy, cmd::kSharingSettings, cmd::kSendMail,
+                   cmd::kSendLink, cmd::kOpenHostList, cmd::kManageFavourites, cmd::kUploadToHost, cmd::kManageThemes,
+                   cmd::kChangePassword, cmd::kSaveRecordsAsPDF, cmd::kSaveFoundSetAsLink, cmd::kOpenFromHost,
+                   cmd::kOpenRemote, cmd::kManageLayouts, cmd::kDeveloperMenuItem, cmd::kManageCustomMenus,
+                   cmd::kManageValueLists, cmd::kNewDatabase, cmd::kOpen, cmd::kCloseWindow, cmd::kPageSetup,
+                   cmd::kPrint, cmd::kQuitTablinumNova })
         || In(id, cmd::kRecentFile1, cmd::kRecentFile31);
 }
 
@@ -901,6 +894,9 @@ bool IsTracedOnly(unsigned int id)
     }
     for (const Range& r : kTracedOnly)
         if (In(id, r.first, r.last))
+            return true;
+    for (unsigned int c : cmd::kCommandsWithoutHandler)
+        if (c == id)
             return true;
     return false;
 }

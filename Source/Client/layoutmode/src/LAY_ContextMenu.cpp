@@ -42,12 +42,9 @@ constexpr short kLineStyleMenuID = 188;
 constexpr int kLineStyleCount = 7;
 
 const SCmdInfo kSpecifyFieldItem[] = { { cmd::kSpecifyField, 1027 } };
-const SCmdInfo kSetupItems[] = { { cmd::kSetupRow3, 1042 }, { cmd::kSetupRow4, 1043 }, { cmd::kSetupRow5, 1044 },
-    { cmd::kSetupRow7, 1046 }, { cmd::kSetupRow2, 1041 }, { cmd::kSetupRow1, 1040 }, { cmd::kSetupRow6, 1045 } };
-const SCmdInfo kSetupItems2[] = { { cmd::kSetupRow8, 1047 }, { cmd::kSetScriptTriggers, 1048 } };
+const SCmdInfo kSetupItems[] = { { cmd::kSetScriptTriggers, 1048 } };
 const SCmdInfo kLayoutSetupItems[] = { { cmd::kEditTheme, 1056 }, { cmd::kLayoutSetup, 1057 },
     { cmd::kPartSetupDialog, 1058 } };
-const SCmdInfo kExtraFormattingItems[] = { { cmd::kExtraFormattingRow1, 1049 }, { cmd::kExtraFormattingRow2, 1050 } };
 const SCmdInfo kPartItem[] = { { cmd::kPartSetupKey, 1055 } };
 const SCmdInfo kGraphicItem[] = { { cmd::kExportGraphic, 1059 } };
 const SCmdInfo kGraphicFillItem[] = { { cmd::kExportGraphicFill, 1062 } };
@@ -184,7 +181,6 @@ void AppendStyleItems(TNDocWindow& window, XMenu& menu, int16_t title)
 
 void AppendSetupItems(TNDocWindow& window, XMenu& menu, bool layoutCommands)
 {
-    AppendMenuString(menu, kSetupItems, std::size(kSetupItems), false);
     const auto& layout = window.GetLayout();
     const LO* button = nullptr;
     size_t buttons = 0;
@@ -207,7 +203,7 @@ void AppendSetupItems(TNDocWindow& window, XMenu& menu, bool layoutCommands)
             MENU::AppendMenuToMenu(menu, action, false, -1);
         }
     }
-    AppendMenuString(menu, kSetupItems2, std::size(kSetupItems2), false);
+    AppendMenuString(menu, kSetupItems, std::size(kSetupItems), false);
     if (layoutCommands)
         AppendMenuString(menu, kLayoutSetupItems, std::size(kLayoutSetupItems), false);
     MENU::AppendSeparator(menu);
@@ -222,7 +218,6 @@ void AppendObjectItems(TNDocWindow& window, XMenu& menu, bool leaveOutPenAndWidt
     AppendStyleItems(window, menu, kObjectStylesTitle);
     AppendMenuString(menu, kSpecifyFieldItem, std::size(kSpecifyFieldItem), true);
     AppendSetupItems(window, menu, false);
-    AppendMenuString(menu, kExtraFormattingItems, std::size(kExtraFormattingItems), true);
     const auto& layout = window.GetLayout();
     if (!layout || layout->GetObjectStore().GetSelectedCount() == 0)
         return;

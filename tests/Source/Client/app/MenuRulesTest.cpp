@@ -2,6 +2,7 @@
 #include "ProgramShellFixture.h"
 #include "ProgramViewHost.h"
 
+#include "Plinth/CommandIds.h"
 #include "app/AppCommand.h"
 #include "app/AppUpdateCommand.h"
 #include "app/Globals.h"
@@ -177,6 +178,26 @@ TEST(MenuRulesTest, EveryModeMenuBarShowsWhatItsCommandsMayAndNoEnabledCommandOn
         Frame()->SetMenuMode(0);
         XURLSetOpener(opener);
         SHELL_SetTraceSink(nullptr);
+    });
+}
+
+// A command without a handler is off in every mode, for the user and for a
+// script, and so is the alias that runs as one.
+TEST(MenuRulesTest, CommandsWithoutAHandlerAreOffInEveryModeAndForScripts)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        std::vector<unsigned int> ids(std::begin(cmd::kCommandsWithoutHandler), std::end(cmd::kCommandsWithoutHandler));
+        ids.push_back(cmd::kFileCommandWithoutHandlerAlias);
+        for (int16_t mode : { View::kBrowseMode, View::kFindMode, View::kLayoutMode, View::kPreviewMode }) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode);
+            ASSERT_FALSE(window.SetUserMode(mode));
+            for (unsigned int id : ids) {
+                SCOPED_TRACE(id);
+                EXPECT_FALSE(UserMay(id));
+                EXPECT_FALSE(AppCommandEnabled(nullptr, id, Scripted::Yes));
+            }
+        }
+        ASSERT_FALSE(window.SetUserMode(View::kBrowseMode));
     });
 }
 
