@@ -147,7 +147,7 @@ void CocoaDialogDestroy(CocoaDialogRef& cocoaDialog)
         if (!dialog->isDialogClosing())
             window->close();
     }
-    if (NSWindow* focus = dialog->focusToOnClose()) {
+    if (NSRef<NSWindow> focus = NSRef<NSWindow>(dialog->focusToOnClose())) {
         dialog->setFocusToOnClose(nullptr);
         if (focus->isVisible())
             focus->makeKeyAndOrderFront(nullptr);

@@ -389,3 +389,8 @@ void CocoaDialog::tableViewDidClickTableColumn(NSTableView& table, NSTableColumn
     if (auto* source = dynamic_cast<CocoaTableDataSource*>(table.dataSource()))
         source->tableViewDidClickTableColumn(table, column);
 }
+
+void CocoaDialog::setFocusToOnClose(NSWindow* window)
+{
+    m_focusOnClose = NSRef<NSWindow>(window);
+}

@@ -84,6 +84,31 @@ TEST(DialogModalTest, OkAndCancelButtonsEndTheModalRunWithTheirCodes)
     }
 }
 
+// The window that was key when the dialog opened gets the focus back at
+// its end; one closed and let go meanwhile is not touched.
+TEST(DialogModalTest, AKeyWindowClosedDuringTheRunIsNotGivenTheFocusBack)
+{
+    for (const bool closed : { false, true }) {
+        SCOPED_TRACE(closed ? "closed during the run" : "still open");
+        DialogFixture f;
+        NSApplication::sharedApplication();
+        NSRef<NSWindow> front = NSMake<NSWindow>(CGRect { { 0, 0 }, { 300, 200 } });
+        front->makeKeyAndOrderFront(nullptr);
+        const NSWindow* was = front.get();
+        if (closed)
+            f.during(0.3, [&] {
+                front->close();
+                front = nullptr;
+            });
+        f.clickLater(0.6, 1);
+        TracingDialog dialog;
+        EXPECT_EQ(dialog.DoModal(), 1);
+        if (!closed)
+            EXPECT_EQ(NSApp->keyWindow(), was) << "the focus goes back";
+        NSApp->setKeyWindow(nullptr);
+    }
+}
+
 TEST(DialogModalTest, ReturnAndEscapeKeysReachTheDefaultAndCancelButtons)
 {
     struct Case {

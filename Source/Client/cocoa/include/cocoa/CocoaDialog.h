@@ -64,8 +64,8 @@ public:
     // Window life.
     void windowDidBecomeMain();
     void windowWillClose();
-    void setFocusToOnClose(NSWindow* window) { m_focusOnClose = window; }
-    NSWindow* focusToOnClose() const { return m_focusOnClose; }
+    void setFocusToOnClose(NSWindow* window);
+    NSWindow* focusToOnClose() const { return m_focusOnClose.get(); }
 
     // The zoom toggle.
     bool windowShouldZoomToFrame(NSWindow& window, CGRect frame);
@@ -94,7 +94,9 @@ private:
     std::map<std::string, CMacPropertyPage*> m_tabLookup;
     bool m_didCallOnShow = false;
     bool m_closing = false;
-    NSWindow* m_focusOnClose = nullptr;
+    // Held, so a window closed and let go during the run is still an object
+    // to ask whether it shows.
+    NSRef<NSWindow> m_focusOnClose;
     NSTabViewItem* m_forceTabViewItem = nullptr;
     CGRect m_previousZoomFrame {};
     NSNibContents m_topLevelObjects;
