@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 namespace Vireo::sql {
 
@@ -241,14 +242,17 @@ bool SqliteConnection::PeekLogHeader(std::array<uint8_t, 48>& header)
         return false;
     // A commit writes the second copy, then the first: copies that differ
     // are being written. Byte 12 is set once the index is built.
-    const volatile uint8_t* p = static_cast<const volatile uint8_t*>(region);
-    std::array<uint8_t, 48> second;
-    for (size_t i = 0; i < header.size(); ++i)
-        header[i] = p[i];
+    // The region is page aligned; the header is read a word at a time.
+    const volatile uint32_t* p = static_cast<const volatile uint32_t*>(region);
+    constexpr size_t kWords = 48 / sizeof(uint32_t);
+    uint32_t first[kWords], second[kWords];
+    for (size_t i = 0; i < kWords; ++i)
+        first[i] = p[i];
     m_mainFile->pMethods->xShmBarrier(m_mainFile);
-    for (size_t i = 0; i < second.size(); ++i)
-        second[i] = p[header.size() + i];
-    return header == second && header[12] != 0;
+    for (size_t i = 0; i < kWords; ++i)
+        second[i] = p[kWords + i];
+    std::memcpy(header.data(), first, header.size());
+    return std::memcmp(first, second, sizeof first) == 0 && header[12] != 0;
 }
 
 int64_t SqliteConnection::RowsStamp(std::string_view table)
