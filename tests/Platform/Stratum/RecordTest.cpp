@@ -1185,6 +1185,9 @@ TEST_P(RecordTest, AFieldAnotherSessionAddsReachesAProxyThatReadTheFields)
         { "the reading side empties the log", [&] { checkpoint(DBLocalFileHandle(u2->GetFile())); } },
         { "the writing side closes and opens again", [&] { Reopen(); } },
     };
+    // A row set keeps its own copy of the proxy, made before the changes.
+    DBRowSetPtr kept;
+    ASSERT_FALSE(DBRowSet::All(p2, kept));
     int n = 0;
     for (const Way& w : ways) {
         SCOPED_TRACE(w.what);
@@ -1195,6 +1198,10 @@ TEST_P(RecordTest, AFieldAnotherSessionAddsReachesAProxyThatReadTheFields)
         ASSERT_FALSE(schema().CreateField(people, fieldName, text, added));
         EXPECT_EQ(p2.Fields().count(added), 1u);
         EXPECT_EQ(p2.Fields().size(), had + 1);
+        DBCursor c(kept);
+        ASSERT_TRUE(c.IsValid());
+        DBData d;
+        EXPECT_FALSE(c.GetField(added, 1, d)) << "the row set's copy knows the field";
     }
 }
 
