@@ -63,7 +63,7 @@ struct EngineFormula {
 
 const std::string* DBTableProxy::KeptFindSelect(const std::string& shape) const
 {
-    if (!m_findSelects || !m_fields || m_findSelects->fields != m_fields)
+    if (!m_findSelects || !m_defs->fields || m_findSelects->fields != m_defs->fields)
         return nullptr;
     auto it = m_findSelects->byShape.find(shape);
     return it == m_findSelects->byShape.end() ? nullptr : &it->second;
@@ -73,11 +73,11 @@ void DBTableProxy::KeepFindSelect(const std::string& shape, const std::string& s
 {
     // A few shapes are what a window asks again and again.
     constexpr size_t kMostShapes = 64;
-    if (!m_fields)
+    if (!m_defs->fields)
         return;
-    if (!m_findSelects || m_findSelects->fields != m_fields || m_findSelects->byShape.size() >= kMostShapes) {
+    if (!m_findSelects || m_findSelects->fields != m_defs->fields || m_findSelects->byShape.size() >= kMostShapes) {
         m_findSelects = std::make_shared<FindSelects>();
-        m_findSelects->fields = m_fields;
+        m_findSelects->fields = m_defs->fields;
     }
     m_findSelects->byShape[shape] = select;
 }
@@ -104,38 +104,38 @@ const std::map<uint64_t, DBFieldDefinition>& DBTableProxy::Fields() const
     // Within one scoped read the count stands while this connection writes
     // nothing (its stamp stands then).
     const uint64_t read = db->ScopedRead();
-    if (m_fields && read && read == m_fieldsRead && sql::ChangeStamp(db) == m_fieldsStamp)
-        return *m_fields;
+    if (m_defs->fields && read && read == m_defs->read && sql::ChangeStamp(db) == m_defs->stamp)
+        return *m_defs->fields;
     // A local file's stamp, taken once a read has begun, is the version of
     // the file that read sees: one that stands since the definitions were
     // read shows that no connection has changed the file since. Outside a
     // scoped read a read begins and ends for it.
     const bool local = db->Sqlite() != nullptr;
-    if (m_fields && local && m_fieldsStampRead && db->Rollbacks() == m_fieldsRollbacks) {
+    if (m_defs->fields && local && m_defs->stampRead && db->Rollbacks() == m_defs->rollbacks) {
         // The stamp moves once a read of this connection sees another's
         // change, or once this one writes.
-        if (m_keepRead && !read && sql::ChangeStamp(db) == m_fieldsStamp)
-            return *m_fields;
-        if (db->ReadStamp() == m_fieldsStamp) {
-            m_fieldsRead = read;
-            return *m_fields;
+        if (m_keepRead && !read && sql::ChangeStamp(db) == m_defs->stamp)
+            return *m_defs->fields;
+        if (db->ReadStamp() == m_defs->stamp) {
+            m_defs->read = read;
+            return *m_defs->fields;
         }
     }
     const int64_t stamp = sql::ChangeStamp(db);
-    if (m_fields && stamp == m_fieldsStamp && db->StampFollowsCatalogs())
-        return *m_fields;
+    if (m_defs->fields && stamp == m_defs->stamp && db->StampFollowsCatalogs())
+        return *m_defs->fields;
     DBFieldCatalog fields = m_user->GetSchema().GetFieldCatalog(m_table);
     const uint32_t modCount = fields.GetModCount();
     // The read of the count starts the scoped read's view of the file,
     // which its stamp then follows; on a local file the stamp after the
     // read is that of the version it read.
-    m_fieldsStamp = read || local ? sql::ChangeStamp(db) : stamp;
-    m_fieldsStampRead = local;
-    m_fieldsRollbacks = db->Rollbacks();
-    m_fieldsRead = read;
-    if (m_fields && modCount == m_fieldsModCount)
-        return *m_fields;
-    m_fieldsModCount = modCount;
+    m_defs->stamp = read || local ? sql::ChangeStamp(db) : stamp;
+    m_defs->stampRead = local;
+    m_defs->rollbacks = db->Rollbacks();
+    m_defs->read = read;
+    if (m_defs->fields && modCount == m_defs->modCount)
+        return *m_defs->fields;
+    m_defs->modCount = modCount;
     auto fieldsOut = std::make_shared<std::map<uint64_t, DBFieldDefinition>>();
     // Every definition in one range of the keyed storage: they sit below
     // the field catalogue's members, under the definition key.
@@ -154,8 +154,8 @@ const std::map<uint64_t, DBFieldDefinition>& DBTableProxy::Fields() const
         if (DBFieldDefinition::Decode(st.blob(1), d))
             fieldsOut->emplace(key.GetSerialKeyValue(), std::move(d));
     }
-    m_fields = std::move(fieldsOut);
-    return *m_fields;
+    m_defs->fields = std::move(fieldsOut);
+    return *m_defs->fields;
 }
 
 bool DBTableProxy::ReadsWithRecord(uint64_t field) const
@@ -163,15 +163,15 @@ bool DBTableProxy::ReadsWithRecord(uint64_t field) const
     if (!m_user->GetFile().IsHosted() || m_user->HasGlobalAccess())
         return true;
     Fields();
-    if (!m_unreadable || m_unreadableModCount != m_fieldsModCount) {
+    if (!m_unreadable || m_unreadableModCount != m_defs->modCount) {
         auto hidden = std::make_shared<std::vector<uint64_t>>();
         DBCatalog sets(m_user->GetFile(), DBCatalogKeys::kPrivileges);
         DBPrivileges privileges(sets, m_user->GetPrivilegesKey());
-        for (const auto& [f, def] : *m_fields)
+        for (const auto& [f, def] : *m_defs->fields)
             if (privileges.GetFieldAccess(HBAbstractKey::Serial(m_table), HBAbstractKey::Serial(f)) < 2)
                 hidden->push_back(f);
         m_unreadable = std::move(hidden);
-        m_unreadableModCount = m_fieldsModCount;
+        m_unreadableModCount = m_defs->modCount;
     }
     return !std::binary_search(m_unreadable->begin(), m_unreadable->end(), field);
 }

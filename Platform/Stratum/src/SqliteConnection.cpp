@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 namespace Vireo::sql {
 
@@ -195,17 +196,63 @@ int64_t SqliteConnection::ReadStamp()
     // The file's data version is brought up to date as a read begins (and
     // outside a transaction, kept once that read has ended).
     if (sqlite3_txn_state(m_db, "main") == SQLITE_TXN_NONE) {
+        std::array<uint8_t, 48> header;
+        const bool peeked = PeekLogHeader(header);
+        if (peeked && m_readHeaderKept && header == m_readHeader)
+            return ChangeStamp();
+        m_readHeaderKept = false;
         if (!m_startRead)
             // Not the schema version, which the page check takes for a
             // write and would wait for.
             sqlite3_prepare_v3(m_db, "PRAGMA main.data_version", -1, SQLITE_PREPARE_PERSISTENT, &m_startRead, nullptr);
         if (m_startRead) {
-            sqlite3_step(m_startRead);
+            const int rc = sqlite3_step(m_startRead);
             sqlite3_reset(m_startRead);
             ++m_activity;
+            m_readHeader = header;
+            m_readHeaderKept = peeked && rc == SQLITE_ROW;
         }
     }
     return ChangeStamp();
+}
+
+bool SqliteConnection::PeekLogHeader(std::array<uint8_t, 48>& header)
+{
+    if (m_logIndex == LogIndex::kUnknown) {
+        // Only a writable file in log mode has the shared index (mapping it
+        // otherwise would make one).
+        m_logIndex = LogIndex::kNone;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_db_readonly(m_db, "main") == 0
+            && sqlite3_prepare_v2(m_db, "PRAGMA main.journal_mode", -1, &st, nullptr) == SQLITE_OK
+            && sqlite3_step(st) == SQLITE_ROW) {
+            const unsigned char* mode = sqlite3_column_text(st, 0);
+            if (mode && std::string_view(reinterpret_cast<const char*>(mode)) == "wal"
+                && sqlite3_file_control(m_db, "main", SQLITE_FCNTL_FILE_POINTER, &m_mainFile) == SQLITE_OK
+                && m_mainFile && m_mainFile->pMethods && m_mainFile->pMethods->iVersion >= 2)
+                m_logIndex = LogIndex::kShared;
+        }
+        sqlite3_finalize(st);
+        ++m_activity;
+    }
+    if (m_logIndex != LogIndex::kShared)
+        return false;
+    void volatile* region = nullptr;
+    if (m_mainFile->pMethods->xShmMap(m_mainFile, 0, 32768, 0, &region) != SQLITE_OK || !region)
+        return false;
+    // A commit writes the second copy, then the first: copies that differ
+    // are being written. Byte 12 is set once the index is built.
+    // The region is page aligned; the header is read a word at a time.
+    const volatile uint32_t* p = static_cast<const volatile uint32_t*>(region);
+    constexpr size_t kWords = 48 / sizeof(uint32_t);
+    uint32_t first[kWords], second[kWords];
+    for (size_t i = 0; i < kWords; ++i)
+        first[i] = p[i];
+    m_mainFile->pMethods->xShmBarrier(m_mainFile);
+    for (size_t i = 0; i < kWords; ++i)
+        second[i] = p[kWords + i];
+    std::memcpy(header.data(), first, header.size());
+    return std::memcmp(first, second, sizeof first) == 0 && header[12] != 0;
 }
 
 int64_t SqliteConnection::RowsStamp(std::string_view table)

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <map>
 #include <string>
 #include <utility>
@@ -47,6 +48,10 @@ private:
     void StartEpochOnRollback(std::string_view text);
     // Runs a statement without results, prepared at its first use.
     int RunKept(sqlite3_stmt*& st, const char* text);
+    // The header of the log's shared index as every connection of the file
+    // sees it, read without a lock; false when the file has no such index
+    // or a commit is writing the header.
+    bool PeekLogHeader(std::array<uint8_t, 48>& header);
 
     sqlite3* m_db;
     bool m_owned;
@@ -67,6 +72,13 @@ private:
     sqlite3_stmt* m_begin = nullptr;
     sqlite3_stmt* m_commit = nullptr;
     sqlite3_stmt* m_startRead = nullptr;
+    // The log header taken before the last read ReadStamp began: while it
+    // stands no connection has committed since, and a new read would see
+    // what that one saw.
+    std::array<uint8_t, 48> m_readHeader {};
+    bool m_readHeaderKept = false;
+    enum class LogIndex { kUnknown, kShared, kNone } m_logIndex = LogIndex::kUnknown;
+    sqlite3_file* m_mainFile = nullptr;
     std::map<std::string, int64_t, std::less<>> m_tableEvents;
     RecordCheck* m_recordCheck = nullptr;
     uint64_t m_scopedRead = 0, m_scopedReads = 0;

@@ -1159,6 +1159,50 @@ TEST_P(RecordTest, AFieldAnotherSessionAddsReachesAProxyThatReadTheFields)
     while (!p2.Fields().count(nickname) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(p2.Fields().count(nickname), 1u);
+    if (GetParam() != Backend::kLocal)
+        return;
+
+    // On a local file the next call after the commit gives it, whatever
+    // the log went through before (each row adds one more field).
+    const auto checkpoint = [](sqlite3* db) {
+        ASSERT_EQ(sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+    };
+    struct Way {
+        const char* what;
+        std::function<void()> before;
+    };
+    const std::vector<Way> ways {
+        { "nothing else", [] {} },
+        { "another connection writes a record between the calls",
+            [&] {
+                DBRowKey added;
+                DBTableProxy mine(*user, peopleTO);
+                ASSERT_FALSE(mine.NewRecord(added));
+                EXPECT_EQ(p2.Fields().size(), p2.Fields().size());
+            } },
+        { "the writing side empties the log", [&] { checkpoint(DBLocalFileHandle(file())); } },
+        { "the reading side empties the log", [&] { checkpoint(DBLocalFileHandle(u2->GetFile())); } },
+        { "the writing side closes and opens again", [&] { Reopen(); } },
+    };
+    // A row set keeps its own copy of the proxy, made before the changes.
+    DBRowSetPtr kept;
+    ASSERT_FALSE(DBRowSet::All(p2, kept));
+    int n = 0;
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.what);
+        const size_t had = p2.Fields().size();
+        w.before();
+        uint64_t added = 0;
+        const std::u16string fieldName = u"Added" + std::u16string(1, char16_t(u'A' + n++));
+        ASSERT_FALSE(schema().CreateField(people, fieldName, text, added));
+        EXPECT_EQ(p2.Fields().count(added), 1u);
+        EXPECT_EQ(p2.Fields().size(), had + 1);
+        DBCursor c(kept);
+        ASSERT_TRUE(c.IsValid());
+        DBData d;
+        EXPECT_FALSE(c.GetField(added, 1, d)) << "the row set's copy knows the field";
+    }
 }
 
 // A proxy kept across finds knows the fields as the file has them at each

@@ -94,7 +94,7 @@ public:
 
     // Definitions of the table's fields, cached.
     const std::map<uint64_t, DBFieldDefinition>& Fields() const;
-    void Invalidate() { m_fields.reset(); }
+    void Invalidate() { m_defs->fields.reset(); }
     // While on, Fields() answers on a local file with the definitions as
     // this connection last read them, without reading, while its stamp
     // stands since: for a caller that checks the stamp in its own read.
@@ -134,18 +134,22 @@ private:
     DBFileUser* m_user;
     uint64_t m_alias;
     uint64_t m_table = 0;
-    // Shared by copies of the proxy (row sets keep one each).
-    mutable std::shared_ptr<const std::map<uint64_t, DBFieldDefinition>> m_fields;
-    mutable uint32_t m_fieldsModCount = 0;
-    // The connection's stamp the catalogue's count was read at.
-    mutable int64_t m_fieldsStamp = -1;
-    // The read of the file the definitions were checked in (see sql::ReadScope).
-    mutable uint64_t m_fieldsRead = 0;
-    // Whether m_fieldsStamp is a local file's stamp taken after a read.
-    mutable bool m_fieldsStampRead = false;
-    mutable int64_t m_fieldsRollbacks = 0;
+    // The definitions and what they were checked against, shared by copies
+    // of the proxy (row sets keep one each), so that one read serves all.
+    struct Definitions {
+        std::shared_ptr<const std::map<uint64_t, DBFieldDefinition>> fields;
+        uint32_t modCount = 0;
+        // The connection's stamp the catalogue's count was read at.
+        int64_t stamp = -1;
+        // The read of the file they were checked in (see sql::ReadScope).
+        uint64_t read = 0;
+        // Whether stamp is a local file's stamp taken after a read.
+        bool stampRead = false;
+        int64_t rollbacks = 0;
+    };
+    mutable std::shared_ptr<Definitions> m_defs = std::make_shared<Definitions>();
     mutable bool m_keepRead = false;
-    // Fields the login may not read on a host, in order, for m_fields.
+    // Fields the login may not read on a host, in order, for the definitions.
     mutable std::shared_ptr<const std::vector<uint64_t>> m_unreadable;
     mutable uint32_t m_unreadableModCount = 0;
     // The table's record count and the connection's stamp it was counted at,
