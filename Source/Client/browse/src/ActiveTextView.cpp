@@ -296,6 +296,8 @@ void ActiveTextView::UpdatePlaceholder(const Vireo::CoordRect& frame)
     }
     if (!m_placeholder) {
         auto view = Vireo::MakeRefCounted<PlaceholderTextView>();
+        // It stands out of a box shorter than its line, as the text does.
+        view->SetClippedByParent(false);
         m_placeholder = view;
         AddChild(view.get());
     }

@@ -520,6 +520,8 @@ const SameLinesCase kSameLinesCases[] = {
         Vireo::TNStyle::kPropertyCount, {}, 27, nullptr, Vireo::TNStyle::kAlignBottom },
     { "ALastNameRaisedByItsBaselineShift", kLastName, u"LastName", "", false, 0, false, false,
         Vireo::TNStyle::kBaselineShift, { -3, Vireo::TNStyle::Length::kPoints }, 0, u"Anna" },
+    { "APlaceholderInTheFieldsLargeBoldRedTypeAtItsRight", kLastName, u"LastName", "right", true, 14, true, false,
+        Vireo::TNStyle::kPropertyCount, {}, 0, u"" },
     // A single line in a box of several is placed as its alignment says.
     { "AOneLineNoteInTheMiddleOfItsBox", kNotes, u"Notes", "", false, 0, false, false },
     { "AOneLineNoteAtTheBottomOfItsBox", kNotes, u"Notes", "", false, 0, false, false, Vireo::TNStyle::kPropertyCount,
