@@ -602,8 +602,7 @@ bool FieldTextView::EditsOneLine(double* top, double* line) const
     // line. Several lines are drawn from the top of the box, as the edited
     // text runs.
     const LayoutObjectRenderProxy* proxy = GetProxy();
-    const auto* own = dynamic_cast<const FieldTextContentView*>(m_textView.get());
-    if (!proxy || !own)
+    if (!proxy || !m_textView)
         return false;
     const std::unique_ptr<IGraphicsTextStyle> style = GetDrawnTextStyle();
     if (!style)
@@ -613,10 +612,17 @@ bool FieldTextView::EditsOneLine(double* top, double* line) const
     const double height = std::ceil(ascent + descent + leading);
     const Vireo::CoordRect box = GetTextBox();
     const int align = VerticalAlignOf(GetFieldLayoutObject());
-    if (!(height > 0) || (box.height >= 2 * height && align == Vireo::TNStyle::kAlignTop))
+    if (!(height > 0))
         return false;
-    if (!own->DrawsOneLine(*style, const_cast<FieldTextView*>(this)->GetTextData(true), height))
+    const Vireo::unistring value = const_cast<FieldTextView*>(this)->GetTextData(true);
+    if (box.height >= 2 * height) {
+        // A taller box: only where its own view draws the value as one line.
+        const auto* own = dynamic_cast<const FieldTextContentView*>(m_textView.get());
+        if (align == Vireo::TNStyle::kAlignTop || !own || !own->DrawsOneLine(*style, value, height))
+            return false;
+    } else if (SplitLines(value).size() != 1) {
         return false;
+    }
     if (top)
         *top = OneLineBaseline({ 0, 0, box.width, box.height }, align, ascent, descent) - ascent;
     if (line)
