@@ -35,8 +35,10 @@ namespace {
 // the edited text.
 class PlaceholderTextView : public IView {
 public:
-    void SetText(const Vireo::Text& text, const IGraphicsTextStyle* style)
+    // The alignment as the field's: 2 centred, 3 at the right.
+    void SetText(const Vireo::Text& text, const IGraphicsTextStyle* style, int32_t alignment = 0)
     {
+        m_alignment = alignment;
         m_text = text.GetString();
         m_style = style ? style->Clone() : nullptr;
         const Vireo::CharacterStyle& formatted = text.GetDefaultStyle();
@@ -59,7 +61,13 @@ public:
         const Vireo::CoordRect bounds = GetBounds();
         g.SaveState();
         g.ClipToRect(bounds);
-        text->RenderText_ig(*m_style, { bounds.left, bounds.top + ascent }, m_text.c_str(), 0, uint32_t(m_text.size()));
+        double left = bounds.left;
+        if (m_alignment == 2 || m_alignment == 3) {
+            const double spare = std::max(
+                0.0, bounds.width - double(text->GraphemeWidth_ig(*m_style, m_text.c_str(), 0, uint32_t(m_text.size()))));
+            left += m_alignment == 2 ? std::floor(spare / 2) : spare;
+        }
+        text->RenderText_ig(*m_style, { left, bounds.top + ascent }, m_text.c_str(), 0, uint32_t(m_text.size()));
         g.RestoreState();
     }
     bool HitTest(const Vireo::CoordPoint&) const override { return false; }
@@ -68,6 +76,7 @@ public:
 private:
     Vireo::unistring m_text;
     std::unique_ptr<IGraphicsTextStyle> m_style;
+    int32_t m_alignment = 0;
 };
 
 }
@@ -231,7 +240,7 @@ void ActiveTextView::TakeFieldStyle(XText& text) const
         paragraph.justification = Vireo::ParagraphStyle::Justification(alignment);
     // The lines are as far apart, and lowered as far, as the field draws them.
     paragraph.Merge(proxy->GetTextSpacing());
-    const int16_t shift = proxy->GetTextBaselineShift();
+    const int16_t shift = static_cast<const FieldTextView*>(edited)->EditedBaselineShift();
     // Begun again over a rebuilt view, the text keeps its layout and scroll.
     if (style == text.GetDefaultStyle() && paragraph == text.GetParagraphStyle(0) && shift == text.GetBaselineOffset())
         return;
@@ -287,11 +296,22 @@ void ActiveTextView::UpdatePlaceholder(const Vireo::CoordRect& frame)
     }
     if (!m_placeholder) {
         auto view = Vireo::MakeRefCounted<PlaceholderTextView>();
+        // It stands out of a box shorter than its line, as the text does.
+        view->SetClippedByParent(false);
         m_placeholder = view;
         AddChild(view.get());
     }
-    const LayoutView* layout = m_activeObjectView ? m_activeObjectView->GetLayoutView() : nullptr;
-    static_cast<PlaceholderTextView&>(*m_placeholder).SetText(placeholder, layout ? layout->GetPlainTextStyle() : nullptr);
+    // In the type the field draws its placeholder in.
+    std::unique_ptr<IGraphicsTextStyle> style;
+    int32_t alignment = 0;
+    if (const auto* drawn = dynamic_cast<const FieldTextView*>(GetLayoutObjectView())) {
+        style = drawn->GetDrawnTextStyle();
+        alignment = drawn->GetProxy() ? drawn->GetProxy()->GetTextAlignment() : 0;
+    } else if (const LayoutView* layout = m_activeObjectView ? m_activeObjectView->GetLayoutView() : nullptr;
+               layout && layout->GetPlainTextStyle()) {
+        style = layout->GetPlainTextStyle()->Clone();
+    }
+    static_cast<PlaceholderTextView&>(*m_placeholder).SetText(placeholder, style.get(), alignment);
     m_placeholder->SetFrame(frame);
     m_placeholder->SetVisible(m_text->GetString().empty());
 }

@@ -295,6 +295,11 @@ void TextContentView::OnScrollSelectionIntoView(bool alsoEnclosing)
     XInteractiveText* text = GetInteractiveText();
     if (!text || !alsoEnclosing || (m_delegate && m_delegate->IsWindowUpdatingFrozen()))
         return;
+    // A text laid out elsewhere (a layout text in its object's box) is
+    // measured in this view's place first, or its caret seems far off.
+    if (const Vireo::CoordRect& dest = text->GetDestinationRectangle();
+        !m_synchronised && !GetBounds().IsEmpty() && (dest.left != 0 || dest.top != 0))
+        SynchronizeText(*text);
     const SelectionState now = ReadSelectionState(*text);
     const SelectionState& was = m_previous;
     const bool startMoved = !was.valid || !(now.start == was.start);

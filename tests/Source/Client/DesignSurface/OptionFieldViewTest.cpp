@@ -253,12 +253,17 @@ struct OptionMetricsCase {
     const char* name;
     float size; // 0 for the plain size
     Vireo::TNStyle::Length lineHeight; // 0 for single spacing
+    // A space before or after each item, in points.
+    Vireo::TNStyle::Property space = Vireo::TNStyle::kPropertyCount;
+    float spacePoints = 0;
 };
 
 const OptionMetricsCase kOptionMetricsCases[] = {
     { "LargeType", 24, {} },
     { "LinesThirtyPointsApart", 0, { 30, Vireo::TNStyle::Length::kPoints } },
     { "DoubleSpacedLargeType", 16, { 200, Vireo::TNStyle::Length::kPercent } },
+    { "SixPointsBeforeEachItem", 0, {}, Vireo::TNStyle::kSpaceBefore, 6 },
+    { "EightPointsAfterEachItemInLargeType", 18, {}, Vireo::TNStyle::kSpaceAfter, 8 },
 };
 
 class OptionMetricsTest : public OptionSetTest, public ::testing::WithParamInterface<OptionMetricsCase> {
@@ -281,6 +286,8 @@ protected:
             style.Set(S::kText, S::kNormal, S::kFontSize, S::Length { GetParam().size, S::Length::kPoints });
         if (GetParam().lineHeight.value > 0)
             style.Set(S::kText, S::kNormal, S::kLineHeight, GetParam().lineHeight);
+        if (GetParam().space != S::kPropertyCount)
+            style.Set(S::kText, S::kNormal, GetParam().space, S::Length { GetParam().spacePoints, S::Length::kPoints });
     }
     struct Rows {
         int top = -1, bottom = -1;
@@ -333,7 +340,11 @@ TEST_P(OptionMetricsTest, ItemsShowTheFieldsTypeInItsLineSpacing)
         EXPECT_LE(capital, std::lround(size * 0.8));
     }
     const auto& h = c.lineHeight;
-    if (h.unit == Vireo::TNStyle::Length::kPoints && h.value > 0) {
+    if (c.space != Vireo::TNStyle::kPropertyCount) {
+        // The item's own line, then the space between it and the next.
+        EXPECT_NEAR(pitch, items.at(0)->GetFrame().height + c.spacePoints, 1) << "the style's space between items";
+        EXPECT_GE(items.at(0)->GetFrame().height, size) << "the font's line";
+    } else if (h.unit == Vireo::TNStyle::Length::kPoints && h.value > 0) {
         EXPECT_NEAR(pitch, h.value, 1) << "the style's line height";
     } else {
         // The font's line, once or as many times as the style says.

@@ -518,6 +518,16 @@ const SameLinesCase kSameLinesCases[] = {
         {}, 27, nullptr, Vireo::TNStyle::kAlignTop },
     { "ALastNameAtTheBottomOfATallBox", kLastName, u"LastName", "", false, 0, false, false,
         Vireo::TNStyle::kPropertyCount, {}, 27, nullptr, Vireo::TNStyle::kAlignBottom },
+    { "ALastNameRaisedByItsBaselineShift", kLastName, u"LastName", "", false, 0, false, false,
+        Vireo::TNStyle::kBaselineShift, { -3, Vireo::TNStyle::Length::kPoints }, 0, u"Anna" },
+    { "APlaceholderInTheFieldsLargeBoldRedTypeAtItsRight", kLastName, u"LastName", "right", true, 14, true, false,
+        Vireo::TNStyle::kPropertyCount, {}, 0, u"" },
+    // A single line in a box of several is placed as its alignment says.
+    { "AOneLineNoteInTheMiddleOfItsBox", kNotes, u"Notes", "", false, 0, false, false },
+    { "AOneLineNoteAtTheBottomOfItsBox", kNotes, u"Notes", "", false, 0, false, false, Vireo::TNStyle::kPropertyCount,
+        {}, 0, nullptr, Vireo::TNStyle::kAlignBottom },
+    { "AOneLineNoteAtTheTopOfItsBox", kNotes, u"Notes", "", false, 0, false, false, Vireo::TNStyle::kPropertyCount,
+        {}, 0, nullptr, Vireo::TNStyle::kAlignTop },
 };
 
 class SameLinesTest : public ActiveTextTest, public ::testing::WithParamInterface<SameLinesCase> {
@@ -561,14 +571,17 @@ protected:
     struct Band {
         int top, bottom;
     };
-    static std::vector<Band> Bands(IImage& image, const Vireo::CoordRect& area)
+    // Dark only: the glyphs, not a field's fill and borders.
+    static std::vector<Band> Bands(IImage& image, const Vireo::CoordRect& area, bool dark = false)
     {
         std::vector<Band> bands;
         bool inked = false;
         for (int y = 0; y < int(area.height); ++y) {
             bool row = false;
-            for (int x = 0; x < int(area.width) && !row; ++x)
-                row = Pixel(image, x, y) != 0xFFFFFFu;
+            for (int x = 0; x < int(area.width) && !row; ++x) {
+                const uint32_t p = Pixel(image, x, y);
+                row = dark ? std::min({ p & 0xFF, (p >> 8) & 0xFF, (p >> 16) & 0xFF }) < 128 : p != 0xFFFFFFu;
+            }
             if (row && !inked)
                 bands.push_back({ y, y });
             if (row)
@@ -633,7 +646,7 @@ TEST_P(SameLinesTest, TheFieldDrawsTheSameLinesBeforeItIsEnteredAndWhileItIsEdit
 {
     const SameLinesCase& c = GetParam();
     using S = Vireo::TNStyle;
-    const bool measured = c.spacing != S::kPropertyCount && !c.longNote;
+    const bool measured = c.spacing != S::kPropertyCount && !c.longNote && !c.value;
     Vireo::unistring value = c.value ? c.value : measured ? u"Hip 1\rHip 2\rHip 3\rHip 4\rHip 5" : u"Anna";
     if (c.longNote)
         for (value = {}; value.size() < 300;)
@@ -675,10 +688,14 @@ TEST_P(SameLinesTest, TheFieldDrawsTheSameLinesBeforeItIsEnteredAndWhileItIsEdit
         ASSERT_NO_FATAL_FAILURE(redraw(false));
         auto plain = Draw(area);
         ASSERT_NO_FATAL_FAILURE(redraw(true));
-        const std::vector<Band> spaced = Bands(*before, area), single = Bands(*plain, area);
-        ASSERT_GE(spaced.size(), 2u) << "two lines in sight";
-        ASSERT_GE(single.size(), 2u);
-        const int pitch = spaced[1].top - spaced[0].top, singlePitch = single[1].top - single[0].top;
+        const bool dark = c.key != kNotes;
+        const std::vector<Band> spaced = Bands(*before, area, dark), single = Bands(*plain, area, dark);
+        // A value of the row's own is a single line.
+        const size_t inSight = c.value ? 1 : 2;
+        ASSERT_GE(spaced.size(), inSight) << "the lines in sight";
+        ASSERT_GE(single.size(), inSight);
+        const int pitch = inSight > 1 ? spaced[1].top - spaced[0].top : 0;
+        const int singlePitch = inSight > 1 ? single[1].top - single[0].top : 0;
         if (c.spacing == S::kBaselineShift) {
             EXPECT_EQ(spaced[0].top - single[0].top, int(c.length.value)) << "the first line lowered";
             EXPECT_EQ(spaced[0].bottom - single[0].bottom, int(c.length.value));

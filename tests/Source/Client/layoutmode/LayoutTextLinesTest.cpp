@@ -137,6 +137,8 @@ TEST_P(LayoutTextLinesTest, TheTextIsTypedIntoInTheLinesItIsDrawnIn)
     }
 
     // Typed into, every line stays where it is drawn.
+    const Vireo::CoordRect window = TopLevel().backEnd()->GetBounds();
+    ASSERT_TRUE(area.Union(window) == window) << "the text in sight";
     ASSERT_FALSE(LAY_EnterLayoutText(*m_w, m_text, false, true));
     ActiveObject* active = BRWS_GetActive(*m_w);
     ASSERT_TRUE(active && active->IsLayoutText() && active->GetText());
@@ -149,8 +151,10 @@ TEST_P(LayoutTextLinesTest, TheTextIsTypedIntoInTheLinesItIsDrawnIn)
     auto* content = dynamic_cast<TextContentView*>(host->GetActiveTextView()->GetMouseResponder());
     ASSERT_NE(content, nullptr);
     const Vireo::CoordRect caret = content->ConvertRectToView(content->GetCaretRect(), TopLevel().backEnd());
-    // The window may have scrolled to show the edited text.
+    // Text in sight is typed into without the window scrolling.
     const Vireo::CoordRect editedArea = Area(m_text);
+    EXPECT_EQ(editedArea.left, area.left) << "the window scrolled";
+    EXPECT_EQ(editedArea.top, area.top);
     ASSERT_EQ(editedArea.height, area.height);
     auto edited = Draw(editedArea);
     // The caret stands before the first character: its columns are left out.

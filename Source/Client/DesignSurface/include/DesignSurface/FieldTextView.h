@@ -65,6 +65,9 @@ public:
     // holds it over the text box, so that its lines stand where the field
     // draws them.
     Vireo::CoordRect GetEditedTextFrame(const Vireo::CoordRect& bounds);
+    // The baseline offset the edited text takes: none for a raised single
+    // line, whose frame is raised in its place.
+    int16_t EditedBaselineShift() const;
     void SetTextView(IView* view) override;
     // Made on first use through the control-view factory; it shows the
     // interactive copy over the text box in place of the drawn text.
@@ -140,6 +143,9 @@ protected:
     void ReleaseCaches() override;
 
 private:
+    // Whether the value is edited as the single line drawn in the box: then
+    // the line's top in the box and its height.
+    bool EditsOneLine(double* top, double* line) const;
     Vireo::RefCountedObjPtr<CSSBlockView> m_textHost;
     Vireo::RefCountedObjPtr<IconBlockView> m_icon;
     Vireo::RefCountedObjPtr<SearchGlassView> m_searchGlass;

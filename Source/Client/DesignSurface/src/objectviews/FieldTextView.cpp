@@ -207,6 +207,16 @@ public:
     void SetTextRect(const Vireo::CoordRect& r) { m_text = r; }
     Vireo::CoordRect GetTextRect() const { return m_text.IsEmpty() ? GetBounds() : m_text; }
 
+    // Whether the value is drawn as a single line placed in the box.
+    bool DrawsOneLine(const IGraphicsTextStyle& style, const Vireo::unistring& value, double lineHeight) const
+    {
+        const Vireo::CoordRect content = GetTextRect();
+        if (SplitLines(value).size() != 1)
+            return false;
+        return !(lineHeight > 0 && content.height >= 2 * lineHeight && content.width > 0)
+            || Wrap(style, value, content.width).size() < 2;
+    }
+
 private:
     struct Line {
         Vireo::unistring text;
@@ -584,33 +594,64 @@ void FieldTextView::AdjustContentViewsBasedOnSelfComponent()
     UpdateScrollBar();
 }
 
-Vireo::CoordRect FieldTextView::GetEditedTextFrame(const Vireo::CoordRect& bounds)
+bool FieldTextView::EditsOneLine(double* top, double* line) const
 {
-    // A box shorter than two lines draws a value of one paragraph as one
-    // line placed in it, which may stand out of a box shorter than the line:
-    // the edited text's first line goes where that line is drawn, and the
-    // text view holds the whole line, so the text is not scrolled to show
-    // the caret. Several paragraphs are drawn from the top of the box, as
-    // the edited text runs. The box is the field's own: one grown while
-    // edited keeps the line where it was.
-    LayoutObjectRenderProxy* proxy = GetProxy();
-    if (!proxy || !m_textView || SplitLines(GetTextData(true)).size() != 1)
-        return bounds;
+    // A value drawn as one line placed in the box (the placeholder
+    // included) is edited where it is drawn. A box of one line or less
+    // places it even at the top: it may stand out of a box shorter than the
+    // line. Several lines are drawn from the top of the box, as the edited
+    // text runs.
+    const LayoutObjectRenderProxy* proxy = GetProxy();
+    if (!proxy || !m_textView)
+        return false;
     const std::unique_ptr<IGraphicsTextStyle> style = GetDrawnTextStyle();
     if (!style)
-        return bounds;
+        return false;
     float ascent = 0, descent = 0, leading = 0;
     Measure().GetFontMetrics_ig(*style, ascent, descent, leading);
-    const double line = std::ceil(ascent + descent + leading);
-    const Vireo::CoordRect own = GetTextBox();
-    if (!(line > 0) || own.height >= 2 * line)
+    const double height = std::ceil(ascent + descent + leading);
+    const Vireo::CoordRect box = GetTextBox();
+    const int align = VerticalAlignOf(GetFieldLayoutObject());
+    if (!(height > 0))
+        return false;
+    const Vireo::unistring value = const_cast<FieldTextView*>(this)->GetTextData(true);
+    if (box.height >= 2 * height) {
+        // A taller box: only where its own view draws the value as one line.
+        const auto* own = dynamic_cast<const FieldTextContentView*>(m_textView.get());
+        if (align == Vireo::TNStyle::kAlignTop || !own || !own->DrawsOneLine(*style, value, height))
+            return false;
+    } else if (SplitLines(value).size() != 1) {
+        return false;
+    }
+    if (top)
+        *top = OneLineBaseline({ 0, 0, box.width, box.height }, align, ascent, descent) - ascent;
+    if (line)
+        *line = height;
+    return true;
+}
+
+Vireo::CoordRect FieldTextView::GetEditedTextFrame(const Vireo::CoordRect& bounds)
+{
+    // The edited text's first line goes where the single line is drawn, and
+    // the text view holds the whole line, so the text is not scrolled to show
+    // the caret. The box is the field's own: one grown while edited keeps the
+    // line where it was.
+    double at = 0, line = 0;
+    if (!EditsOneLine(&at, &line))
         return bounds;
-    const Vireo::CoordRect box { 0, 0, own.width, own.height };
-    const double top = bounds.top + OneLineBaseline(box, VerticalAlignOf(GetFieldLayoutObject()), ascent, descent) - ascent;
-    // The edited text lowers itself by the style's baseline shift.
-    const double lowered = std::max<double>(0, proxy->GetTextBaselineShift());
-    const double bottom = std::max(bounds.Bottom(), top + line + lowered);
+    // A raised line is placed raised: the edited text is then not raised
+    // again (EditedBaselineShift). A lowered one lowers itself in the view.
+    const int16_t shift = GetProxy()->GetTextBaselineShift();
+    const double top = bounds.top + at + std::min<double>(0, shift);
+    const double bottom = std::max(bounds.Bottom(), top + line + std::max<double>(0, shift));
     return { bounds.left, top, bounds.width, bottom - top };
+}
+
+int16_t FieldTextView::EditedBaselineShift() const
+{
+    const LayoutObjectRenderProxy* proxy = GetProxy();
+    const int16_t shift = proxy ? proxy->GetTextBaselineShift() : 0;
+    return shift < 0 && EditsOneLine(nullptr, nullptr) ? 0 : shift;
 }
 
 bool FieldTextView::WantsScrollBar() const

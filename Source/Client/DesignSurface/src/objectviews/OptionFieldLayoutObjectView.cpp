@@ -75,6 +75,8 @@ Vireo::unistring ItemText(const Vireo::unistring& value)
 struct Metrics {
     // The row's height beyond the font's own line, from the style's spacing.
     double ascent = 0, fontHeight = 0, lineHeight = 0, extra = 0;
+    // The style's space above and below each item, in whole units.
+    double before = 0, after = 0;
 };
 
 // The items' lines: the font's, spaced as the field's style says.
@@ -87,7 +89,15 @@ Metrics MetricsOf(IGraphicsTextImplementation& text, const IGraphicsTextStyle& s
     double line = single;
     if (proxy && (proxy->GetTextSpacing().mask & Vireo::ParagraphStyle::kMaskLineSpacing))
         line = std::ceil(XText::GetLineHeightInPixels(double(ascent + descent + leading), proxy->GetTextSpacing()));
-    return { std::floor(ascent), double(ascent + descent), line, line - single };
+    Metrics m { std::floor(ascent), double(ascent + descent), line, line - single };
+    if (proxy) {
+        const Vireo::ParagraphStyle spacing = proxy->GetTextSpacing();
+        if (spacing.mask & Vireo::ParagraphStyle::kMaskSpaceBefore)
+            m.before = std::max(0.0, std::round(XText::ConvertToPixels(spacing.spaceBefore, spacing.spaceBeforeUnits, single, 72)));
+        if (spacing.mask & Vireo::ParagraphStyle::kMaskSpaceAfter)
+            m.after = std::max(0.0, std::round(XText::ConvertToPixels(spacing.spaceAfter, spacing.spaceAfterUnits, single, 72)));
+    }
+    return m;
 }
 
 // The items' text in the field's own type and colour over the view's plain
@@ -326,7 +336,8 @@ void OptionFieldLayoutObjectView::RebuildOptionItems(const Vireo::unistring& val
     const Vireo::CoordRect content = ContentRect();
     const bool layoutMode = IsLayoutMode();
     const std::vector<Vireo::unistring> checked = Paragraphs(value);
-    double x = content.left, y = content.top, columnStart = 0, widest = 0, previousHeight = minHeight;
+    // Each item is spaced as a paragraph of the style: space above it and below it.
+    double x = content.left, y = content.top + m.before, columnStart = 0, widest = 0, previousHeight = minHeight;
     int16_t rows = 0, maxRows = 0, columns = 1;
     for (int16_t index = 0;; ++index) {
         Vireo::unistring text, label;
@@ -371,18 +382,18 @@ void OptionFieldLayoutObjectView::RebuildOptionItems(const Vireo::unistring& val
         if (message || extra)
             break;
         // The next mark below this item must fit, but for one point.
-        const Vireo::CoordRect nextMark { x + markRect.left, y + itemHeight + markTop, markSize,
-            markSize };
+        const double pitch = itemHeight + m.after + m.before;
+        const Vireo::CoordRect nextMark { x + markRect.left, y + pitch + markTop, markSize, markSize };
         const Vireo::CoordRect cut = nextMark.Intersect(content);
         if (!cut.IsEmpty() && nextMark.height - cut.height <= 1) {
-            y += itemHeight;
+            y += pitch;
         } else {
             ++columns;
             columnStart += widest + markSize - 2;
             widest = 0;
             rows = 0;
             x = content.left - 1 + columnStart;
-            y = content.top;
+            y = content.top + m.before;
         }
         if (x + minHeight <= content.left || y + minHeight <= content.top || x >= content.Right()
             || y >= content.Bottom())
