@@ -28,7 +28,8 @@ public:
     Vireo::Error Paste(TNDocWindow& window, const Vireo::DBField* field);
     Vireo::Error Drop(TNDocWindow& window, XInternalDragReference* drag, const Vireo::DBField* field);
     Vireo::Error TakeTransferObject(TNDocWindow& window, TransferObject& transfer, const Vireo::DBField* field);
-    static Vireo::Error AddStreamFromClipboard(Vireo::DBBinaryData& binary, Vireo::QuadChar flavour, Vireo::QuadChar stream);
+    static Vireo::Error AddStreamFromClipboard(Vireo::DBBinaryData& binary, Vireo::QuadChar flavour,
+        Vireo::QuadChar stream);
     void CopyToClipboard(TNDocWindow& window) const;
     // A file named by a drop or paste; path becomes the file a link points to.
     Vireo::Error InsertFileFromPath(TNDocWindow& window, const Vireo::DBField* field, std::string& path);
