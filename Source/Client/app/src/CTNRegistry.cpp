@@ -10,8 +10,6 @@ using Vireo::unistring;
 
 const unistring kPreferencesSection = u"Preferences";
 const unistring kPlugInPrefSection = u"PlugInPref";
-const unistring kScriptingWorkspaceSection = u"ScriptingWorkspace";
-const unistring kScriptWorkspaceSection = u"ScriptWorkspace";
 const unistring kScriptingWorkspaceColorPurpose_ScriptFlow = u"kColorPurpose_ScriptFlow";
 const unistring kScriptingWorkspaceColorPurpose_Comment = u"kColorPurpose_Comment";
 const unistring kScriptingWorkspaceColorPurpose_Disabled = u"kColorPurpose_Disabled";
@@ -19,7 +17,6 @@ const unistring kScriptingWorkspaceColorPurpose_Incompatible = u"kColorPurpose_I
 const unistring kScriptingWorkspaceColorPurpose_TableField = u"kColorPurpose_TableField";
 const unistring kScriptingWorkspaceColorPurpose_RegularStep = u"kColorPurpose_RegularStep";
 const unistring kScriptingWorkspaceColorPurpose_Problem = u"kColorPurpose_Problem";
-const unistring kCalcDialogFunctionsFilter = u"kCalcDialogFunctionsFilter";
 const unistring kNewlyCreatedScriptsInScriptsMenu = u"kNewlyCreatedScriptsInScriptsMenu";
 
 namespace {

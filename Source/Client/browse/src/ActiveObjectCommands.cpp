@@ -1,6 +1,6 @@
 #include "browse/ActiveObject.h"
 #include "browse/BRWS.h"
-#include "browse/ContainerData.h"
+#include "browse/ContainerTransfer.h"
 #include "browse/ContainerFileCommands.h"
 
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
@@ -138,16 +138,16 @@ Vireo::Error ActiveObject::EditContainer(ContainerEdit edit)
     if (copies && value.IsEmpty())
         return {};
     if (edit == ContainerEdit::kCopy) {
-        ContainerData(value, nullptr).CopyToClipboard(m_window);
+        ContainerTransfer(value, nullptr).CopyToClipboard(m_window);
         return {};
     }
     if (Vireo::Error e = BeginModify(edit == ContainerEdit::kPaste ? kUndoPaste : kUndoClear))
         return e;
     if (edit == ContainerEdit::kCut)
-        ContainerData(value, nullptr).CopyToClipboard(m_window);
+        ContainerTransfer(value, nullptr).CopyToClipboard(m_window);
     Vireo::Error result;
     if (edit == ContainerEdit::kPaste) {
-        result = ContainerData(value, nullptr).Paste(m_window, nullptr);
+        result = ContainerTransfer(value, nullptr).Paste(m_window, nullptr);
         // A clipboard with nothing usable leaves the value as it was.
         if (!result && value.IsEmpty()) {
             EndModify(false);

@@ -22,7 +22,7 @@
 #include "browse/FieldTextDrop.h"
 #include "browse/NovaDropTargetSupport.h"
 #include "browse/BRWSContextMenu.h"
-#include "browse/ContainerData.h"
+#include "browse/ContainerTransfer.h"
 #include "browse/ContainerDragSource.h"
 #include "browse/CFindReplace.h"
 #include "browse/CFindReplaceDlog.h"
@@ -279,7 +279,7 @@ Vireo::Error DropIntoContainer(Vireo::TNWindowModel& model, uint32_t key, int16_
         if (Vireo::Error e = Vireo::ActiveObjectBase::ReadField(*window, id, repetition, value))
             return e;
     }
-    Vireo::Error result = ContainerData(value, nullptr).Drop(*window, drag, nullptr);
+    Vireo::Error result = ContainerTransfer(value, nullptr).Drop(*window, drag, nullptr);
     if (result.Code() == kDropCountsAsDone)
         result = {};
     // A drop that brought nothing leaves the value as it was.

@@ -1,6 +1,6 @@
 #include "browse/ContainerDragSource.h"
 
-#include "browse/ContainerData.h"
+#include "docwindow/ContainerData.h"
 #include "browse/NovaDropTargetSupport.h"
 #include "cocoa/XDrag.h"
 #include "docwindow/TNDocWindow.h"

@@ -2,11 +2,11 @@
 
 #include "browse/ActiveObject.h"
 #include "browse/BRWS.h"
-#include "browse/ContainerData.h"
 #include "browse/FLTR_CustomSelectFileModel.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "dialogs/CursorStack.h"
 #include "dialogs/TNError.h"
+#include "docwindow/ContainerData.h"
 #include "docwindow/DSScriptRuntimeBase.h"
 #include "docwindow/DocViewController.h"
 #include "docwindow/TNDocWindow.h"
@@ -23,13 +23,11 @@
 #include "AppKit/NSMenu.h"
 #include "Plinth/HeldFile.h"
 #include "Plinth/QuadChar.h"
-#include "Plinth/ReplacingFile.h"
 #include "Plinth/UniversalPath.h"
 #include "Stratum/DBBinaryData.h"
 #include "Stratum/DBData.h"
 #include "Stratum/DBError.h"
 #include "Stratum/DBFile.h"
-#include "Stratum/DBStreamContent.h"
 #include "Trellis/ActiveObjectBase.h"
 #include "Trellis/PluginHelper.h"
 #include "Trellis/ScriptStep.h"
@@ -261,30 +259,6 @@ Vireo::Error InsertIntoLayout(TNDocWindow& window, const fs::path& file, Contain
     if (DocViewController* doc = window.GetDocViewController())
         doc->LayoutViewNeedsUpdate(true);
     return e;
-}
-
-// The bytes go to a fresh file beside the destination, which replaces it
-// only once all of them are written and synced.
-Vireo::Error WriteFile(const fs::path& path, const void* bytes, size_t length)
-{
-    if (Vireo::HeldFile::IsOpenHere(path))
-        return FileError(kInUse, path);
-    Vireo::ReplacingFile out(path);
-    if (!out.Open() || !out.Write(bytes, length) || !out.Commit())
-        return FileError(kCannotWrite, path);
-    return {};
-}
-
-// Text goes out as UTF-16 little-endian after its byte-order mark.
-Vireo::Error WriteText(const fs::path& path, const unistring& text)
-{
-    std::string bytes("\xFF\xFE", 2);
-    bytes.reserve(2 + 2 * text.size());
-    for (char16_t c : text.str()) {
-        bytes += char(c & 0xFF);
-        bytes += char(c >> 8);
-    }
-    return WriteFile(path, bytes.data(), bytes.size());
 }
 
 // Options of the container steps.
@@ -578,54 +552,6 @@ Vireo::Error FLTR_ImportFile(TNDocWindow& window, const Vireo::TNScriptStep* ste
     return ImportFileWithFilter(window, filter, ContainerData::kInsertAsFile, step);
 }
 
-Vireo::Error ContainerData::Export(TNDocWindow& window, const fs::path& destination) const
-{
-    std::error_code ec;
-    switch (m_kind) {
-    case kKind_Embedded: {
-        const Vireo::DBBinaryData& binary = m_data.GetBinary();
-        const QuadChar master = binary.GetMasterType();
-        if (master == QuadChar::kType_None)
-            return {};
-        std::vector<uint8_t> content;
-        if (Vireo::Error e = Vireo::ReadStreamContent(binary, Vireo::DBBinaryData::Type(master), content))
-            return e;
-        return WriteFile(destination, content.data(), content.size());
-    }
-    case kKind_Reference: {
-        const std::string base = window.GetFileUser().GetFile().GetPath().string();
-        Vireo::UniversalPath source;
-        if (GetAbsolutePath(base, source, kTestIfFileExists)) {
-            GetAbsolutePath(base, source, kDontTestIfFileExists);
-            return FileError(kFileMissing, source.GetPath());
-        }
-        if (!fs::exists(source.GetPath(), ec))
-            return FileError(kFileMissing, source.GetPath());
-        // A file this program holds open (its own database) is not opened
-        // again: closing that copy would drop the program's locks on it.
-        if (Vireo::HeldFile::IsOpenHere(source.GetPath()))
-            return FileError(kInUse, source.GetPath());
-        if (Vireo::HeldFile::IsOpenHere(destination))
-            return FileError(kInUse, destination);
-        std::ifstream in(source.GetPath(), std::ios::binary);
-        Vireo::ReplacingFile out(destination);
-        if (!in || !out.Open())
-            return FileError(kCannotWrite, destination);
-        std::vector<char> chunk(size_t(1) << 16);
-        while (in.read(chunk.data(), std::streamsize(chunk.size())) || in.gcount() > 0)
-            if (!out.Write(chunk.data(), size_t(in.gcount())))
-                return FileError(kCannotWrite, destination);
-        if (in.bad() || !in.eof() || !out.Commit())
-            return FileError(kCannotWrite, destination);
-        return {};
-    }
-    case kKind_Text:
-        return WriteText(destination, m_data.GetAsText());
-    default:
-        return {};
-    }
-}
-
 namespace {
 
 bool IsPackageName(fs::path path)
@@ -726,7 +652,7 @@ Vireo::Error FLTR_ExportFile(TNDocWindow& window, const Vireo::TNScriptStep* ste
         else if (int16_t(active->GetFieldDefinition().dataType) > int16_t(Vireo::DBDataType::kTimestamp))
             e = Vireo::Error(kNotText);
         else
-            e = WriteText(path, value.GetAsText());
+            e = ContainerData::ExportText(path, value.GetAsText());
         if (!e && openAutomatically && ContainerData::ConfirmOpen(path.string()))
             XURLRunOpener(path.string());
         if (!e && createEmail)

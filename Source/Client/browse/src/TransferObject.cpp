@@ -1,6 +1,6 @@
 #include "browse/TransferObject.h"
 
-#include "browse/ContainerData.h"
+#include "docwindow/ContainerData.h"
 #include "browse/NovaDropTargetSupport.h"
 
 #include "cocoa/XCocoaDragReference.h"

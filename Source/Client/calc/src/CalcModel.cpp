@@ -5,9 +5,9 @@
 #include "calc/NativeFieldResult.h"
 #include "calc/NativeScriptError.h"
 
-#include "app/TNScriptingPreferencesModel.h"
 #include "dialogs/TNError.h"
 #include "framework/CMacApp.h"
+#include "framework/FunctionFilterPreference.h"
 #include "framework/XApp.h"
 #include "framework/XRegistry.h"
 #include "framework/XResString.h"
@@ -463,17 +463,12 @@ unistring CalcModel::GetPreambleText() const
 
 FunctionFilter CalcModel::GetDefaultFunctionFilter() const
 {
-    TNScriptingPreferencesModel prefs;
-    prefs.Load();
-    return FunctionFilter(prefs.GetDefaultFunctionsFilter());
+    return FunctionFilter(FunctionFilterPreference::Read());
 }
 
 void CalcModel::SetDefaultFunctionFilter(FunctionFilter filter)
 {
-    TNScriptingPreferencesModel prefs;
-    prefs.Load();
-    prefs.SetDefaultFunctionsFilter(filter);
-    prefs.Save();
+    FunctionFilterPreference::Write(int(filter));
 }
 
 void CalcModel::SetPanelWidths(const std::vector<int>& widths)

@@ -10,7 +10,7 @@
 #include "Stratum/DBStreamContent.h"
 #include "Stratum/DBTransaction.h"
 #include "Trellis/DataEntryModel.h"
-#include "browse/ContainerData.h"
+#include "docwindow/ContainerData.h"
 #include "dialogs/TNError.h"
 #include "framework/XURL.h"
 #include "scripting/AE.h"

@@ -7,7 +7,7 @@
 #include "FileLocks.h"
 
 #include "browse/ActiveObject.h"
-#include "browse/ContainerData.h"
+#include "docwindow/ContainerData.h"
 #include "browse/NovaDropTargetSupport.h"
 
 #include "DesignSurface/ContainerBrowseLayoutObjectBehavior.h"

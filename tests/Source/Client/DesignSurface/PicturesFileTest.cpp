@@ -14,7 +14,7 @@
 #include "DesignSurface/DotPanelLayoutObjectView.h"
 #include "DesignSurface/LayoutObjectRenderProxy.h"
 #include "DesignSurface/PopoverLayoutObjectView.h"
-#include "browse/ContainerData.h"
+#include "docwindow/ContainerData.h"
 
 #include "layoutmode/LAY.h"
 

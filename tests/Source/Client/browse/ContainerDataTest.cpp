@@ -3,7 +3,7 @@
 // opening a referenced file.
 #include "BrowseWindowFixture.h"
 
-#include "browse/ContainerData.h"
+#include "docwindow/ContainerData.h"
 
 #include "dialogs/StandardAlert.h"
 #include "framework/XURL.h"

@@ -3,7 +3,8 @@
 #include "BrowseWindowFixture.h"
 #include "CommandOutput.h"
 
-#include "browse/ContainerData.h"
+#include "browse/ContainerTransfer.h"
+#include "docwindow/ContainerData.h"
 
 #include "dialogs/StandardAlert.h"
 
@@ -328,7 +329,7 @@ TEST_F(ContainerLoadTest, DroppedFilesChooseTheirKind)
     DBData value;
     ClearLastStandardAlert();
     NSModalAnswers::push({});
-    ASSERT_FALSE(ContainerData(value, nullptr).InsertFileFromPath(*m_w, nullptr, path));
+    ASSERT_FALSE(ContainerTransfer(value, nullptr).InsertFileFromPath(*m_w, nullptr, path));
     ASSERT_TRUE(LastStandardAlert().has_value());
     EXPECT_EQ(LastStandardAlert()->message.ToUTF8(), "This kind of file cannot be shown as a picture. It will be inserted as a file.");
     EXPECT_EQ(Order(value.GetBinary()), (std::vector<std::string> { "FILE", "FNAM" }));
@@ -338,13 +339,13 @@ TEST_F(ContainerLoadTest, DroppedFilesChooseTheirKind)
     std::filesystem::create_symlink(Picture("real.gif"), PathOf("link.gif"));
     std::string link = PathOf("link.gif");
     DBData picture;
-    ASSERT_FALSE(ContainerData(picture, nullptr).InsertFileFromPath(*m_w, nullptr, link));
+    ASSERT_FALSE(ContainerTransfer(picture, nullptr).InsertFileFromPath(*m_w, nullptr, link));
     EXPECT_EQ(link, PathOf("real.gif"));
     EXPECT_EQ(Order(picture.GetBinary()), (std::vector<std::string> { "GIFf", "SIZE", "FNAM" }));
     Vireo::gSharedCachePath = m_dir.path().string();
     std::string cached = PathOf("real.gif");
     DBData none;
-    EXPECT_FALSE(ContainerData(none, nullptr).InsertFileFromPath(*m_w, nullptr, cached));
+    EXPECT_FALSE(ContainerTransfer(none, nullptr).InsertFileFromPath(*m_w, nullptr, cached));
     EXPECT_TRUE(none.IsEmpty());
     Vireo::gSharedCachePath.clear();
 }

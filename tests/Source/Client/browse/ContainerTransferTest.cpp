@@ -5,7 +5,8 @@
 #include "CommandOutput.h"
 #include "DragBoardData.h"
 
-#include "browse/ContainerData.h"
+#include "browse/ContainerTransfer.h"
+#include "docwindow/ContainerData.h"
 #include "browse/ContainerDragSource.h"
 #include "browse/TransferObject.h"
 
@@ -69,14 +70,14 @@ TEST_F(ContainerTransferTest, CopyAndPasteKeepTheStreamsInOrder)
     ASSERT_FALSE(source.LoadFile(*m_w, Picture("a.jpg"), ContainerData::kInsertAsPicture, false, nullptr));
     picture.GetBinaryData().SetStream(DBBinaryData::Type("FILE"), { 1, 2, 3 });
     source.DetermineState();
-    source.CopyToClipboard(*m_w);
+    ContainerTransfer(picture, nullptr).CopyToClipboard(*m_w);
 
     DBData pasted;
-    ContainerData target(pasted, nullptr);
+    ContainerTransfer target(pasted, nullptr);
     ASSERT_FALSE(target.Paste(*m_w, nullptr));
     EXPECT_EQ(Order(pasted.GetBinary()), Order(picture.GetBinary()));
     EXPECT_EQ(pasted.GetBinary(), picture.GetBinary()) << "every stream's bytes came back";
-    EXPECT_EQ(target.GetKind(), ContainerData::kKind_Embedded);
+    EXPECT_EQ(target.Value().GetKind(), ContainerData::kKind_Embedded);
 }
 
 TEST_F(ContainerTransferTest, APictureWithoutJPEGOrPNGGetsAThumbnailAndReferencesTravelAsText)
@@ -86,7 +87,7 @@ TEST_F(ContainerTransferTest, APictureWithoutJPEGOrPNGGetsAThumbnailAndReference
     DBBinaryData binary;
     binary.SetStream(DBBinaryData::Type("TIFF"), std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), {}));
     DBData value = DBData::Container(binary);
-    ContainerData(value, nullptr).CopyToClipboard(*m_w);
+    ContainerTransfer(value, nullptr).CopyToClipboard(*m_w);
     TransferObject clipboard(nullptr);
     std::vector<uint8_t> list, thumbnail;
     ASSERT_TRUE(clipboard.GetStreamHandle(QuadChar('L', 'I', 'S', 'T'), list));
@@ -100,12 +101,12 @@ TEST_F(ContainerTransferTest, APictureWithoutJPEGOrPNGGetsAThumbnailAndReference
     EXPECT_EQ(h, 20);
 
     DBData reference = DBData::Text(u"image:pic.png\rimagelinux:/tmp/pic.png");
-    ContainerData(reference, nullptr).CopyToClipboard(*m_w);
+    ContainerTransfer(reference, nullptr).CopyToClipboard(*m_w);
     std::vector<uint8_t> units;
     ASSERT_TRUE(TransferObject(nullptr).GetStreamHandle(QuadChar('F', 'P', 't', 'h'), units));
     EXPECT_EQ(units.size(), reference.GetAsText().size() * 2) << "no terminator";
     DBData pasted;
-    ASSERT_FALSE(ContainerData(pasted, nullptr).Paste(*m_w, nullptr));
+    ASSERT_FALSE(ContainerTransfer(pasted, nullptr).Paste(*m_w, nullptr));
     EXPECT_EQ(pasted.GetAsText(), reference.GetAsText());
 }
 
@@ -130,7 +131,7 @@ TEST_F(ContainerTransferTest, DropsTakeTheFlavoursInTheirOrder)
     for (const Case& c : cases) {
         std::shared_ptr<XCocoaDragReference> drag = Drag(c.flavours);
         DBData value;
-        ContainerData container(value, nullptr);
+        ContainerTransfer container(value, nullptr);
         EXPECT_EQ(container.Drop(*m_w, drag.get(), nullptr).Code(), c.code) << c.flavours.size();
         EXPECT_EQ(Order(value.GetBinary()), c.streams);
         if (value.GetKind() != DBData::Kind::kContainer) {

@@ -1,3 +1,4 @@
+#include "framework/FunctionFilterPreference.h"
 #include "framework/XPreferenceKey.h"
 #include "framework/XRegistry.h"
 
@@ -169,6 +170,29 @@ TEST_F(Registry, DeleteKeyRemovesEveryCaselessPrefixMatchAndStoresIt)
     ASSERT_TRUE(reg.Write(U("Dialogs\\Page"), U("One"), U("1")));
     EXPECT_TRUE(reg.DeleteKey(U("dialogs\\page")));
     EXPECT_FALSE(reg.Exists(U("Dialogs\\Page"), U("One")));
+}
+
+// The older section is read first, so a choice written to the current one
+// is kept only once the older copy is gone; the older section's other
+// values stay for the workspace's own save.
+TEST_F(Registry, TheFunctionFilterChoiceIsKeptOverAnOlderSection)
+{
+    EXPECT_EQ(FunctionFilterPreference::Read(), 0) << "nothing stored";
+    ASSERT_TRUE(reg.Write(U("ScriptWorkspace"), U("kCalcDialogFunctionsFilter"), int32_t(0)));
+    ASSERT_TRUE(reg.Write(U("ScriptingWorkspace"), U("kCalcDialogFunctionsFilter"), int32_t(4)));
+    ASSERT_TRUE(reg.Write(U("ScriptingWorkspace"), U("kColorPurpose_Comment"), U("#00ff00")));
+    EXPECT_EQ(FunctionFilterPreference::Read(), 1) << "the older section first, as 0 or 1";
+
+    FunctionFilterPreference::Write(0);
+    EXPECT_EQ(FunctionFilterPreference::Read(), 0);
+    EXPECT_FALSE(reg.Exists(U("ScriptingWorkspace"), U("kCalcDialogFunctionsFilter")));
+    EXPECT_TRUE(reg.Exists(U("ScriptingWorkspace"), U("kColorPurpose_Comment")));
+
+    FunctionFilterPreference::Write(7);
+    int32_t stored = -1;
+    EXPECT_TRUE(reg.Read(U("ScriptWorkspace"), U("kCalcDialogFunctionsFilter"), stored, -1));
+    EXPECT_EQ(stored, 1);
+    EXPECT_EQ(FunctionFilterPreference::Read(), 1);
 }
 
 TEST_F(Registry, EncipheredTextsRoundTripUnderTheInstallationKey)

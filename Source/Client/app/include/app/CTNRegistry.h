@@ -3,6 +3,7 @@
 #include "app/GenPrefs2Type.h"
 #include "app/GenPrefsType.h"
 #include "app/ScriptingPreferences.h"
+#include "framework/FunctionFilterPreference.h"
 
 #include "Plinth/QuadChar.h"
 #include "Plinth/unistring.h"
@@ -61,8 +62,6 @@ private:
 // Section and key texts.
 extern const Vireo::unistring kPreferencesSection;
 extern const Vireo::unistring kPlugInPrefSection;
-extern const Vireo::unistring kScriptingWorkspaceSection;
-extern const Vireo::unistring kScriptWorkspaceSection;
 extern const Vireo::unistring kScriptingWorkspaceColorPurpose_ScriptFlow;
 extern const Vireo::unistring kScriptingWorkspaceColorPurpose_Comment;
 extern const Vireo::unistring kScriptingWorkspaceColorPurpose_Disabled;
@@ -70,7 +69,6 @@ extern const Vireo::unistring kScriptingWorkspaceColorPurpose_Incompatible;
 extern const Vireo::unistring kScriptingWorkspaceColorPurpose_TableField;
 extern const Vireo::unistring kScriptingWorkspaceColorPurpose_RegularStep;
 extern const Vireo::unistring kScriptingWorkspaceColorPurpose_Problem;
-extern const Vireo::unistring kCalcDialogFunctionsFilter;
 extern const Vireo::unistring kNewlyCreatedScriptsInScriptsMenu;
 
 // Reads the general preferences into gGenPrefs and gGenPrefs2 and answers

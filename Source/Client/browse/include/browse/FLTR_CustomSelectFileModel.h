@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browse/ContainerData.h"
+#include "docwindow/ContainerData.h"
 #include "dialogs/CustomSelectFileModel.h"
 
 #include "Plinth/FileFilterSpec.h"

@@ -3,7 +3,7 @@
 
 #include "browse/PlatformWebViewerMac.h"
 
-#include "browse/ContainerData.h"
+#include "docwindow/ContainerData.h"
 #include "dialogs/TNError.h"
 #include "dialogs/TNTaskHandler.h"
 #include "docwindow/TNDocWindow.h"

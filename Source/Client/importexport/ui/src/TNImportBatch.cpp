@@ -1,6 +1,6 @@
 #include "importexport/TNImportBatch.h"
 
-#include "browse/ContainerData.h"
+#include "docwindow/ContainerData.h"
 #include "dialogs/TNError.h"
 #include "dialogs/TNTaskHandler.h"
 #include "framework/XResString.h"

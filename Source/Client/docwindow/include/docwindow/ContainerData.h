@@ -14,18 +14,16 @@ namespace Vireo {
 class DBBinaryData;
 class DBCursor;
 class DBData;
-class DBField;
 class DBFileUser;
 class Task;
 }
 class TNDocWindow;
-class TransferObject;
-class XInternalDragReference;
 
 // The application's view of one container field value: embedded streams or
 // a reference text, classified into a kind and a content type, with what
 // every container feature needs of it. Made on the stack over a value; it
-// copies nothing.
+// copies nothing. Taking it from the clipboard or a drag is browse's
+// ContainerTransfer.
 class ContainerData {
 public:
     enum Kind : int32_t { kKind_Empty = 1, kKind_Embedded = 2, kKind_Reference = 3, kKind_Text = 4 };
@@ -81,18 +79,12 @@ public:
     // copy of the referenced file, or a text as UTF-16 little-endian.
     Vireo::Error Export(TNDocWindow& window, const std::filesystem::path& destination) const;
     Vireo::Error LoadFileByReference(const Vireo::DBFileUser* file, const std::string& path, InsertAsType insertAs);
+    // A text written as Export writes a text value.
+    static Vireo::Error ExportText(const std::filesystem::path& destination, const Vireo::unistring& text);
     static InsertAsType GetFileInsertType(const std::string& path);
-    // A file named by a drop or paste; path becomes the file a link points to.
-    Vireo::Error InsertFileFromPath(TNDocWindow& window, const Vireo::DBField* field, std::string& path);
     static Vireo::Error AddJPEGFromStream(Vireo::DBBinaryData& binary, Vireo::QuadChar type, GenerateSizeStream size);
     static Vireo::Error AddJPEGFromEPSStream(Vireo::DBBinaryData& binary, Vireo::QuadChar type, GenerateSizeStream size);
 
-    // Taking the clipboard or a drag into the value, and copying it out.
-    Vireo::Error Paste(TNDocWindow& window, const Vireo::DBField* field);
-    Vireo::Error Drop(TNDocWindow& window, XInternalDragReference* drag, const Vireo::DBField* field);
-    Vireo::Error TakeTransferObject(TNDocWindow& window, TransferObject& transfer, const Vireo::DBField* field);
-    static Vireo::Error AddStreamFromClipboard(Vireo::DBBinaryData& binary, Vireo::QuadChar flavour, Vireo::QuadChar stream);
-    void CopyToClipboard(TNDocWindow& window) const;
     // A path inside the shared folder of remotely stored containers.
     static bool IsPathFromContainerCache(const std::string& path);
 

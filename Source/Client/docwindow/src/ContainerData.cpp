@@ -1,4 +1,4 @@
-#include "browse/ContainerData.h"
+#include "docwindow/ContainerData.h"
 
 #include "app/SoundPlayback.h"
 #include "dialogs/TNError.h"

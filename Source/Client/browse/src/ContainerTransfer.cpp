@@ -1,7 +1,10 @@
 // Container values from the clipboard or a drag, and onto the clipboard.
-#include "browse/ContainerData.h"
+#include "browse/ContainerTransfer.h"
 
+#include "browse/ActiveObject.h"
+#include "browse/BRWS.h"
 #include "browse/TransferObject.h"
+#include "dialogs/TNError.h"
 #include "docwindow/TNDocWindow.h"
 
 #include "cocoa/XCocoaDragReference.h"
@@ -12,13 +15,16 @@
 #include "Stratum/DBBinaryData.h"
 #include "Stratum/DBData.h"
 #include "Trellis/DataEntryView.h"
+#include "Trellis/PluginHelper.h"
+
+#include <filesystem>
 
 namespace {
 
 using Vireo::DBBinaryData;
 using Vireo::QuadChar;
 
-constexpr int16_t kNothingUsable = 408, kNoClipboardData = 2;
+constexpr int16_t kNothingUsable = 408, kNoClipboardData = 2, kNotAsChosenKind = 734, kShownNotAsChosenKind = 735;
 constexpr QuadChar kLIST { 'L', 'I', 'S', 'T' }, kFPth { 'F', 'P', 't', 'h' }, kFurl { 'f', 'u', 'r', 'l' },
     kTEXT { 'T', 'E', 'X', 'T' }, kUtxt { 'u', 't', 'x', 't' }, kWTXT { 'W', 'T', 'X', 'T' }, kDIB { 'D', 'I', 'B', ' ' };
 
@@ -31,30 +37,35 @@ bool StaysWithTheValue(QuadChar t)
 
 }
 
-Vireo::Error ContainerData::Paste(TNDocWindow& window, const Vireo::DBField* field)
+ContainerTransfer::ContainerTransfer(Vireo::DBData& data, const Vireo::DBCursor* cursor)
+    : m_data(data), m_value(data, cursor)
+{
+}
+
+Vireo::Error ContainerTransfer::Paste(TNDocWindow& window, const Vireo::DBField* field)
 {
     TransferObject clipboard(nullptr);
     return TakeTransferObject(window, clipboard, field);
 }
 
-Vireo::Error ContainerData::Drop(TNDocWindow& window, XInternalDragReference* drag, const Vireo::DBField* field)
+Vireo::Error ContainerTransfer::Drop(TNDocWindow& window, XInternalDragReference* drag, const Vireo::DBField* field)
 {
     TransferObject transfer(drag);
     return TakeTransferObject(window, transfer, field);
 }
 
-Vireo::Error ContainerData::AddStreamFromClipboard(DBBinaryData& binary, QuadChar flavour, QuadChar stream)
+Vireo::Error ContainerTransfer::AddStreamFromClipboard(DBBinaryData& binary, QuadChar flavour, QuadChar stream)
 {
     TransferObject clipboard(nullptr);
     std::vector<uint8_t> bytes;
     if (!clipboard.GetStreamHandle(flavour, bytes))
         return Vireo::Error(kNoClipboardData);
-    FlipContainerData(flavour, &bytes, true);
+    ContainerData::FlipContainerData(flavour, &bytes, true);
     binary.SetStream(DBBinaryData::Type(stream == QuadChar::kType_None ? flavour : stream), std::move(bytes));
     return {};
 }
 
-Vireo::Error ContainerData::TakeTransferObject(TNDocWindow& window, TransferObject& transfer, const Vireo::DBField* field)
+Vireo::Error ContainerTransfer::TakeTransferObject(TNDocWindow& window, TransferObject& transfer, const Vireo::DBField* field)
 {
     DBBinaryData& binary = m_data.GetBinaryData();
     binary.Clear();
@@ -68,11 +79,11 @@ Vireo::Error ContainerData::TakeTransferObject(TNDocWindow& window, TransferObje
     auto addPicture = [&] {
         Vireo::Error result(kNothingUsable);
         if (transfer.Get(m_data, QuadChar::kType_PDF, {}))
-            result = AddJPEGFromStream(m_data.GetBinaryData(), QuadChar::kType_PDF, kGenerateSizeStream);
+            result = ContainerData::AddJPEGFromStream(m_data.GetBinaryData(), QuadChar::kType_PDF, ContainerData::kGenerateSizeStream);
         if (result && transfer.Get(m_data, QuadChar::kType_JPEG, {}))
             result = {};
         if (result && transfer.Get(m_data, QuadChar::kType_PICT, {}))
-            result = AddJPEGFromStream(m_data.GetBinaryData(), QuadChar::kType_PICT, kGenerateSizeStream);
+            result = ContainerData::AddJPEGFromStream(m_data.GetBinaryData(), QuadChar::kType_PICT, ContainerData::kGenerateSizeStream);
         return result;
     };
 
@@ -103,30 +114,30 @@ Vireo::Error ContainerData::TakeTransferObject(TNDocWindow& window, TransferObje
         if (!transfer.GetAsText(kFPth, text)) {
             result = Vireo::Error(kNothingUsable);
         } else {
-            const int32_t referenced = GetReferenceType(text);
-            if (referenced == kContent_Movie && mode == DEV::kLayoutMode)
+            const int32_t referenced = ContainerData::GetReferenceType(text);
+            if (referenced == ContainerData::kContent_Movie && mode == DEV::kLayoutMode)
                 result = addPicture();
-            else if (!(referenced == kContent_File && mode == DEV::kLayoutMode))
+            else if (!(referenced == ContainerData::kContent_File && mode == DEV::kLayoutMode))
                 m_data.SetAsText(text, Vireo::DBDataType::kText);
         }
     } else if (transfer.Get(m_data, QuadChar::kType_PDF, {})) {
-        result = AddJPEGFromStream(m_data.GetBinaryData(), QuadChar::kType_PDF, kGenerateSizeStream);
+        result = ContainerData::AddJPEGFromStream(m_data.GetBinaryData(), QuadChar::kType_PDF, ContainerData::kGenerateSizeStream);
     } else if (transfer.Get(m_data, QuadChar::kType_JPEG, {})) {
         m_data.GetBinaryData().GenerateDimensions();
     } else if (transfer.Has(QuadChar::kType_PICT)) {
         Vireo::DBData shown;
-        const bool taken = !transfer.GetText(shown, kUtxt) || !IsPathFromContainerCache(shown.GetAsText().ToUTF8());
+        const bool taken = !transfer.GetText(shown, kUtxt) || !ContainerData::IsPathFromContainerCache(shown.GetAsText().ToUTF8());
         m_data = Vireo::DBData();
         if (taken) {
             transfer.Get(m_data, QuadChar::kType_PICT, {});
-            result = AddJPEGFromStream(m_data.GetBinaryData(), QuadChar::kType_PICT, kGenerateSizeStream);
+            result = ContainerData::AddJPEGFromStream(m_data.GetBinaryData(), QuadChar::kType_PICT, ContainerData::kGenerateSizeStream);
         } else {
             result = Vireo::Error(kNothingUsable);
         }
     } else if (transfer.Get(m_data, kDIB, QuadChar::kType_BMP)) {
-        result = AddJPEGFromStream(m_data.GetBinaryData(), QuadChar::kType_BMP, kGenerateSizeStream);
+        result = ContainerData::AddJPEGFromStream(m_data.GetBinaryData(), QuadChar::kType_BMP, ContainerData::kGenerateSizeStream);
     } else if (transfer.GetText(m_data, kUtxt)) {
-        if (IsPathFromContainerCache(m_data.GetAsText().ToUTF8()))
+        if (ContainerData::IsPathFromContainerCache(m_data.GetAsText().ToUTF8()))
             result = Vireo::Error(kNothingUsable);
     } else if (transfer.GetText(m_data, kWTXT)) {
     } else if (transfer.Has(kTEXT)) {
@@ -142,17 +153,17 @@ Vireo::Error ContainerData::TakeTransferObject(TNDocWindow& window, TransferObje
     } else {
         result = Vireo::Error(kNothingUsable);
     }
-    DetermineState();
+    m_value.DetermineState();
     return result;
 }
 
-void ContainerData::CopyToClipboard(TNDocWindow&) const
+void ContainerTransfer::CopyToClipboard(TNDocWindow&) const
 {
     NSPasteboard& board = NSPasteboard::pasteboardWithName(NSGeneralPboard);
     const DBBinaryData& binary = m_data.GetBinary();
     if (binary.GetStreamCount() == 0 || m_data.GetKind() != Vireo::DBData::Kind::kContainer) {
         const Vireo::unistring text = m_data.GetAsText();
-        if (m_kind == kKind_Text) {
+        if (m_value.GetKind() == ContainerData::kKind_Text) {
             board.declareTypes({ NSStringPboardType });
             board.setDataForType(text.ToUTF8(), NSStringPboardType);
             return;
@@ -163,7 +174,7 @@ void ContainerData::CopyToClipboard(TNDocWindow&) const
         return;
     }
     std::shared_ptr<XCocoaDragReference> out = XCocoaDragReference::Create(nullptr, &board, false);
-    bool makeThumbnail = m_type == kContent_Picture;
+    bool makeThumbnail = m_value.GetType() == ContainerData::kContent_Picture;
     std::vector<uint8_t> list;
     for (const auto& stream : binary.GetStreamOrder()) {
         const QuadChar t = DBBinaryData::Quad(stream);
@@ -172,7 +183,7 @@ void ContainerData::CopyToClipboard(TNDocWindow&) const
         for (int i = 0; i < 4; ++i)
             list.push_back(t.At(i));
         std::vector<uint8_t> data = *binary.GetStream(stream);
-        FlipContainerData(t, &data, false);
+        ContainerData::FlipContainerData(t, &data, false);
         if (t == QuadChar::kType_PNG || t == QuadChar::kType_JPEG)
             makeThumbnail = false;
         out->AddDragItemFlavor(1, t, data.data(), long(data.size()), 0);
@@ -186,4 +197,28 @@ void ContainerData::CopyToClipboard(TNDocWindow&) const
     std::vector<uint8_t> thumbnail;
     if (image && image->GetJPEGEncoding(thumbnail, 80))
         out->AddDragItemFlavor(1, QuadChar::kType_JPEG, thumbnail.data(), long(thumbnail.size()), 0);
+}
+
+Vireo::Error ContainerTransfer::InsertFileFromPath(TNDocWindow& window, const Vireo::DBField* field, std::string& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::is_symlink(path, ec)) {
+        const fs::path original = fs::canonical(path, ec);
+        if (!ec)
+            path = original.string();
+    }
+    if (ContainerData::IsPathFromContainerCache(path))
+        return {};
+    if (const ActiveObject* active = BRWS_GetActive(window))
+        if (Vireo::Error e = active->ValidateContainerFile(path, field))
+            return e;
+    const bool compress = Vireo::PluginHelper::IsTNPluginPackage(path);
+    const ContainerData::InsertAsType k = ContainerData::GetFileInsertType(path);
+    Vireo::Error e = ContainerData::LoadFileIntoBinaryData(m_data.GetBinaryData(), path, k, compress, false, nullptr);
+    if (e.Code() != kNotAsChosenKind)
+        return e;
+    TNError::HandleError(TNError(kShownNotAsChosenKind));
+    return ContainerData::LoadFileIntoBinaryData(m_data.GetBinaryData(), path, ContainerData::kInsertAsFile, compress, false,
+        nullptr);
 }

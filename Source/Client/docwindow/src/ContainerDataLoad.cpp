@@ -1,10 +1,7 @@
 // Putting a file from disk into a container value: embedded streams or a
 // reference text.
-#include "browse/ContainerData.h"
+#include "docwindow/ContainerData.h"
 
-#include "browse/ActiveObject.h"
-#include "browse/BRWS.h"
-#include "dialogs/TNError.h"
 #include "Plinth/HeldFile.h"
 #include "Plinth/Task.h"
 #include "docwindow/TNDocWindow.h"
@@ -28,7 +25,6 @@ using Vireo::QuadChar;
 using Vireo::UniversalPath;
 
 constexpr int16_t kNotAsChosenKind = 734;
-constexpr int16_t kShownNotAsChosenKind = 735;
 constexpr int16_t kFolderNotAllowed = 732;
 constexpr int16_t kNoPlatformForm = 802;
 constexpr int16_t kInUse = 20407;
@@ -220,28 +216,6 @@ ContainerData::InsertAsType ContainerData::GetFileInsertType(const std::string& 
     if (QuadChar::IsVideoType(t) || QuadChar::IsAudioType(t))
         return kInsertAsMovie;
     return kInsertAsFile;
-}
-
-Vireo::Error ContainerData::InsertFileFromPath(TNDocWindow& window, const Vireo::DBField* field, std::string& path)
-{
-    std::error_code ec;
-    if (fs::is_symlink(path, ec)) {
-        const fs::path original = fs::canonical(path, ec);
-        if (!ec)
-            path = original.string();
-    }
-    if (IsPathFromContainerCache(path))
-        return {};
-    if (const ActiveObject* active = BRWS_GetActive(window))
-        if (Vireo::Error e = active->ValidateContainerFile(path, field))
-            return e;
-    const bool compress = Vireo::PluginHelper::IsTNPluginPackage(path);
-    const InsertAsType k = GetFileInsertType(path);
-    Vireo::Error e = LoadFileIntoBinaryData(m_data.GetBinaryData(), path, k, compress, false, nullptr);
-    if (e.Code() != kNotAsChosenKind)
-        return e;
-    TNError::HandleError(TNError(kShownNotAsChosenKind));
-    return LoadFileIntoBinaryData(m_data.GetBinaryData(), path, kInsertAsFile, compress, false, nullptr);
 }
 
 Vireo::Error ContainerData::AddJPEGFromStream(DBBinaryData& binary, QuadChar type, GenerateSizeStream size)
