@@ -4,6 +4,7 @@
 // program.
 #include "LoopbackWebServer.h"
 #include "ProgramDesktopFixture.h"
+#include "ScreenWord.h"
 
 #include <dirent.h>
 
@@ -257,6 +258,79 @@ TEST_F(ProgramWebViewerPressTest, APressOnTheViewerEntersItAndReachesThePageAsOn
     ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(window), "key", "ctrl+q" }));
     EXPECT_TRUE(waitForExit(120)) << "the program does not end";
     EXPECT_EQ(m_web->Requests("/pressed-"), 1u) << "the page had the press more than once";
+    EXPECT_EQ(m_web->Requests("/clicked-"), 1u);
+}
+
+// A script paused over one window holds the presses on another window's
+// viewer: the page gets none of them. Once the script goes on (the status
+// area's Continue), a press there enters the viewer and reaches the page
+// once.
+class ProgramWebViewerPauseTest : public ProgramWebViewerTest {
+protected:
+    void SetUp() override
+    {
+        Build("/clicks.html", [](std::string& xml) {
+            const std::string viewer = "<object key=\"6\" kind=\"13\" bounds=\"10 420 60 590\" component=\"webviewer\" url=\"";
+            const size_t at = xml.find(viewer);
+            ASSERT_NE(at, std::string::npos);
+            // A button that runs a script pausing until it is continued.
+            xml.insert(at, "<object key=\"8\" kind=\"10\" bounds=\"85 20 105 120\" label=\"Hold\" script=\"Hold\"/>\n    ");
+            const size_t scripts = xml.find("  <script name=\"Show Patient List\">");
+            ASSERT_NE(scripts, std::string::npos);
+            xml.insert(scripts, "  <script name=\"Hold\" hidden=\"yes\">\n    <step id=\"62\"/>\n  </script>\n");
+            const std::string opening = "<trigger event=\"201\" script=\"Start Practice Day\" param=\"Get ( AccountName )\"/>";
+            const size_t open = xml.find(opening);
+            ASSERT_NE(open, std::string::npos);
+            xml.erase(open, opening.size());
+        });
+    }
+    // Whether the window's status area says a script is paused, as
+    // tesseract reads it (the words are there, or they are gone).
+    bool saysPaused(unsigned long window, bool paused)
+    {
+        const std::string shot = Screenshot("WebViewerPauseStatus.png");
+        return WaitFor([&] {
+            return shoot(window, shot)
+                && (FindWords(shot, m_server.display(), 440, kMenuBarHeight + 45, 300, 24, { "Script" })[0].x >= 0)
+                == paused;
+        }, 120);
+    }
+};
+
+TEST_F(ProgramWebViewerPauseTest, AScriptPausedOverAnotherWindowHoldsTheViewersPressesUntilItGoesOn)
+{
+    constexpr int kWindowMenuX = 636, kNewWindowItem = 12, kHideWindowItem = 25 + 12;
+    const unsigned long first = startAndWait("WebViewerPauseFirst.png");
+    ASSERT_NE(first, 0ul) << "no window of the primary file";
+    ASSERT_TRUE(WaitFor([&] { return m_web->Requests("/loaded") > 0; }, 120)) << "the page never loaded";
+    ASSERT_EQ(chooseMenuItem(first, kWindowMenuX, kNewWindowItem, kHideWindowItem), "") << "Window ▸ New Window";
+    const Geometry frame = geometry(first);
+    const unsigned long second = otherWindowOfItsSize(first);
+    ASSERT_NE(second, 0ul) << "no second window";
+    ASSERT_TRUE(xdotool({ "windowmove", std::to_string(second), std::to_string(frame.x + frame.width + 20),
+        std::to_string(frame.y) }));
+    ASSERT_TRUE(WaitFor([&] { return geometry(second).x > frame.x + frame.width && m_web->Requests("/loaded") > 1; }, 120))
+        << "the second window's page";
+    ASSERT_TRUE(WaitFor([&] { return ShownPage(second, "WebViewerPauseSecond.png").count > 0; }));
+
+    // The first window's script pauses.
+    ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(first) }));
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(first), "70",
+        std::to_string(kMenuBarHeight + kTopArea + 95), "click", "1" }));
+    ASSERT_TRUE(saysPaused(first, true)) << "the script did not pause";
+    // Held: the press on the second window's viewer reaches nothing (a
+    // press taken now would show below as a second one).
+    ASSERT_TRUE(ClickViewer(second));
+    // The status area's Continue, where the layout of the paused status puts it.
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(first), "576", std::to_string(kMenuBarHeight + 57),
+        "click", "1" }));
+    ASSERT_TRUE(saysPaused(first, false)) << "the script did not go on";
+    ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(second) }));
+    ASSERT_TRUE(ClickViewer(second));
+    EXPECT_TRUE(WaitFor([&] { return m_web->Requests("/clicked-") > 0; }, 120)) << "the page never had the click";
+    ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(second), "key", "ctrl+q" }));
+    EXPECT_TRUE(waitForExit(120)) << "the program does not end";
+    EXPECT_EQ(m_web->Requests("/pressed-"), 1u) << "the press made while the script was paused reached the page";
     EXPECT_EQ(m_web->Requests("/clicked-"), 1u);
 }
 

@@ -322,8 +322,10 @@ Vireo::DBError LayoutObjectRenderProxy::FetchFieldValue(Vireo::DBData& out)
         // The record being edited shows the values entered but not yet committed.
         const auto* rows = dynamic_cast<const Vireo::TNEngineRowSet*>(m_window.GetRowSet().get());
         if (const Vireo::DBRecordCursor* edit = rows ? rows->GetEditCursor() : nullptr;
-            edit && edit->IsOpen() && edit->GetRowID() == cursor->GetRowID())
+            edit && edit->IsOpen() && edit->GetRowID() == cursor->GetRowID()) {
+            m_storedAt = WebContainerHostedValue { alias, cursor->GetRowID(), fieldID, repetition, true };
             return edit->GetField(fieldID, repetition, out);
+        }
         m_storedAt = WebContainerHostedValue { alias, cursor->GetRowID(), fieldID, repetition };
         return cursor->GetField(fieldID, repetition, out);
     }
@@ -331,19 +333,27 @@ Vireo::DBError LayoutObjectRenderProxy::FetchFieldValue(Vireo::DBData& out)
     out = Vireo::DBData();
     if (!rid)
         return {}; // no related record: the field is empty
-    return FetchRecordValue(alias, rid, fieldID, repetition, out);
+    bool stored = false;
+    if (Vireo::DBError e = FetchRecordValue(alias, rid, fieldID, repetition, out, &stored))
+        return e;
+    if (stored)
+        m_storedAt = WebContainerHostedValue { alias, rid, fieldID, repetition };
+    return {};
 }
 
 Vireo::DBError LayoutObjectRenderProxy::FetchRecordValue(uint64_t alias, uint64_t rid, uint64_t field,
-    int16_t repetition, Vireo::DBData& out) const
+    int16_t repetition, Vireo::DBData& out, bool* stored) const
 {
     Vireo::TNFileUser& user = m_window.GetFileUser();
     Vireo::DBTableProxy proxy(user, alias);
     Vireo::DBFieldDefinition def;
     if (Vireo::DBError e = proxy.GetFieldDefinition(field, def))
         return e;
-    if (def.kind != Vireo::DBFieldDefinition::kCalculation || def.IsStored())
+    if (def.kind != Vireo::DBFieldDefinition::kCalculation || def.IsStored()) {
+        if (stored)
+            *stored = true;
         return proxy.GetField(rid, field, repetition, out);
+    }
     out = Vireo::DBData();
     // The engine keeps no value of it: its formula gives it, once.
     if (repetition != 1)
@@ -526,7 +536,7 @@ const Vireo::DBData& LayoutObjectRenderProxy::GetContainerData()
     if (const Vireo::ActiveObjectBase* active = m_window.GetDataEntryModel().GetActiveObject();
         active && ShowsEditedContainer(*active)) {
         m_containerData = active->GetData();
-        m_storedAt.reset();
+        m_storedAt = WebContainerHostedValue { .edited = true };
         m_cacheBits |= kContainerDataValid;
         return m_containerData;
     }

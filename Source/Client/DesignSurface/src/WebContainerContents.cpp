@@ -87,7 +87,9 @@ uint32_t HostedStream(const DBBinaryData& binary, QuadChar type, const std::stri
     const std::string ext = extension.empty() ? type.GetFileExtension() : extension;
     // Not a name of the cache ("tn_…"): the viewer reads it from the host.
     const std::string name = "hosted" + Vireo::DiskCache::FileNameFor(*bytes, ext.empty() ? "file" : "file." + ext).substr(2);
-    page.stream = WebContainerStream { name, hosted, DBBinaryData::Type(type) };
+    page.stream = WebContainerStream { name, hosted, DBBinaryData::Type(type), nullptr };
+    if (hosted.edited)
+        page.stream->held = std::make_shared<const std::vector<uint8_t>>(*bytes);
     url = kScheme + name;
     return 0;
 }

@@ -379,6 +379,39 @@ TEST_F(WebViewerWindowTest, APressOnTheViewerIsReplayedOnceTheWindowEntersIt)
     EXPECT_FALSE(viewer->HasFocus()) << "leaving the viewer takes its focus";
 }
 
+// A viewer entered while its page loads gets the kept press once the page
+// has loaded, once; a load that fails drops it.
+TEST_F(WebViewerWindowTest, APressOnAViewerEnteredWhileItLoadsReachesThePageOnceLoaded)
+{
+    ASSERT_FALSE(m_w->GotoLayout(LayoutKey(u"Therapists")));
+    m_w->UpdateWindow();
+    PlatformWebViewerMac* viewer = Viewer();
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(viewer->DownloadWait());
+    Vireo::FakeWebView& fake = Fake(*viewer);
+    const std::vector<Vireo::WebMouseEvent> click { { 1, 12, 8, 1, 0 }, { 2, 12, 8, 1, 0 } };
+    for (const bool fails : { false, true }) {
+        SCOPED_TRACE(fails ? "the load fails" : "the load ends");
+        fake.mouse.clear();
+        const std::string shown = fake.loads.back();
+        const auto saved = fake.pages;
+        if (fails)
+            fake.pages[shown].fails = true;
+        EXPECT_FALSE(viewer->GetWebView().HitTest({ 1, 12, 8, 1, 0 })) << "the layout takes the first press";
+        viewer->Reload();
+        ASSERT_TRUE(viewer->GetWebView().IsLoading());
+        ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(kWebViewer));
+        EXPECT_TRUE(fake.mouse.empty()) << "nothing reaches a page that is loading";
+        viewer->DownloadWait();
+        Settle();
+        EXPECT_EQ(fake.mouse, fails ? std::vector<Vireo::WebMouseEvent> {} : click);
+        Settle();
+        EXPECT_EQ(fake.mouse.size(), fails ? 0u : 2u) << "replayed once";
+        ASSERT_FALSE(m_w->GetDataEntryModel().ExitObject(true));
+        fake.pages = saved;
+    }
+}
+
 // A press kept while the viewer was not active is replayed as a click only
 // when it was released inside the viewer without a drag.
 TEST_F(WebViewerWindowTest, APressThatBecameADragOrWasReleasedOutsideIsNoClickOfThePage)
@@ -1403,6 +1436,22 @@ protected:
             + " -U postgres -d '" + m_name + "' -qAt -c \"" + sql + "\"");
     }
 
+    // Where the server keeps the movie of the field of the record.
+    static std::string Where(uint64_t table, uint64_t rid, uint64_t field)
+    {
+        return " FROM container WHERE tbl = " + std::to_string(table) + " AND rid = " + std::to_string(rid)
+            + " AND field = " + std::to_string(field) + " AND rep = 1 AND stream = 'MPG4'";
+    }
+    // Bytes of the stored movie (from 1) in hex, as the server reads them.
+    std::function<std::string(uint64_t, uint64_t)> AsStored(uint64_t table, uint64_t rid, uint64_t field)
+    {
+        return [this, where = Where(table, rid, field)](uint64_t from, uint64_t length) {
+            const std::string out = OnServer("SELECT encode(substring(data from " + std::to_string(from) + " for "
+                + std::to_string(length) + "), 'hex')" + where);
+            return out.empty() ? out : out.substr(0, out.size() - 1);
+        };
+    }
+
     PrivateHost m_server;
     std::string m_name;
 };
@@ -1414,6 +1463,79 @@ std::string Hex(const std::vector<uint8_t>& bytes)
     for (uint8_t b : bytes)
         out += { digits[b >> 4], digits[b & 15] };
     return out;
+}
+
+// A 200 KB movie of no pattern, named visit.mp4, as a container value.
+std::vector<uint8_t> MovieBytes()
+{
+    std::vector<uint8_t> movie(200000);
+    uint32_t x = 88172645u;
+    for (uint8_t& b : movie) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        b = uint8_t(x >> 8);
+    }
+    const std::string head("\0\0\0\x18" "ftypmp42\0\0\0\0mp42isom", 24);
+    std::copy(head.begin(), head.end(), movie.begin());
+    return movie;
+}
+
+Vireo::DBData MovieValue(const std::vector<uint8_t>& movie)
+{
+    Vireo::DBBinaryData clip;
+    clip.SetStream(Vireo::DBBinaryData::Type(Vireo::QuadChar::kType_MP4), movie);
+    const std::string name = "visit.mp4";
+    clip.SetStream(Vireo::DBBinaryData::Type("FNAM"), { name.begin(), name.end() });
+    return Vireo::DBData::Container(std::move(clip));
+}
+
+int CachedMovies()
+{
+    std::filesystem::path cache;
+    if (Vireo::DiskCache::SharedFolder(cache))
+        return -1;
+    int n = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(cache, ec))
+        n += entry.path().extension() == ".mp4";
+    return n;
+}
+
+// The name the player's page gives its movie by the program's scheme.
+std::string MovieSource(const NovaWebViewerView& view)
+{
+    tn::test::TempDir dir;
+    const auto file = dir / "page.html";
+    std::ofstream(file) << view.GetPage();
+    const std::string src
+        = tn::test::CommandOutput("xmllint --html --xpath 'string(//video/@src)' '" + file.string() + "' 2>/dev/null");
+    if (!src.starts_with("tn-content:///") || !src.ends_with(".mp4\n"))
+        return {};
+    return src.substr(14, src.size() - 15);
+}
+
+// Ranges of the movie the viewer serves under the name, each equal to what
+// held gives for it (the offset from 1 and the length), then the whole.
+void ExpectRangesServed(TNWebView& web, const std::string& src, uint64_t size,
+    const std::function<std::string(uint64_t from, uint64_t length)>& held)
+{
+    const struct {
+        uint64_t offset, length;
+    } ranges[] = { { 0, 2 }, { 0, 65536 }, { 65536, 100000 }, { 199990, 65536 }, { 123457, 1 } };
+    for (const auto& range : ranges) {
+        SCOPED_TRACE(std::to_string(range.offset) + "+" + std::to_string(range.length));
+        Vireo::WebBytes bytes;
+        std::string mime;
+        uint64_t total = 0;
+        ASSERT_TRUE(web.ProvideContentRange(src, range.offset, range.length, bytes, mime, total));
+        EXPECT_EQ(mime, "video/mp4");
+        EXPECT_EQ(total, size);
+        EXPECT_EQ(Hex(bytes), held(range.offset + 1, range.length));
+    }
+    Vireo::WebBytes whole;
+    std::string mime;
+    ASSERT_TRUE(web.ProvideContent(src, whole, mime));
+    EXPECT_EQ(Hex(whole), held(1, size)) << "the whole movie";
+    EXPECT_FALSE(web.ProvideContent("hosted" + src.substr(6, 10) + ".mp4", whole, mime)) << "only the stream the page names";
 }
 
 }
@@ -1429,70 +1551,113 @@ TEST_F(HostedContainerPageTest, APlayersMovieIsReadFromTheHostInTheRangesAsked)
     const uint64_t alias = schema.FindTableAlias(u"Patients");
     const uint64_t table = schema.GetAliasTable(alias), field = schema.FindField(table, u"Photo");
     const uint64_t rid = m_w->GetCurrentRecordID();
-    std::vector<uint8_t> movie(200000);
-    uint32_t x = 88172645u;
-    for (uint8_t& b : movie) {
-        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
-        b = uint8_t(x >> 8);
-    }
-    const std::string head("\0\0\0\x18" "ftypmp42\0\0\0\0mp42isom", 24);
-    std::copy(head.begin(), head.end(), movie.begin());
-    Vireo::DBBinaryData clip;
-    clip.SetStream(Vireo::DBBinaryData::Type(Vireo::QuadChar::kType_MP4), movie);
-    const std::string name = "visit.mp4";
-    clip.SetStream(Vireo::DBBinaryData::Type("FNAM"), { name.begin(), name.end() });
+    const std::vector<uint8_t> movie = MovieBytes();
     Vireo::DBTableProxy proxy(*m_fu, alias);
-    ASSERT_FALSE(proxy.SetField(rid, field, 1, Vireo::DBData::Container(clip)));
-    std::filesystem::path cache;
-    ASSERT_FALSE(Vireo::DiskCache::SharedFolder(cache));
-    auto copies = [&] {
-        int n = 0;
-        std::error_code ec;
-        for (const auto& entry : std::filesystem::directory_iterator(cache, ec))
-            n += entry.path().extension() == ".mp4";
-        return n;
-    };
-    const int before = copies();
+    ASSERT_FALSE(proxy.SetField(rid, field, 1, MovieValue(movie)));
+    const int before = CachedMovies();
     m_w->RowDataChange(rid);
     Settle();
 
     auto* owner = dynamic_cast<ExternalLayoutObjectView*>(ViewOf(kPhoto));
     auto* view = owner ? dynamic_cast<NovaWebViewerView*>(owner->GetContentView()) : nullptr;
     ASSERT_NE(view, nullptr);
-    tn::test::TempDir dir;
-    const auto file = dir / "page.html";
-    std::ofstream(file) << view->GetPage();
-    std::string src = tn::test::CommandOutput("xmllint --html --xpath 'string(//video/@src)' '" + file.string() + "' 2>/dev/null");
-    ASSERT_TRUE(src.starts_with("tn-content:///") && src.ends_with(".mp4\n")) << view->GetPage();
-    src = src.substr(14, src.size() - 15);
+    const std::string src = MovieSource(*view);
+    ASSERT_FALSE(src.empty()) << view->GetPage();
     EXPECT_FALSE(src.starts_with("tn_")) << "not a file of the cache: " << src;
-    EXPECT_EQ(copies(), before) << "no copy of the movie in the cache";
+    EXPECT_EQ(CachedMovies(), before) << "no copy of the movie in the cache";
 
     PlatformWebViewerMac* viewer = PhotoViewer(*m_w, *m_fu, 0);
     ASSERT_NE(viewer, nullptr);
-    const std::string where = " FROM container WHERE tbl = " + std::to_string(table) + " AND rid = " + std::to_string(rid)
-        + " AND field = " + std::to_string(field) + " AND rep = 1 AND stream = 'MPG4'";
-    ASSERT_EQ(OnServer("SELECT length(data)" + where), std::to_string(movie.size()) + "\n");
-    const struct {
-        uint64_t offset, length;
-    } ranges[] = { { 0, 2 }, { 0, 65536 }, { 65536, 100000 }, { 199990, 65536 }, { 123457, 1 } };
-    for (const auto& range : ranges) {
-        SCOPED_TRACE(std::to_string(range.offset) + "+" + std::to_string(range.length));
-        Vireo::WebBytes bytes;
-        std::string mime;
-        uint64_t size = 0;
-        ASSERT_TRUE(viewer->GetWebView().ProvideContentRange(src, range.offset, range.length, bytes, mime, size));
-        EXPECT_EQ(mime, "video/mp4");
-        EXPECT_EQ(size, movie.size());
-        EXPECT_EQ(Hex(bytes) + "\n", OnServer("SELECT encode(substring(data from " + std::to_string(range.offset + 1) + " for "
-                                                 + std::to_string(range.length) + "), 'hex')" + where));
+    ASSERT_EQ(OnServer("SELECT length(data)" + Where(table, rid, field)), std::to_string(movie.size()) + "\n");
+    ExpectRangesServed(viewer->GetWebView(), src, movie.size(), AsStored(table, rid, field));
+}
+
+// A player of a related record's movie (a field of another table, here the
+// appointment's patient) reads it from the host as well, never from a copy
+// in the cache.
+TEST_F(HostedContainerPageTest, ARelatedRecordsPlayerReadsItsMovieFromTheHost)
+{
+    ASSERT_TRUE(m_fu->IsRemote());
+    auto layout = m_fu->GetLayoutCatalog().FindLayoutByName(u"Appointments");
+    ASSERT_NE(layout, nullptr);
+    Vireo::LayoutObject::Key photo = Vireo::LayoutObject::kNoObjectKey;
+    {
+        auto field = std::make_unique<Vireo::FieldLayoutObject>();
+        field->SetFieldName(u"Patients::Photo");
+        field->SetBounds({ 30, 805, 54, 895 });
+        field->SetFieldFlags(field->GetFieldFlags() | Vireo::FieldLayoutObject::kInteractiveContent);
+        ASSERT_FALSE(layout->GetObjectStore().AddObject(std::move(field), Vireo::LayoutObject::kNoObjectKey, &photo));
     }
-    Vireo::WebBytes whole;
-    std::string mime;
-    ASSERT_TRUE(viewer->GetWebView().ProvideContent(src, whole, mime));
-    EXPECT_EQ(Hex(whole) + "\n", OnServer("SELECT encode(data, 'hex')" + where)) << "the whole movie as stored";
-    EXPECT_FALSE(viewer->GetWebView().ProvideContent("hosted" + src.substr(6, 10) + ".mp4", whole, mime))
-        << "only the stream the page names";
+    ASSERT_FALSE(m_w->GotoLayout(LayoutKey(u"Appointments")));
+    Settle();
+    Vireo::DBSchema& schema = m_fu->GetSchema();
+    const uint64_t appointments = schema.FindTableAlias(u"Appointments");
+    const uint64_t alias = schema.FindTableAlias(u"Patients");
+    const std::vector<uint64_t> through = schema.FindRelationships(appointments, alias);
+    ASSERT_FALSE(through.empty());
+    Vireo::DBTableProxy shown(*m_fu, appointments);
+    Vireo::DBRowSetPtr related;
+    Vireo::DBRowKey first;
+    ASSERT_FALSE(Vireo::DBRowSet::Related(shown, m_w->GetCurrentRecordID(), through.front(), related));
+    ASSERT_TRUE(related && related->GetRowAt(0, first)) << "the appointment's patient";
+    const uint64_t patient = first.Value();
+
+    const uint64_t table = schema.GetAliasTable(alias), field = schema.FindField(table, u"Photo");
+    const std::vector<uint8_t> movie = MovieBytes();
+    Vireo::DBTableProxy proxy(*m_fu, alias);
+    ASSERT_FALSE(proxy.SetField(patient, field, 1, MovieValue(movie)));
+    const int before = CachedMovies();
+    // The layout shown again, its related values read anew.
+    ASSERT_FALSE(m_w->GotoLayout(LayoutKey(u"Patient Form")));
+    Settle();
+    ASSERT_FALSE(m_w->GotoLayout(LayoutKey(u"Appointments")));
+    Settle();
+
+    auto* owner = dynamic_cast<ExternalLayoutObjectView*>(ViewOf(photo));
+    auto* view = owner ? dynamic_cast<NovaWebViewerView*>(owner->GetContentView()) : nullptr;
+    ASSERT_NE(view, nullptr);
+    const std::string src = MovieSource(*view);
+    ASSERT_FALSE(src.empty()) << view->GetPage();
+    EXPECT_FALSE(src.starts_with("tn_")) << "not a file of the cache: " << src;
+    EXPECT_EQ(CachedMovies(), before) << "no copy of the movie in the cache";
+    auto* viewer = dynamic_cast<PlatformWebViewerMac*>(view->GetELOInstance());
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_EQ(OnServer("SELECT length(data)" + Where(table, patient, field)), std::to_string(movie.size()) + "\n");
+    ExpectRangesServed(viewer->GetWebView(), src, movie.size(), AsStored(table, patient, field));
+}
+
+// A movie put into the entered photo and not yet stored: its player's page
+// names it by the program's scheme too, and the viewer serves it from the
+// value being edited; nothing is written to the cache or to the host.
+TEST_F(HostedContainerPageTest, AnEditedMovieIsServedFromTheEditNotFromACopy)
+{
+    ASSERT_TRUE(m_fu->IsRemote());
+    Vireo::DBSchema& schema = m_fu->GetSchema();
+    const uint64_t table = schema.FindTable(u"Patients"), field = schema.FindField(table, u"Photo");
+    const uint64_t rid = m_w->GetCurrentRecordID();
+    const std::vector<uint8_t> movie = MovieBytes();
+    const int before = CachedMovies();
+    ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(kPhoto));
+    ASSERT_NE(Active(), nullptr);
+    ASSERT_EQ(Active()->GetActiveKind(), Vireo::ActiveObjectBase::kActiveWebContainer);
+    Active()->GetData() = MovieValue(movie);
+    m_w->RowDataChange(rid);
+    Settle();
+
+    auto* owner = dynamic_cast<ExternalLayoutObjectView*>(ViewOf(kPhoto));
+    auto* view = owner ? dynamic_cast<NovaWebViewerView*>(owner->GetContentView()) : nullptr;
+    ASSERT_NE(view, nullptr);
+    const std::string src = MovieSource(*view);
+    ASSERT_FALSE(src.empty()) << view->GetPage();
+    EXPECT_FALSE(src.starts_with("tn_")) << "not a file of the cache: " << src;
+    EXPECT_EQ(CachedMovies(), before) << "no copy of the movie in the cache";
+    auto* viewer = dynamic_cast<PlatformWebViewerMac*>(view->GetELOInstance());
+    ASSERT_NE(viewer, nullptr);
+    ExpectRangesServed(viewer->GetWebView(), src, movie.size(), [&](uint64_t from, uint64_t length) {
+        const size_t at = std::min<size_t>(from - 1, movie.size());
+        return Hex({ movie.begin() + std::ptrdiff_t(at), movie.begin() + std::ptrdiff_t(std::min<size_t>(at + length, movie.size())) });
+    });
+    EXPECT_EQ(OnServer("SELECT count(*)" + Where(table, rid, field)), "0\n") << "nothing stored on the host";
 }
 
 // In layout mode an interactive container shows no page but its field's

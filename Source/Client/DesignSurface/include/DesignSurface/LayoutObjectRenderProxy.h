@@ -153,8 +153,9 @@ private:
     uint64_t RelatedRow(Vireo::DBCursor& cursor, uint64_t alias) const;
     // A field of the record of the occurrence: an unstored calculation is
     // evaluated there, in its own formula's context.
+    // stored: whether the value was read as stored.
     Vireo::DBError FetchRecordValue(uint64_t alias, uint64_t rid, uint64_t field, int16_t repetition,
-        Vireo::DBData& out) const;
+        Vireo::DBData& out, bool* stored = nullptr) const;
     // A summary field over the found set, or in a sub-summary part over the
     // records of the row's group.
     Vireo::DBError FetchSummaryValue(Vireo::DBCursor& cursor, uint64_t field, const Vireo::DBFieldDefinition& def,
@@ -177,7 +178,8 @@ private:
     Vireo::ParagraphStyle m_textSpacing { .mask = 0 };
     int16_t m_textBaselineShift = 0;
     Vireo::DBData m_containerData;
-    // Where the value fetched last is stored, when it is a stored value of the record's own table.
+    // Where the value fetched last is stored (the record's or a related
+    // record's), or that it is an edited value not yet stored.
     std::optional<WebContainerHostedValue> m_storedAt;
 
     friend class TextDataFetchRequest;

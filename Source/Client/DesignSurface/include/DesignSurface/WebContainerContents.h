@@ -10,11 +10,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // A stored container value of a file on a host: where it is read from.
+// An edited value not yet stored is held by the page's viewer instead.
 struct WebContainerHostedValue {
     uint64_t alias = 0, record = 0, field = 0;
     int16_t repetition = 1;
+    bool edited = false;
 };
 
 // A stream of a hosted value that a page names by the program's scheme
@@ -24,6 +27,8 @@ struct WebContainerStream {
     std::string name;
     WebContainerHostedValue value;
     std::array<char, 4> stream {};
+    // The stream's bytes of an edited value, served from memory.
+    std::shared_ptr<const std::vector<uint8_t>> held;
 };
 
 // What the object and its view give the page of an interactive container.
@@ -57,8 +62,9 @@ struct WebContainerLook {
         bool resolved = false;
     };
     std::optional<Reference> reference;
-    // The value as stored on a host, when the file is hosted and the value
-    // shown is the stored one: a player then reads its stream from there.
+    // The value as stored on a host, when the file is hosted (the record's
+    // own or a related one), or an edited one: a player then reads its
+    // stream from there, or from the viewer's memory, never from a copy.
     std::optional<WebContainerHostedValue> hosted;
     // The text before the name of a referenced file that is not there, and
     // before the name of a stored file that cannot be read.

@@ -58,8 +58,10 @@ public:
     // The keyboard focus goes to the page's first (forward) or last element.
     void TabIntoWebViewer(bool forward);
     // Replays the press kept while the viewer was not active (event is the
-    // entering one), with its release when the button is up by now.
+    // entering one), with its release when the button is up by now; entered
+    // while its page loads, once the load has ended.
     void SendEvent(const void* event) override;
+    void ReplayPostponedMouseEvent();
     bool HasPostponedMouseEvent() const override;
     bool IsActiveObject() const { return HasFocus(); }
     // Whether a mouse button is held now; tests set it.

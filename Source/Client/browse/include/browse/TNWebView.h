@@ -57,7 +57,13 @@ public:
     bool HitTest(const Vireo::WebMouseEvent& event);
     bool ShouldIgnoreMouseEvents() const;
     const std::optional<Vireo::WebMouseEvent>& GetPostponedMouseEvent() const { return m_postponed; }
-    void ClearPostponedMouseEvent() { m_postponed.reset(); }
+    void ClearPostponedMouseEvent()
+    {
+        m_postponed.reset();
+        m_replayAfterLoad = false;
+    }
+    // The kept press goes to the page once the load in progress has ended.
+    void ReplayPostponedAfterLoad() { m_replayAfterLoad = m_postponed.has_value(); }
 
     void DisplayMessage(const std::string& text);
     void DisplayLoading(const std::string& url);
@@ -101,5 +107,6 @@ private:
     std::shared_ptr<LoadDescriptor> m_currentlyLoaded;
     bool m_redirecting = false, m_lastLoadFailed = false, m_atDataURL = false, m_draggingURL = false;
     std::optional<Vireo::WebMouseEvent> m_postponed;
+    bool m_replayAfterLoad = false;
     std::optional<WebContainerStream> m_hostedStream;
 };

@@ -118,8 +118,18 @@ bool PlatformWebViewerMac::HasPostponedMouseEvent() const
 
 void PlatformWebViewerMac::SendEvent(const void* event)
 {
+    if (!event || !IsActiveObject() || IsInactive() || !AllowsInteraction() || !m_webView->GetPostponedMouseEvent())
+        return;
+    if (m_webView->IsLoading())
+        m_webView->ReplayPostponedAfterLoad();
+    else
+        ReplayPostponedMouseEvent();
+}
+
+void PlatformWebViewerMac::ReplayPostponedMouseEvent()
+{
     const std::optional<Vireo::WebMouseEvent> postponed = m_webView->GetPostponedMouseEvent();
-    if (!event || !IsActiveObject() || IsInactive() || !AllowsInteraction() || !postponed || m_webView->IsLoading()
+    if (!IsActiveObject() || IsInactive() || !AllowsInteraction() || !postponed || m_webView->IsLoading()
         || m_webView->IsAtAboutBlank())
         return;
     m_webView->ClearPostponedMouseEvent();

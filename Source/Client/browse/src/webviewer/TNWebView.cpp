@@ -147,7 +147,7 @@ bool TNWebView::HitTest(const Vireo::WebMouseEvent& event)
 {
     if (!m_viewer)
         return false;
-    m_postponed.reset();
+    ClearPostponedMouseEvent();
     const bool button = event.type >= 1 && event.type <= 4;
     const bool down = event.type == 1 || event.type == 3;
     if (button && ShouldIgnoreMouseEvents())
@@ -221,8 +221,18 @@ void TNWebView::OnLoadFinished()
         m_viewer->SetProgress(float(m_view->EstimatedProgress()), ViewVisible());
         m_viewer->SetMessage({}, ViewVisible());
     }
-    if (!m_loadThisNext)
+    if (!m_loadThisNext) {
+        if (m_replayAfterLoad && m_viewer) {
+            // Once the finished load has unwound, with the viewer still entered.
+            m_replayAfterLoad = false;
+            const std::weak_ptr<bool> alive = m_viewer->Alive();
+            NSTimer::scheduledTimerWithTimeInterval(0, false, [this, alive](NSTimer&) {
+                if (!alive.expired() && m_viewer)
+                    m_viewer->ReplayPostponedMouseEvent();
+            });
+        }
         return;
+    }
     std::shared_ptr<LoadDescriptor> next = std::move(m_loadThisNext);
     m_loadThisNext.reset();
     if (!m_viewer)
@@ -240,6 +250,9 @@ void TNWebView::OnLoadFinished()
 
 void TNWebView::OnLoadFailed(const Vireo::WebLoadError& error, bool provisional)
 {
+    // A stopped load gives way to the next one; the kept press waits for that.
+    if (!m_loadThisNext)
+        m_replayAfterLoad = false;
     if (m_delegate)
         m_delegate->OnFailure(error, provisional);
 }
@@ -339,8 +352,16 @@ bool TNWebView::ProvideContentRange(const std::string& name, uint64_t offset, ui
 {
     if (!m_hostedStream || name != m_hostedStream->name)
         return IPlatformWebViewClient::ProvideContentRange(name, offset, length, bytes, mimeType, size);
+    if (const auto& held = m_hostedStream->held) {
+        size = held->size();
+        const uint64_t from = std::min<uint64_t>(offset, size);
+        const uint64_t n = std::min<uint64_t>(length, size - from);
+        bytes.assign(held->begin() + std::ptrdiff_t(from), held->begin() + std::ptrdiff_t(from + n));
+        mimeType = MimeTypeOf(name);
+        return true;
+    }
     TNDocWindow* window = m_viewer ? m_viewer->GetDocWindow() : nullptr;
-    if (!window)
+    if (!window || m_hostedStream->value.edited)
         return false;
     const WebContainerHostedValue& at = m_hostedStream->value;
     Vireo::DBTableProxy proxy(window->GetFileUser(), at.alias);
