@@ -831,6 +831,39 @@ TEST_F(InspectorFontChoicesTest, AStyleChosenGivesEveryLabelItsWeightAndSlantInO
     EXPECT_EQ(StoredElement(m_labels[0]).find("italic"), std::string::npos) << "the plain label";
 }
 
+// The Italic check box slants every selected label in one step and shows
+// it; a second click sets them upright again, keeping the weight.
+TEST_F(InspectorFontChoicesTest, TheItalicCheckBoxSlantsEveryLabelInOneStep)
+{
+    TNInspectorWindowController& inspector = Open();
+    Select(m_labels);
+    auto* box = NSDynamicCast<NSButton>(inspector.controlWithTag(103));
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->isEnabled());
+    EXPECT_EQ(box->state(), 0);
+    const std::string weight = Weight(m_labels[1]);
+    const auto slant = [&](LO::Key key) {
+        const S::Value* v = Object(key).GetStyle().local.Get(S::kSelf, S::kNormal, S::kFontStyle);
+        return v && std::holds_alternative<std::string>(*v) ? std::get<std::string>(*v) : std::string();
+    };
+    for (const char* expected : { "italic", "normal" }) {
+        SCOPED_TRACE(expected);
+        const size_t steps = Steps();
+        box->setState(box->state() ? 0 : 1);
+        box->sendAction(box->action(), box->target());
+        EXPECT_EQ(Steps(), steps + 1) << "one step";
+        for (LO::Key key : m_labels)
+            EXPECT_EQ(slant(key), expected) << key;
+        EXPECT_EQ(Weight(m_labels[1]), weight) << "the weight stays";
+        Select(m_labels);
+        EXPECT_EQ(box->state(), std::string(expected) == "italic" ? 1 : 0) << "the box shows the slant";
+    }
+    m_w->GetCommandManager().Undo();
+    EXPECT_EQ(slant(m_labels[0]), "italic") << "undone";
+    const std::string stored = StoredElement(m_labels[0]);
+    EXPECT_NE(stored.find("property=\"font-style\">text:italic"), std::string::npos) << stored;
+}
+
 // The named-style list offers the labels' type's styles under its group's
 // title; a style chosen is one step on both labels.
 TEST_F(InspectorFontChoicesTest, ANamedStyleChosenIsOneStepOnEveryLabel)
