@@ -32,7 +32,7 @@ const char* const kPropertyNames[] = { "background-color", "background-gradient"
     "tab-top-right-radius", "table-background-color", "tategaki", "borders-between-reps", "border-baseline-enabled",
     "baseline-shift", "icon-padding", "margin-left", "margin-top", "box-shadow-persist", "border-image-slice",
     "background-position", "background-size", "background-repeat", "icon-gradient", "line-height", "space-before",
-    "space-after" };
+    "space-after", "font-style" };
 const char* const kRepeatNames[] = { "auto", "repeat", "space", "round", "no-repeat" };
 const char* const kVerticalAlignNames[] = { "top", "middle", "bottom" };
 static_assert(std::size(kComponentNames) == TNStyle::kComponentCount);

@@ -30,6 +30,7 @@ S DefaultStyle(bool classic)
         s.Set(comp, S::kNormal, S::kFontFamily, std::string(classic ? "DejaVu Serif" : "DejaVu Sans"));
         s.Set(comp, S::kNormal, S::kFontSize, Pt(classic ? 12 : 13));
         s.Set(comp, S::kNormal, S::kFontWeight, std::string("normal"));
+        s.Set(comp, S::kNormal, S::kFontStyle, std::string("normal"));
         s.Set(comp, S::kNormal, S::kTextAlign, std::string("left"));
         s.Set(comp, S::kNormal, S::kOpacity, S::Length { 100, S::Length::kPercent });
         s.Set(comp, S::kNormal, S::kBackgroundImage, S::Image {});

@@ -77,7 +77,10 @@ public:
         // The text's line spacing, baseline to baseline: points, or a
         // percentage of the font's line (100% single); the space before and
         // after each paragraph, in points or a percentage of the line.
-        kLineHeight, kSpaceBefore, kSpaceAfter, kPropertyCount
+        kLineHeight, kSpaceBefore, kSpaceAfter,
+        // The text's slant: "normal" or "italic" (the family's italic or
+        // oblique face).
+        kFontStyle, kPropertyCount
     };
     // Style types beyond the layout-object kinds, which are types of their
     // own: parts, the alternate rows of a body, the layout background, and

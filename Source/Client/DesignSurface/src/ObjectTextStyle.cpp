@@ -35,6 +35,9 @@ Vireo::SystemFontID KnownFamily(const std::string& family)
     return known[family] = Vireo::SystemFontManager::GetFontByName(family, 0);
 }
 
+// The faces an object's style gives: its weight and its slant.
+constexpr uint16_t kStyleFaces = Vireo::BaseCharacterStyle::kBold | Vireo::BaseCharacterStyle::kItalic;
+
 uint32_t Byte(float f) { return uint32_t(std::clamp(std::isfinite(f) ? f : 0.f, 0.f, 1.f) * 255.f + 0.5f); }
 
 }
@@ -64,9 +67,16 @@ Vireo::BaseCharacterStyle ObjectTextStyle::CharacterStyleOf(const Vireo::LayoutO
                 style.size = usable;
                 style.mask |= Vireo::BaseCharacterStyle::kMaskSize;
             }
+    // The weight and the slant make one face.
     if (const S::Value* v = Own(object, theme, state, S::kFontWeight))
         if (const auto* weight = std::get_if<std::string>(v)) {
             style.face = *weight == "bold" ? Vireo::BaseCharacterStyle::kBold : 0;
+            style.mask |= Vireo::BaseCharacterStyle::kMaskFace;
+        }
+    if (const S::Value* v = Own(object, theme, state, S::kFontStyle))
+        if (const auto* slant = std::get_if<std::string>(v)) {
+            if (*slant == "italic" || *slant == "oblique")
+                style.face |= Vireo::BaseCharacterStyle::kItalic;
             style.mask |= Vireo::BaseCharacterStyle::kMaskFace;
         }
     if (const S::Value* v = Own(object, theme, state, S::kTextColor))
@@ -147,7 +157,7 @@ std::unique_ptr<IGraphicsTextStyle> ObjectTextStyle::Apply(const IGraphicsTextSt
     }
     uint16_t face = plain.GetSelectedFace();
     if (style.mask & B::kMaskFace)
-        face = uint16_t((face & ~B::kBold) | (style.face & B::kBold));
+        face = uint16_t((face & ~kStyleFaces) | (style.face & kStyleFaces));
     return std::make_unique<XGraphicsTextStyle>(style.mask & B::kMaskFont ? Vireo::SystemFontID(style.font) : plain.GetFontID(),
         style.mask & B::kMaskSize ? style.size : plain.GetPointSize(), face, color, plain.IsVertical());
 }

@@ -120,6 +120,8 @@ void TextDataFetchRequest::ApplyTextStyle(const Vireo::BaseStyleConverter& conve
     }
     if (converter.GetText(Vireo::TNStyle::kFontWeight) == "bold")
         style.face |= Vireo::BaseCharacterStyle::kBold;
+    if (converter.GetText(Vireo::TNStyle::kFontStyle) == "italic")
+        style.face |= Vireo::BaseCharacterStyle::kItalic;
 }
 
 const LayoutObjectView* TextDataFetchRequest::GetObjectView() const

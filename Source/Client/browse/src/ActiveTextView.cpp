@@ -232,7 +232,7 @@ void ActiveTextView::TakeFieldStyle(XText& text) const
     if (own.mask & B::kMaskSize)
         style.size = own.size;
     if (own.mask & B::kMaskFace)
-        style.face = uint16_t((style.face & ~B::kBold) | (own.face & B::kBold));
+        style.face = uint16_t((style.face & ~(B::kBold | B::kItalic)) | (own.face & (B::kBold | B::kItalic)));
     if (own.mask & B::kMaskColor)
         style.color = own.color;
     Vireo::ParagraphStyle paragraph = text.GetParagraphStyle(0);

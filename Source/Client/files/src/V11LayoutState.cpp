@@ -480,7 +480,7 @@ const char* AlignmentName(int32_t j)
     }
 }
 
-// The text's font, size, colour, weight and alignment on the object itself.
+// The text's font, size, colour, weight, slant and alignment on the object itself.
 void SetTextOfObject(S& style, const CharacterStyle& text, const ParagraphStyle& para, const DBFontMapper& fonts)
 {
     if (const std::string family = fonts.GetFontName(text.font).ToUTF8(); !family.empty())
@@ -490,6 +490,9 @@ void SetTextOfObject(S& style, const CharacterStyle& text, const ParagraphStyle&
     style.Set(S::kSelf, S::kNormal, S::kTextColor, ColorOfText(text.color));
     const bool bold = text.face & BaseCharacterStyle::kBold;
     style.Set(S::kSelf, S::kNormal, S::kFontWeight, std::string(bold ? "bold" : "normal"));
+    // Only a slanted text gains a slant: upright ones stay as they were.
+    if (text.face & BaseCharacterStyle::kItalic)
+        style.Set(S::kSelf, S::kNormal, S::kFontStyle, std::string("italic"));
     style.Set(S::kSelf, S::kNormal, S::kTextAlign, std::string(AlignmentName(para.justification)));
 }
 

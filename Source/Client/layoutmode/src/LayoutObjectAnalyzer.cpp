@@ -542,6 +542,7 @@ void LayoutObjectAnalyzer::SetTextProps(PropGroup& group, const Vireo::BaseChara
     for (const auto& [key, bit] : PropTextFormatter::FaceKeys())
         group.GetProp(key)->AddValueBool(PropTextFormatter::HasFace(style.face, bit));
     group.GetProp(PropBase::kTextStylePlain)->AddValueBool(style.face == 0);
+    group.GetProp(PropBase::kTextStyleFace)->AddValueShort(PropTextFormatter::WeightAndSlantOf(style.face));
 }
 
 void LayoutObjectAnalyzer::SetQuickFindProps(PropGroup& group, const Vireo::LayoutObject& object)

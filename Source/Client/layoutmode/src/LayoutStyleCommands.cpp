@@ -272,9 +272,12 @@ T StyleOfText(const Vireo::CharacterStyle& text, const Vireo::ParagraphStyle& pa
         style.Set(T::kSelf, T::kNormal, T::kFontSize, T::Length { text.size, T::Length::kPoints });
     if (text.mask & Mask::kMaskColor)
         style.Set(T::kSelf, T::kNormal, T::kTextColor, StyleColorOfText(text.color));
-    if (text.mask & Mask::kMaskFace)
+    if (text.mask & Mask::kMaskFace) {
         style.Set(T::kSelf, T::kNormal, T::kFontWeight,
             std::string(text.face & Vireo::BaseCharacterStyle::kBold ? "bold" : "normal"));
+        style.Set(T::kSelf, T::kNormal, T::kFontStyle,
+            std::string(text.face & Vireo::BaseCharacterStyle::kItalic ? "italic" : "normal"));
+    }
     style.Set(T::kSelf, T::kNormal, T::kTextAlign, std::string(AlignmentName(para.justification)));
     return style;
 }
@@ -303,6 +306,12 @@ void TextOfStyle(const T& style, Vireo::DBFontMapper& fonts, Vireo::CharacterSty
     if (const T::Value* v = get(T::kFontWeight); v && std::holds_alternative<std::string>(*v)) {
         const bool bold = std::get<std::string>(*v) == "bold";
         text.face = uint16_t(bold ? (face | Vireo::BaseCharacterStyle::kBold) : (face & ~Vireo::BaseCharacterStyle::kBold));
+        text.mask |= Mask::kMaskFace;
+    }
+    if (const T::Value* v = get(T::kFontStyle); v && std::holds_alternative<std::string>(*v)) {
+        const uint16_t kept = (text.mask & Mask::kMaskFace) ? text.face : face;
+        const bool italic = std::get<std::string>(*v) == "italic";
+        text.face = uint16_t(italic ? (kept | Vireo::BaseCharacterStyle::kItalic) : (kept & ~Vireo::BaseCharacterStyle::kItalic));
         text.mask |= Mask::kMaskFace;
     }
     if (const T::Value* v = get(T::kTextAlign); v && std::holds_alternative<std::string>(*v)) {

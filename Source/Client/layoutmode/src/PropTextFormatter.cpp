@@ -43,12 +43,19 @@ uint16_t FaceGroup(uint16_t bits)
     return (bits & kCaseFaces) ? kCaseFaces : (bits & kScriptFaces) ? kScriptFaces : bits;
 }
 
-// The weight the object shows its text in, its own or its theme's.
-bool IsBold(const Vireo::TNLayout& layout, const LO& object, S::State state)
+// The faces an object's style keeps: the weight and the slant.
+constexpr uint16_t kStyleFaces = Face::kBold | Face::kItalic;
+
+// The weight and slant the object shows its text in, its own or its theme's.
+uint16_t StyleFace(const Vireo::TNLayout& layout, const LO& object, S::State state)
 {
-    const auto weight = Vireo::StyleObjectType::GetEffective<std::string>(object.GetStyle(), layout.GetTheme(),
-        object.GetKind(), S::kSelf, state, S::kFontWeight);
-    return weight && *weight == "bold";
+    const auto effective = [&](S::Property p) {
+        return Vireo::StyleObjectType::GetEffective<std::string>(object.GetStyle(), layout.GetTheme(), object.GetKind(),
+            S::kSelf, state, p);
+    };
+    const auto weight = effective(S::kFontWeight), slant = effective(S::kFontStyle);
+    return uint16_t((weight && *weight == "bold" ? Face::kBold : 0)
+        | (slant && (*slant == "italic" || *slant == "oblique") ? Face::kItalic : 0));
 }
 
 bool IsButton(const LO& object) { return object.GetKind() == LO::kButton || object.GetKind() == LO::kPopoverButton; }
@@ -176,17 +183,23 @@ bool PropTextFormatter::ApplyFormatImplWithState(const Prop& prop, Vireo::Layout
         object.GetStyle().local.SetTextVerticalAlign(S::kSelf, state, int(prop.GetValueUInt()));
         return true;
     }
-    // Of the faces an object's style keeps the weight alone.
-    if ((name != PropBase::kTextStylePlain && name != PropBase::kTextStyleBold) || !ShowsText(object) || !window
-        || !window->GetLayout())
+    // Of the faces an object's style keeps the weight and the slant.
+    if ((name != PropBase::kTextStylePlain && name != PropBase::kTextStyleBold && name != PropBase::kTextStyleItalic
+            && name != PropBase::kTextStyleFace)
+        || !ShowsText(object) || !window || !window->GetLayout())
         return false;
     Vireo::BaseCharacterStyle text;
-    text.face = IsBold(*window->GetLayout(), object, state) ? uint16_t(Face::kBold) : 0;
+    text.face = StyleFace(*window->GetLayout(), object, state);
     const uint16_t before = text.face;
     ApplyFormatImplOnCharStyle(prop, text);
+    text.face &= kStyleFaces;
     if (text.face == before)
         return true;
-    object.GetStyle().local.Set(S::kSelf, state, S::kFontWeight, std::string(text.face ? "bold" : "normal"));
+    S& local = object.GetStyle().local;
+    if ((text.face ^ before) & Face::kBold)
+        local.Set(S::kSelf, state, S::kFontWeight, std::string(text.face & Face::kBold ? "bold" : "normal"));
+    if ((text.face ^ before) & Face::kItalic)
+        local.Set(S::kSelf, state, S::kFontStyle, std::string(text.face & Face::kItalic ? "italic" : "normal"));
     window->GetLayout()->GetObjectStore().MarkChanged(object.GetKey(), Vireo::LayoutObjectStore::kChangedStyle);
     return true;
 }
@@ -214,6 +227,11 @@ bool PropTextFormatter::ApplyFormatImplOnCharStyle(const Prop& prop, Vireo::Base
     } else if (name == PropBase::kTextStylePlain) {
         style.face = 0;
         style.mask |= C::kMaskFace;
+    } else if (name == PropBase::kTextStyleFace) {
+        // The weight and slant given; the other faces stay.
+        const uint16_t faces = uint16_t(prop.GetValueShort()) & kStyleFaces;
+        style.face = uint16_t((style.face & ~kStyleFaces) | faces);
+        style.mask |= C::kMaskFace;
     } else if (const uint16_t bits = FaceBitsOf(name)) {
         style.face = WithFace(style.face, bits, prop.GetOldMixed() || !HasFace(style.face, bits));
         style.mask |= C::kMaskFace;
@@ -224,6 +242,8 @@ bool PropTextFormatter::ApplyFormatImplOnCharStyle(const Prop& prop, Vireo::Base
 }
 
 std::span<const std::pair<const char*, uint16_t>> PropTextFormatter::FaceKeys() { return kFaceKeys; }
+
+int16_t PropTextFormatter::WeightAndSlantOf(uint16_t face) { return int16_t(face & kStyleFaces); }
 
 uint16_t PropTextFormatter::FaceBitsOf(std::string_view name)
 {

@@ -109,7 +109,7 @@ constexpr PropBase::Key kTextKeys[] = { PropBase::kTextFont, PropBase::kTextSize
     PropBase::kTextStyleCondensed, PropBase::kTextStyleExtended, PropBase::kTextStyleStrikethru,
     PropBase::kTextStyleSmallCaps, PropBase::kTextStyleUpperCase, PropBase::kTextStyleLowerCase,
     PropBase::kTextStyleTitleCase, PropBase::kTextStyleSuperscript, PropBase::kTextStyleSubscript,
-    PropBase::kTextStylePlain };
+    PropBase::kTextStylePlain, PropBase::kTextStyleFace };
 
 constexpr PropBase::Key kPositionAndSize[] = { PropBase::kObjectPositionLeft, PropBase::kObjectPositionRight,
     PropBase::kObjectPositionTop, PropBase::kObjectPositionBottom, PropBase::kObjectSizeW, PropBase::kObjectSizeH,
@@ -678,6 +678,9 @@ void SelectionPropMgr::ReadTextProperties()
     }
     const auto plain = [](uint16_t face) { return face == 0; };
     pass(PropBase::kTextStylePlain, differs(plain), [&](Prop& p) { p.AddValueBool(plain(faces.front())); });
+    const auto weightAndSlant = [](uint16_t face) { return PropTextFormatter::WeightAndSlantOf(face); };
+    pass(PropBase::kTextStyleFace, differs(weightAndSlant),
+        [&](Prop& p) { p.AddValueShort(weightAndSlant(faces.front())); });
     Prop& command = *m_props.GetProp(PropBase::kTextMenuCommand);
     command.PrepareForUpdate();
     command.AddValueBool(IsTextStyleCommandEnabled(m_window));
@@ -1674,7 +1677,7 @@ bool SelectionPropMgr::ApplyTextProperty(Prop& prop)
         return true;
     }
     const PropTextFormatter& formatter = PropTextFormatter::GetFormatter();
-    if (PropTextFormatter::FaceBitsOf(name) || name == PropBase::kTextStylePlain) {
+    if (PropTextFormatter::FaceBitsOf(name) || name == PropBase::kTextStylePlain || name == PropBase::kTextStyleFace) {
         // Each run of the selection keeps its other faces.
         if (sTextHooks.editCharStyles)
             sTextHooks.editCharStyles(m_window, [&](Vireo::CharacterStyle& run) {

@@ -374,9 +374,9 @@ void TNInspectorWindowController::showPopUps()
     }
     if (auto* style = NSDynamicCast<NSPopUpButton>(controlWithTag(kFontStyle))) {
         std::vector<NSPopUpButton::Item> items = ItemsOf(m_source->valueForKey("fontStyleList").get());
-        // Only a weight of the upright face can be given to an object.
+        // Only the plain and bold weights, upright or slanted, can be given to an object.
         for (NSPopUpButton::Item& item : items)
-            item.enabled = TNPropertyModelMac::BoldOfStyle(item.title).has_value();
+            item.enabled = TNPropertyModelMac::FaceOfStyle(item.title).has_value();
         const bool any = !items.empty();
         ShowItems(*style, std::move(items), m_source->valueForKey("textStyleIndex").get());
         style->setEnabled(fontEnabled && any);

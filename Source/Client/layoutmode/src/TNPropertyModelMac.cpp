@@ -25,6 +25,7 @@
 #include "AppKit/NSString.h"
 #include "AppKit/NSValue.h"
 #include "AppKit/NSWindow.h"
+#include "Plinth/CharacterStyle.h"
 #include "Plinth/CommandIds.h"
 #include "Stratum/DBFontManager.h"
 #include "Trellis/TNFileUser.h"
@@ -384,11 +385,10 @@ NSRef<NSObject> TNPropertyModelMac::valueForKey(const std::string& key)
         NSRef<NSObject> font = valueForKeyPath("TextFont.value");
         if (font.get() == NSMultipleValuesMarker())
             return font;
-        if (key == "textStyleIndex") {
-            NSRef<NSObject> bold = valueForKeyPath("TextStyleBold.value");
-            if (bold.get() == NSMultipleValuesMarker())
-                return bold;
-        }
+        if (key == "textStyleIndex")
+            for (const char* face : { "TextStyleBold.value", "TextStyleItalic.value" })
+                if (NSRef<NSObject> shown = valueForKeyPath(face); shown.get() == NSMultipleValuesMarker())
+                    return shown;
         return Number(key == "textFontIndex" ? textFontIndex() : textStyleIndex());
     }
     if (key == "canAddNewTab")
@@ -408,7 +408,7 @@ std::vector<std::string> TNPropertyModelMac::keyPathsForValuesAffectingValueForK
     if (key == "textFontIndex" || key == "fontStyleList")
         return { "TextFont.value" };
     if (key == "textStyleIndex")
-        return { "TextFont.value", "TextStyleBold.value" };
+        return { "TextFont.value", "TextStyleBold.value", "TextStyleItalic.value" };
     if (key == "tabInfos" || key == "canAddNewTab" || key == "nextNewTabValue")
         return { PropBase::kPgfTabStops };
     return {};
@@ -852,12 +852,14 @@ long TNPropertyModelMac::FamilyIndex() const
     return -1;
 }
 
-std::optional<bool> TNPropertyModelMac::BoldOfStyle(const std::string& style)
+std::optional<uint16_t> TNPropertyModelMac::FaceOfStyle(const std::string& style)
 {
-    // An object keeps the weight of its text alone: styles that only
-    // name a weight of the family's upright face are the ones it can show.
+    // An object keeps the weight and the slant of its text: styles that
+    // name the plain or bold weight, upright or slanted, are the ones it
+    // can show.
+    using Face = Vireo::BaseCharacterStyle::Face;
     std::string word;
-    std::optional<bool> bold = false;
+    uint16_t face = 0;
     for (size_t i = 0; i <= style.size(); ++i) {
         const char c = i < style.size() ? char(std::tolower(static_cast<unsigned char>(style[i]))) : ' ';
         if (c != ' ') {
@@ -865,27 +867,44 @@ std::optional<bool> TNPropertyModelMac::BoldOfStyle(const std::string& style)
             continue;
         }
         if (word == "bold")
-            bold = true;
+            face |= Face::kBold;
+        else if (word == "italic" || word == "oblique")
+            face |= Face::kItalic;
         else if (!word.empty() && word != "regular" && word != "book" && word != "roman" && word != "normal"
             && word != "plain")
             return std::nullopt;
         word.clear();
     }
-    return bold;
+    return face;
 }
 
 long TNPropertyModelMac::textFontIndex() const { return FamilyIndex(); }
 
+// The weight and slant the selection shows; none where either is mixed.
+std::optional<uint16_t> TNPropertyModelMac::ShownFace() const
+{
+    using Face = Vireo::BaseCharacterStyle::Face;
+    uint16_t face = 0;
+    for (const auto& [key, bit] : { std::pair { PropBase::kTextStyleBold, uint16_t(Face::kBold) },
+             std::pair { PropBase::kTextStyleItalic, uint16_t(Face::kItalic) } }) {
+        const PropBase* prop = Find(key);
+        if (!prop || prop->GetMixed())
+            return std::nullopt;
+        if (const std::optional<double> on = NumberIn(ValueOf(*prop).get()); on && *on != 0)
+            face |= bit;
+    }
+    return face;
+}
+
 long TNPropertyModelMac::textStyleIndex() const
 {
     const long family = FamilyIndex();
-    const PropBase* bold = Find(PropBase::kTextStyleBold);
     const auto* styles = family < 0 ? nullptr : TNFontListBridge::sharedBridge().fontStyleListForIndex(size_t(family));
-    if (!styles || !bold || bold->GetMixed())
+    const std::optional<uint16_t> face = ShownFace();
+    if (!styles || !face)
         return -1;
-    const std::optional<double> on = NumberIn(ValueOf(*bold).get());
     for (size_t s = 0; s < styles->size(); ++s)
-        if (BoldOfStyle((*styles)[s].description) == (on && *on != 0))
+        if (FaceOfStyle((*styles)[s].description) == *face)
             return long(s);
     return -1;
 }
@@ -919,21 +938,11 @@ void TNPropertyModelMac::setTextStyleIndex(long index)
     const auto* styles = family < 0 ? nullptr : TNFontListBridge::sharedBridge().fontStyleListForIndex(size_t(family));
     if (!styles || index < 0 || size_t(index) >= styles->size())
         return;
-    const std::optional<bool> bold = BoldOfStyle((*styles)[size_t(index)].description);
-    const PropBase* now = Find(PropBase::kTextStyleBold);
-    if (!bold || !now)
+    const std::optional<uint16_t> face = FaceOfStyle((*styles)[size_t(index)].description);
+    if (!face || !Find(PropBase::kTextStyleFace) || ShownFace() == face)
         return;
-    if (!now->GetMixed()) {
-        const std::optional<double> on = NumberIn(ValueOf(*now).get());
-        if ((on && *on != 0) == *bold)
-            return;
-    }
-    // The bold face turns on for every object; the plain one clears the
-    // weight of every object, mixed or not.
-    if (*bold)
-        setValueForKeyPath(NSNumber::numberWithInt(1).get(), KeyPathOf(PropBase::kTextStyleBold));
-    else
-        setValueForKeyPath(NSNumber::numberWithInt(1).get(), KeyPathOf(PropBase::kTextStylePlain));
+    // The weight and the slant go to every object in one step, mixed or not.
+    setValueForKeyPath(NSNumber::numberWithInt(*face).get(), KeyPathOf(PropBase::kTextStyleFace));
 }
 
 // Value lists.

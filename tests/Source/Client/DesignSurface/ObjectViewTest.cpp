@@ -1501,6 +1501,16 @@ TEST_F(ObjectViewTest, ButtonLabelsTakeTheFontAndSizeOfTheirStyle)
             S::kPressed, serif, 9 },
         { "a bold weight draws bold", [&](S& s) { s.Set(S::kSelf, S::kNormal, S::kFontWeight, std::string("bold")); },
             S::kNormal, 0, 12, Vireo::BaseCharacterStyle::kBold },
+        { "an italic slant draws italic", [&](S& s) { s.Set(S::kSelf, S::kNormal, S::kFontStyle, std::string("italic")); },
+            S::kNormal, 0, 12, Vireo::BaseCharacterStyle::kItalic },
+        { "a bold weight and an italic slant draw bold italic",
+            [&](S& s) {
+                s.Set(S::kSelf, S::kNormal, S::kFontWeight, std::string("bold"));
+                s.Set(S::kSelf, S::kNormal, S::kFontStyle, std::string("italic"));
+            },
+            S::kNormal, 0, 12, Vireo::BaseCharacterStyle::kBold | Vireo::BaseCharacterStyle::kItalic },
+        { "a normal slant stays upright", [&](S& s) { s.Set(S::kSelf, S::kNormal, S::kFontStyle, std::string("normal")); },
+            S::kNormal, 0, 12 },
         { "a family the font configuration does not know keeps the layout's",
             [&](S& s) { s.Set(S::kSelf, S::kNormal, S::kFontFamily, std::string("No Such Family 7f3a")); }, S::kNormal,
             0, 12 },
@@ -1606,6 +1616,108 @@ TEST_F(ObjectViewTest, ATitleDrawsInItsNamedStyleAndATextObjectInItsOwnColour)
         EXPECT_FALSE(HasRed(s->s, 20, 110, 150, 130));
         TearDown();
         SetUp();
+    }
+}
+
+namespace {
+
+// How far the ink of the box's upper half lies right of its lower half's,
+// in pixels: about nothing for upright letters, a slanted face's lean over
+// half the letters' height.
+double InkLean(cairo_surface_t* s, int left, int top, int right, int bottom)
+{
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, cairo_image_surface_get_width(s));
+    bottom = std::min(bottom, cairo_image_surface_get_height(s));
+    int first = -1, last = -1;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            if (const uint32_t p = OpaquePixel(s, x, y); ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 128) {
+                first = first < 0 ? y : first;
+                last = y;
+            }
+    if (first < 0)
+        return 0;
+    const int middle = (first + last + 1) / 2;
+    const auto meanX = [&](int from, int to) {
+        double sum = 0, n = 0;
+        for (int y = from; y < to; ++y)
+            for (int x = left; x < right; ++x) {
+                const uint32_t p = OpaquePixel(s, x, y);
+                const double ink = 1 - (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / (3 * 255.0);
+                sum += ink * x;
+                n += ink;
+            }
+        return n > 0 ? sum / n : 0;
+    };
+    return meanX(first, middle) - meanX(middle, last + 1);
+}
+
+}
+
+// The style's slant reaches the title, a label, a field's value and a check
+// box's items: drawn in the family's italic face, their letters lean.
+TEST_F(ObjectViewTest, AnItalicStyleDrawsTheTextOfTextsFieldsAndOptionsLeaning)
+{
+    using S = Vireo::TNStyle;
+    using B = Vireo::BaseCharacterStyle;
+    using LO = Vireo::LayoutObject;
+    Open(u"Patient Form");
+    LO::Key title = LO::kNoObjectKey;
+    for (const LO* o : Store().GetAllObjects())
+        if (const auto* t = dynamic_cast<const Vireo::TextLayoutObject*>(o); t && t->GetText() == u"Patient")
+            title = o->GetKey();
+    ASSERT_NE(title, LO::kNoObjectKey);
+    auto& options = static_cast<Vireo::FieldLayoutObject&>(*Store().GetObject(12));
+    options.SetDisplayType(Vireo::FieldLayoutObject::kCheckBoxSet);
+    options.SetBounds(Vireo::XRect { 200, 160, 240, 400 });
+    const struct {
+        const char* what;
+        LO::Key key;
+        const char16_t* text; // as drawn
+        uint16_t upright;     // the face its style gives without the slant
+        int inset;            // keeps a field's border lines out of the measure
+    } cases[] = {
+        { "the title in its named style", title, u"Patient", B::kBold, 0 },
+        { "a label", 3, u"Last name", 0, 0 },
+        { "a field's value", 6, u"Anna", 0, 2 },
+    };
+    const auto render = [&](const char* slant, RecordingText& recorder) {
+        for (LO::Key key : { title, LO::Key(3), LO::Key(6), LO::Key(12) }) {
+            Store().GetObject(key)->GetStyle().local.Set(S::kText, S::kNormal, S::kFontStyle, std::string(slant));
+            m_manager->InvalidateImagesFor(key);
+        }
+        Build();
+        Render(720, 300);
+        if (auto* view = dynamic_cast<OptionFieldLayoutObjectView*>(View(12)))
+            view->CalculateOptionLayout(view->GetHostBounds());
+        return Render(720, 300, &recorder);
+    };
+    RecordingText upright, italic;
+    const auto straight = render("normal", upright);
+    const auto leaning = render("italic", italic);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(italic.faces.count(c.text), 1u);
+        EXPECT_EQ(upright.faces[c.text], c.upright);
+        EXPECT_EQ(italic.faces[c.text], c.upright | B::kItalic);
+        const Rect box = View(c.key)->ConvertRectToView(View(c.key)->GetBounds(), m_layoutView.get());
+        const int l = int(box.left) + c.inset, t = int(box.top) + c.inset, r = int(box.Right()) - c.inset,
+                  b = int(box.Bottom()) - c.inset;
+        const double lean = InkLean(leaning->s, l, t, r, b), none = InkLean(straight->s, l, t, r, b);
+        EXPECT_GT(lean - none, 0.6) << "leans " << lean << " against " << none;
+    }
+    // Every item of the check-box set is drawn in the italic face.
+    auto* view = dynamic_cast<OptionFieldLayoutObjectView*>(View(12));
+    ASSERT_NE(view, nullptr);
+    ASSERT_GE(view->GetItems().size(), 2u);
+    for (const auto& [index, item] : view->GetItems()) {
+        const std::u16string& text = item->GetDisplayText().str();
+        SCOPED_TRACE(item->GetDisplayText().ToUTF8());
+        ASSERT_EQ(italic.faces.count(text), 1u);
+        EXPECT_EQ(upright.faces[text], 0);
+        EXPECT_EQ(italic.faces[text], B::kItalic);
     }
 }
 

@@ -936,6 +936,24 @@ TEST_F(PatientFormPrintTest, TheTitlePrintsInItsNamedStylesBoldFaceAndSizeAndALa
     cairo_surface_destroy(raster);
 }
 
+// A style's italic slant prints in the family's slanted face: the bold
+// title in the bold one, a plain label in the plain one, the other labels
+// upright.
+TEST_F(PatientFormPrintTest, AnItalicStylePrintsInTheFamilysSlantedFace)
+{
+    using S = Vireo::TNStyle;
+    for (Vireo::LayoutObject* o : Store().GetAllObjects())
+        if (const auto* t = dynamic_cast<const Vireo::TextLayoutObject*>(o); t && t->GetText() == u"Patient")
+            o->GetStyle().local.Set(S::kSelf, S::kNormal, S::kFontStyle, std::string("italic"));
+    Store().GetObject(3)->GetStyle().local.Set(S::kSelf, S::kNormal, S::kFontStyle, std::string("italic"));
+    const auto pdf = m_dir / "italic.pdf";
+    ASSERT_FALSE(Job()->PrintToPDFFile(m_info, pdf));
+    const std::string fonts = CommandOutput("pdffonts '" + pdf.string() + "'");
+    EXPECT_NE(fonts.find("DejaVuSans-BoldOblique "), std::string::npos) << "the title: " << fonts;
+    EXPECT_NE(fonts.find("DejaVuSans-Oblique "), std::string::npos) << "the Last name label: " << fonts;
+    EXPECT_NE(fonts.find("DejaVuSans "), std::string::npos) << "the other labels: " << fonts;
+}
+
 TEST_F(PatientFormPrintTest, ALongNotePrintsAsLinesInsideItsFieldsBox)
 {
     Vireo::unistring note;

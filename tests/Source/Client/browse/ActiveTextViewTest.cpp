@@ -486,6 +486,8 @@ struct SameLinesCase {
     const char16_t* value = nullptr;
     // The field's own vertical alignment, -1 for none.
     int vertical = -1;
+    // The style's italic slant.
+    bool italic = false;
 };
 
 // The Notes field of the form, three lines tall with a scroll bar.
@@ -495,6 +497,10 @@ const SameLinesCase kSameLinesCases[] = {
     { "ALongNoteInThePlainStyle", kNotes, u"Notes", "", false, 0, false, true },
     { "ALongNoteRightAligned", kNotes, u"Notes", "right", false, 0, false, true },
     { "ANoteCentredInLargeBoldRed", kNotes, u"Notes", "center", true, 14, true, true },
+    { "ALongNoteInItalic", kNotes, u"Notes", "", false, 0, false, true, Vireo::TNStyle::kPropertyCount, {}, 0,
+        nullptr, -1, true },
+    { "AFirstNameInItalic", kFirstName, u"FirstName", "", false, 0, false, false, Vireo::TNStyle::kPropertyCount, {}, 0,
+        nullptr, -1, true },
     { "LinesTwentyFivePointsApart", kNotes, u"Notes", "", false, 0, false, false, Vireo::TNStyle::kLineHeight,
         { 25, Vireo::TNStyle::Length::kPoints } },
     { "LinesDoubleSpacedInLargeType", kNotes, u"Notes", "", false, 14, false, false, Vireo::TNStyle::kLineHeight,
@@ -548,6 +554,8 @@ protected:
             style.Set(S::kText, S::kNormal, S::kTextAlign, std::string(c.align));
         if (c.bold)
             style.Set(S::kText, S::kNormal, S::kFontWeight, std::string("bold"));
+        if (c.italic)
+            style.Set(S::kText, S::kNormal, S::kFontStyle, std::string("italic"));
         if (c.size > 0)
             style.Set(S::kText, S::kNormal, S::kFontSize, S::Length { c.size, S::Length::kPoints });
         if (c.red)

@@ -199,7 +199,7 @@ TEST(OldLayoutObjects, StylesAndTextAttributesComeFromTheRecords)
         text.text.font = uint16_t(serif);
         text.text.size = 18;
         text.text.color = 0xFF0000FF;
-        text.text.face = Vireo::BaseCharacterStyle::kBold;
+        text.text.face = Vireo::BaseCharacterStyle::kBold | Vireo::BaseCharacterStyle::kItalic;
         text.para.justification = Vireo::ParagraphStyle::kCenter;
         s.objects[0].attrsRead = true;
         // The field draws its own style: a patterned fill.
@@ -217,6 +217,7 @@ TEST(OldLayoutObjects, StylesAndTextAttributesComeFromTheRecords)
     EXPECT_EQ(red.red, 1);
     EXPECT_EQ(red.green, 0);
     EXPECT_EQ(OwnAs<std::string>(text, S::kFontWeight), "bold");
+    EXPECT_EQ(OwnAs<std::string>(text, S::kFontStyle), "italic");
     EXPECT_EQ(OwnAs<std::string>(text, S::kTextAlign), "center");
     EXPECT_TRUE(OwnAs<S::Color>(text, S::kBackgroundColor).none) << "fill pattern 1 is no fill";
 
@@ -233,6 +234,7 @@ TEST(OldLayoutObjects, StylesAndTextAttributesComeFromTheRecords)
     EXPECT_EQ(OwnAs<S::Length>(panel, S::kBorderTopWidth).value, 3);
     EXPECT_NEAR(OwnAs<S::Color>(panel, S::kBackgroundColor).red, 200 / 255.0, 1e-6);
     EXPECT_EQ(OwnAs<S::Length>(panel, S::kFontSize).value, 9);
+    EXPECT_EQ(panel.GetStyle().local.Get(S::kSelf, S::kNormal, S::kFontStyle), nullptr) << "upright text gains no slant";
 }
 
 TEST(OldLayoutObjects, RecordsWithoutKeysTakeTheNextStoredSerialKeys)

@@ -770,9 +770,10 @@ TEST_F(InspectorFontChoicesTest, AFamilyChosenIsOneStepOnEveryLabelAndIsSaved)
     EXPECT_TRUE(family.itemAtIndex(family.indexOfSelectedItem())->hidden) << "the marker is no choice";
 }
 
-// A style of the family gives every label its weight in one step; the
-// styles an object cannot keep (slanted ones) are offered disabled.
-TEST_F(InspectorFontChoicesTest, AStyleChosenGivesEveryLabelItsWeightInOneStep)
+// A style of the family gives every label its weight and slant in one
+// step; the styles an object cannot keep (lighter ones) are offered
+// disabled.
+TEST_F(InspectorFontChoicesTest, AStyleChosenGivesEveryLabelItsWeightAndSlantInOneStep)
 {
     TNInspectorWindowController& inspector = Open();
     Select(m_labels);
@@ -780,20 +781,25 @@ TEST_F(InspectorFontChoicesTest, AStyleChosenGivesEveryLabelItsWeightInOneStep)
     Select(m_labels);
     NSPopUpButton& style = PopUp(inspector, 108);
     ASSERT_TRUE(style.isEnabled());
-    const NSInteger oblique = IndexOf(style, "Oblique");
-    ASSERT_GE(oblique, 0) << "the family's styles";
-    EXPECT_FALSE(style.itemAtIndex(oblique)->enabled);
+    const NSInteger light = IndexOf(style, "ExtraLight"), oblique = IndexOf(style, "Oblique");
+    ASSERT_GE(light, 0) << "the family's styles";
+    ASSERT_GE(oblique, 0);
+    EXPECT_FALSE(style.itemAtIndex(light)->enabled);
+    EXPECT_TRUE(style.itemAtIndex(oblique)->enabled);
 
     const struct {
         const char* style;
-        bool bold;
+        bool bold, italic;
         size_t steps;
     } cases[] = {
-        { "Bold", true, 1 }, // from labels of two weights
-        { "Bold", true, 0 }, // already bold
-        { "Book", false, 1 },
+        { "Bold", true, false, 1 }, // from labels of two weights
+        { "Bold", true, false, 0 }, // already bold
+        { "Bold Oblique", true, true, 1 },
+        { "Book", false, false, 1 },
+        { "Oblique", false, true, 1 },
     };
     PropProxy& bold = Proxy(PropBase::kTextStyleBold);
+    PropProxy& italic = Proxy(PropBase::kTextStyleItalic);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.style);
         const size_t steps = Steps();
@@ -802,18 +808,60 @@ TEST_F(InspectorFontChoicesTest, AStyleChosenGivesEveryLabelItsWeightInOneStep)
         Select(m_labels);
         EXPECT_FALSE(bold.GetMixed());
         EXPECT_EQ(bold.GetValueBool(), c.bold);
+        EXPECT_FALSE(italic.GetMixed());
+        EXPECT_EQ(italic.GetValueBool(), c.italic);
         EXPECT_EQ(style.stringValue(), c.style);
     }
     m_w->GetCommandManager().Undo();
     Select(m_labels);
-    EXPECT_TRUE(bold.GetValueBool() && !bold.GetMixed()) << "undone: both bold";
-    // One label plain, one bold: the marker.
+    EXPECT_FALSE(bold.GetValueBool() || bold.GetMixed() || italic.GetValueBool() || italic.GetMixed())
+        << "undone: both plain and upright";
+    m_w->GetCommandManager().Undo();
+    Select(m_labels);
+    EXPECT_TRUE(bold.GetValueBool() && italic.GetValueBool()) << "undone in one step: both bold and slanted";
+    EXPECT_EQ(style.stringValue(), "Bold Oblique");
+    // One label plain, one bold and slanted: the marker.
     Select({ m_labels[0] });
     Choose(style, "Book");
     Select(m_labels);
     EXPECT_EQ(style.stringValue(), "-");
     const std::string stored = StoredElement(m_labels[1]);
     EXPECT_NE(stored.find("bold"), std::string::npos) << stored;
+    EXPECT_NE(stored.find("italic"), std::string::npos) << stored;
+    EXPECT_EQ(StoredElement(m_labels[0]).find("italic"), std::string::npos) << "the plain label";
+}
+
+// The Italic check box slants every selected label in one step and shows
+// it; a second click sets them upright again, keeping the weight.
+TEST_F(InspectorFontChoicesTest, TheItalicCheckBoxSlantsEveryLabelInOneStep)
+{
+    TNInspectorWindowController& inspector = Open();
+    Select(m_labels);
+    auto* box = NSDynamicCast<NSButton>(inspector.controlWithTag(103));
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->isEnabled());
+    EXPECT_EQ(box->state(), 0);
+    const std::string weight = Weight(m_labels[1]);
+    const auto slant = [&](LO::Key key) {
+        const S::Value* v = Object(key).GetStyle().local.Get(S::kSelf, S::kNormal, S::kFontStyle);
+        return v && std::holds_alternative<std::string>(*v) ? std::get<std::string>(*v) : std::string();
+    };
+    for (const char* expected : { "italic", "normal" }) {
+        SCOPED_TRACE(expected);
+        const size_t steps = Steps();
+        box->setState(box->state() ? 0 : 1);
+        box->sendAction(box->action(), box->target());
+        EXPECT_EQ(Steps(), steps + 1) << "one step";
+        for (LO::Key key : m_labels)
+            EXPECT_EQ(slant(key), expected) << key;
+        EXPECT_EQ(Weight(m_labels[1]), weight) << "the weight stays";
+        Select(m_labels);
+        EXPECT_EQ(box->state(), std::string(expected) == "italic" ? 1 : 0) << "the box shows the slant";
+    }
+    m_w->GetCommandManager().Undo();
+    EXPECT_EQ(slant(m_labels[0]), "italic") << "undone";
+    const std::string stored = StoredElement(m_labels[0]);
+    EXPECT_NE(stored.find("property=\"font-style\">text:italic"), std::string::npos) << stored;
 }
 
 // The named-style list offers the labels' type's styles under its group's

@@ -698,6 +698,7 @@ TEST_F(NamedStylesTest, WhileTextIsEditedItsSelectionsStyleIsCopiedAndPastedInto
     S styled;
     styled.Set(S::kSelf, S::kNormal, S::kFontSize, S::Length { 30, S::Length::kPoints });
     styled.Set(S::kSelf, S::kNormal, S::kFontWeight, std::string("bold"));
+    styled.Set(S::kSelf, S::kNormal, S::kFontStyle, std::string("italic"));
     styled.Set(S::kSelf, S::kNormal, S::kTextColor, Red(255));
     styled.Set(S::kSelf, S::kNormal, S::kTextAlign, std::string("center"));
     Object(kLastName).GetStyle() = { "", styled };
@@ -721,6 +722,7 @@ TEST_F(NamedStylesTest, WhileTextIsEditedItsSelectionsStyleIsCopiedAndPastedInto
     edited.GetStyleSelection(para);
     EXPECT_EQ(pasted.size, 30);
     EXPECT_TRUE(pasted.face & Vireo::BaseCharacterStyle::kBold);
+    EXPECT_TRUE(pasted.face & Vireo::BaseCharacterStyle::kItalic);
     EXPECT_EQ(pasted.color, 0xFF0000FFu);
     EXPECT_EQ(para.justification, Vireo::ParagraphStyle::kCenter);
     edited.SetSelection(6, 11);
@@ -742,6 +744,9 @@ TEST_F(NamedStylesTest, WhileTextIsEditedItsSelectionsStyleIsCopiedAndPastedInto
     const S::Value* weight = taken.Get(S::kSelf, S::kNormal, S::kFontWeight);
     ASSERT_TRUE(weight && std::holds_alternative<std::string>(*weight));
     EXPECT_EQ(std::get<std::string>(*weight), "bold");
+    const S::Value* slant = taken.Get(S::kSelf, S::kNormal, S::kFontStyle);
+    ASSERT_TRUE(slant && std::holds_alternative<std::string>(*slant));
+    EXPECT_EQ(std::get<std::string>(*slant), "italic");
     EXPECT_EQ(taken.Get(S::kSelf, S::kNormal, S::kBackgroundColor), nullptr) << "the whole style is the text's";
 }
 

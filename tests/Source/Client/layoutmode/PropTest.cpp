@@ -222,9 +222,9 @@ TEST(PropGroupDefinitionTest, TheTwoDefinitionsListTheirPropertiesOnceInOrder)
     for (const auto* definition : { &selection, &window })
         for (const auto& entry : definition->Entries())
             EXPECT_TRUE(keys.insert(entry->mKey).second) << entry->mKey << " twice";
-    EXPECT_EQ(keys.size(), 245u);
+    EXPECT_EQ(keys.size(), 246u);
     const auto& all = PropGroupDefinition::AllKeys();
-    EXPECT_EQ(all.size(), 268u);
+    EXPECT_EQ(all.size(), 269u);
     size_t unused = 0;
     for (PropBase::Key key : all)
         unused += keys.count(key) == 0;

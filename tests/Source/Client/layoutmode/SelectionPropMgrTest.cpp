@@ -927,7 +927,7 @@ TEST_F(SelectionPropMgrTest, EachKindOfFormattingReplacesOnlyItsPartOfTheStoredD
 TEST_F(SelectionPropMgrTest, APassSparesWhatWaitsAndResetsToEachDefinitionsDefault)
 {
     PropGroup& group = m_w->GetSelectionPropMgr().GetPropGroup();
-    EXPECT_EQ(group.Count(), 235u);
+    EXPECT_EQ(group.Count(), 236u);
     Prop& name = *group.GetProp(PropBase::kObjectName);
     Prop& tooltip = *group.GetProp(PropBase::kObjectTooltip);
     name.SetValueUnistring(u"Kept", true);

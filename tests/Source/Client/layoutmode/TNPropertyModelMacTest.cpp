@@ -558,7 +558,7 @@ TEST_F(TNPropertyModelMacLiveTest, FontIndexesFollowTheFontListAndWriteTheFilesF
     Vireo::BaseFontMenuEntry recent { u"Recent Sans", u"Recent Sans", 40, Vireo::BaseFontMenuEntry::kRecent, {} };
     Vireo::BaseFontMenuEntry separator { u"", u"", 0, Vireo::BaseFontMenuEntry::kRecentSeparator, {} };
     Vireo::BaseFontMenuEntry family { u"Serif Two", u"Serif Two", 50, Vireo::BaseFontMenuEntry::kFamily,
-        { { u"Regular", 50 }, { u"Bold", 51 }, { u"Italic", 52 } } };
+        { { u"Regular", 50 }, { u"Bold", 51 }, { u"Italic", 52 }, { u"Condensed", 53 } } };
     TNFontListBridge::sharedBridge().rebuildFontList({ recent, separator, family });
     Vireo::DBFontMapper fonts(m_fu->GetFile());
     const int16_t serifTwo = int16_t(fonts.GetFontID(u"Serif Two")), recentSans = int16_t(fonts.GetFontID(u"Recent Sans"));
@@ -572,7 +572,7 @@ TEST_F(TNPropertyModelMacLiveTest, FontIndexesFollowTheFontListAndWriteTheFilesF
     PropGroup& group = m_w->GetSelectionPropMgr().GetPropGroup();
     Prop& font = *group.GetProp(PropBase::kTextFont);
     Prop& bold = *group.GetProp(PropBase::kTextStyleBold);
-    Prop& plain = *group.GetProp(PropBase::kTextStylePlain);
+    Prop& face = *group.GetProp(PropBase::kTextStyleFace);
     group.StopObservingAllChanges(&m_w->GetSelectionPropMgr());
     bold.Read(1, true, false);
     font.Read(serifTwo, true, false);
@@ -581,17 +581,22 @@ TEST_F(TNPropertyModelMacLiveTest, FontIndexesFollowTheFontListAndWriteTheFilesF
     EXPECT_EQ(model->textStyleIndex(), 1) << "the bold weight";
     const NSRef<NSObject> styles = model->valueForKeyPath("fontStyleList");
     auto* list = NSDynamicCast<NSArray>(styles.get());
-    ASSERT_TRUE(list && list->count() == 3);
+    ASSERT_TRUE(list && list->count() == 4);
     EXPECT_EQ(TextOf(NSRef<NSObject>(list->objectAtIndex(1))), "Bold");
     const NSRef<NSObject> families = model->valueForKeyPath("fontList");
     ASSERT_EQ(NSDynamicCast<NSArray>(families.get())->count(), 3u);
 
-    // A style stores the weight it names; one an object cannot keep, nothing.
+    // A style stores the weight and slant it names; one an object cannot
+    // keep, nothing.
+    face.SetValueShort(-1);
+    model->setTextStyleIndex(3);
+    EXPECT_EQ(face.GetValueShort(), -1) << "a narrowed face";
+    model->setTextStyleIndex(1);
+    EXPECT_EQ(face.GetValueShort(), -1) << "the face shown already";
     model->setTextStyleIndex(2);
-    EXPECT_EQ(bold.GetValueBool(), true);
-    EXPECT_EQ(plain.GetValueBool(), false);
+    EXPECT_EQ(face.GetValueShort(), int16_t(Vireo::BaseCharacterStyle::kItalic)) << "the plain weight, slanted";
     model->setTextStyleIndex(0);
-    EXPECT_EQ(plain.GetValueBool(), true) << "the plain weight";
+    EXPECT_EQ(face.GetValueShort(), 0) << "the plain weight";
     model->setTextFontIndex(1);
     EXPECT_EQ(font.GetValueShort(), serifTwo) << "a separator is no font";
     EXPECT_TRUE(model->setValueForKeyPath(Num(0).get(), "textFontIndex"));
@@ -670,18 +675,20 @@ TEST_F(TNPropertyModelMacLiveTest, AFontInstalledWhileTheProgramRunsJoinsTheFont
     TNFontListBridge::sharedBridge().rebuildFontList();
 }
 
-TEST(FontStyleWeightTest, OnlyStylesNamingAWeightOfTheUprightFaceAreKept)
+TEST(FontStyleWeightTest, OnlyStylesNamingThePlainOrBoldWeightUprightOrSlantedAreKept)
 {
+    using B = Vireo::BaseCharacterStyle;
     const struct {
         const char* style;
-        std::optional<bool> bold;
+        std::optional<uint16_t> face;
     } cases[] = {
-        { "Regular", false }, { "Book", false }, { "Roman", false }, { "Bold", true }, { "bold", true },
-        { "Italic", std::nullopt }, { "Bold Oblique", std::nullopt }, { "Condensed Bold", std::nullopt },
-        { "ExtraLight", std::nullopt }, { "", false },
+        { "Regular", 0 }, { "Book", 0 }, { "Roman", 0 }, { "Bold", B::kBold }, { "bold", B::kBold },
+        { "Italic", B::kItalic }, { "Oblique", B::kItalic }, { "Bold Oblique", B::kBold | B::kItalic },
+        { "Bold Italic", B::kBold | B::kItalic }, { "Condensed Bold", std::nullopt },
+        { "Condensed Bold Oblique", std::nullopt }, { "ExtraLight", std::nullopt }, { "", 0 },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TNPropertyModelMac::BoldOfStyle(c.style), c.bold) << c.style;
+        EXPECT_EQ(TNPropertyModelMac::FaceOfStyle(c.style), c.face) << c.style;
 }
 
 }

@@ -101,6 +101,8 @@ public:
     static constexpr const char kTextColor[] = "TextColor";
     static constexpr const char kTextStylePlain[] = "TextStylePlain";
     static constexpr const char kTextStyleBold[] = "TextStyleBold";
+    // The weight and slant together (bold and italic face bits), set as one.
+    static constexpr const char kTextStyleFace[] = "TextStyleFace";
     static constexpr const char kTextStyleItalic[] = "TextStyleItalic";
     static constexpr const char kTextStyleHighlight[] = "TextStyleHighlight";
     static constexpr const char kTextStyleSuperscript[] = "TextStyleSuperscript";

@@ -32,6 +32,8 @@ public:
     static std::span<const std::pair<const char*, uint16_t>> FaceKeys();
     // The bits of the switch of that name; 0 for another name.
     static uint16_t FaceBitsOf(std::string_view name);
+    // The bold and italic bits of a face: what an object's style keeps.
+    static int16_t WeightAndSlantOf(uint16_t face);
     // Upper, lower and title case are one choice, and so are superscript
     // and subscript: the face shows exactly the bits of its choice.
     static bool HasFace(uint16_t face, uint16_t bits);

@@ -100,9 +100,10 @@ public:
     void setTextFontIndex(long index);
     long textStyleIndex() const;
     void setTextStyleIndex(long index);
-    // Whether a style of a family names the bold or the plain weight; none
-    // for a style an object cannot show (slanted, narrowed, lighter).
-    static std::optional<bool> BoldOfStyle(const std::string& style);
+    // The weight and slant a style of a family names, as the bold and
+    // italic face bits; none for a style an object cannot show (narrowed,
+    // lighter, heavier).
+    static std::optional<uint16_t> FaceOfStyle(const std::string& style);
 
     // Whether the key is among the value lists of the window's file.
     bool doesValueListExist(uint64_t serialKey) const;
@@ -126,6 +127,7 @@ private:
     // The list's index of the file's font the selection has; -1 when
     // mixed or not installed.
     long FamilyIndex() const;
+    std::optional<uint16_t> ShownFace() const;
 
     DSDocWindow* m_window = nullptr;
     bool m_connected = true;
