@@ -1,7 +1,7 @@
 #include "DesignSurface/DSDocLayoutPartPool.h"
 
-#include "DesignSurface/DSDocPrintLVController.h"
-#include "DesignSurface/DSDocPrintingTopLevelView.h"
+#include "DSDocPrintLVController.h"
+#include "DSDocPrintingTopLevelView.h"
 #include "DesignSurface/DSDocPrintProducer.h"
 #include "DesignSurface/LayoutBackgroundView.h"
 #include "DesignSurface/LayoutObjectRenderProxyManager.h"

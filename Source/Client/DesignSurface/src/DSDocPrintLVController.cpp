@@ -1,4 +1,4 @@
-#include "DesignSurface/DSDocPrintLVController.h"
+#include "DSDocPrintLVController.h"
 
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/LayoutViewBuilder.h"

@@ -1,4 +1,4 @@
-#include "DesignSurface/DSDocPrintableBreakFunctor.h"
+#include "DSDocPrintableBreakFunctor.h"
 
 #include "Trellis/LayoutPart.h"
 

@@ -1,4 +1,4 @@
-#include "DesignSurface/EventPriorityViewVisitor.h"
+#include "EventPriorityViewVisitor.h"
 
 #include "DesignSurface/IBlockHostView.h"
 #include "Lattice/IEvent.h"

@@ -1,4 +1,4 @@
-#include "DesignSurface/FocusRing.h"
+#include "FocusRing.h"
 
 #include "Lattice/IGraphics.h"
 #include "Lattice/igColor.h"

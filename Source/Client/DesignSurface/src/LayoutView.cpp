@@ -4,7 +4,7 @@
 #include "DesignSurface/CSSBoxRenderer.h"
 #include "DesignSurface/DSDocSlideMgr.h"
 #include "DesignSurface/DSResources.h"
-#include "DesignSurface/EventPriorityViewVisitor.h"
+#include "EventPriorityViewVisitor.h"
 #include "DesignSurface/ILayoutViewEventTarget.h"
 #include "DesignSurface/LayoutBackgroundView.h"
 #include "DesignSurface/LayoutObjectRenderProxyManager.h"

@@ -1,4 +1,4 @@
-#include "DesignSurface/MultiRowViewPartViewInstanceInfo.h"
+#include "MultiRowViewPartViewInstanceInfo.h"
 
 #include <tuple>
 

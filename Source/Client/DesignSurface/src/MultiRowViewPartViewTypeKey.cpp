@@ -1,4 +1,4 @@
-#include "DesignSurface/MultiRowViewPartViewTypeKey.h"
+#include "MultiRowViewPartViewTypeKey.h"
 
 #include <tuple>
 

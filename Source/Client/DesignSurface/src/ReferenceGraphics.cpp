@@ -1,6 +1,6 @@
 #include "DesignSurface/ReferenceGraphics.h"
 
-#include "DesignSurface/ReferenceGraphicsMac.h"
+#include "ReferenceGraphicsMac.h"
 #include "Lattice/IGraphics.h"
 #include "text/XGraphicsTextEmulation.h"
 

@@ -1,4 +1,4 @@
-#include "DesignSurface/ReferenceGraphicsMac.h"
+#include "ReferenceGraphicsMac.h"
 
 #include "Lattice/IGraphics.h"
 

@@ -1,8 +1,8 @@
 #include "DesignSurface/SVGBasicShapes.h"
 
 #include "DesignSurface/SVGGradient.h"
-#include "DesignSurface/SVGGradientDrawing.h"
-#include "DesignSurface/SVGImageRendererState.h"
+#include "SVGGradientDrawing.h"
+#include "SVGImageRendererState.h"
 #include "DesignSurface/SVGStyle.h"
 #include "Lattice/IGraphics.h"
 

@@ -1,4 +1,4 @@
-#include "DesignSurface/SVGGradientDrawing.h"
+#include "SVGGradientDrawing.h"
 
 #include "DesignSurface/SVGGradient.h"
 #include "Lattice/IGraphics.h"

@@ -1,6 +1,6 @@
 #include "DesignSurface/SVGImage.h"
 
-#include "DesignSurface/SVGImageRenderer.h"
+#include "SVGImageRenderer.h"
 
 SVGImage::SVGImage() = default;
 

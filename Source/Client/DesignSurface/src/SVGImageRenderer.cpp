@@ -1,4 +1,4 @@
-#include "DesignSurface/SVGImageRenderer.h"
+#include "SVGImageRenderer.h"
 
 #include "DesignSurface/SVGImage.h"
 #include "Lattice/IGraphics.h"

@@ -1,6 +1,6 @@
 #include "DesignSurface/SVGPathSeg.h"
 
-#include "DesignSurface/SVGImageRendererState.h"
+#include "SVGImageRendererState.h"
 #include "Lattice/IGraphics.h"
 
 #include <algorithm>

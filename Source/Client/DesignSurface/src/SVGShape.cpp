@@ -1,7 +1,7 @@
 #include "DesignSurface/SVGShape.h"
 
 #include "DesignSurface/SVGGradient.h"
-#include "DesignSurface/SVGImageRendererState.h"
+#include "SVGImageRendererState.h"
 #include "DesignSurface/SVGRenderStyle.h"
 #include "Lattice/IGraphics.h"
 

@@ -1,6 +1,6 @@
 #include "DesignSurface/SVGShapeUse.h"
 
-#include "DesignSurface/SVGImageRendererState.h"
+#include "SVGImageRendererState.h"
 
 bool SVGShapeUse::ParseAttributeImpl(const std::string& name, const std::string& value, SVGIdMap& ids,
     SVGReferenceList& refs)

@@ -1,4 +1,4 @@
-#include "DesignSurface/TabBoxRenderer.h"
+#include "TabBoxRenderer.h"
 
 #include "Lattice/IGraphics.h"
 

@@ -1,6 +1,6 @@
 #include "DesignSurface/TabPanelBlockView.h"
 
-#include "DesignSurface/TabBoxRenderer.h"
+#include "TabBoxRenderer.h"
 
 std::unique_ptr<CSSBoxRenderer> TabPanelBlockView::CreateBoxRenderer(IGraphics* graphics) const
 {

@@ -12,7 +12,7 @@
 #include "app/Globals.h"
 #include "app/MenuState.h"
 #include "app/PageFormatDialog.h"
-#include "app/RecordRelookup.h"
+#include "RecordRelookup.h"
 #include "app/TNDocPrintDialog.h"
 #include "files/OpenMgr.h"
 #include "files/SaveACopy.h"

@@ -1,4 +1,4 @@
-#include "app/AppQuitTrigger.h"
+#include "AppQuitTrigger.h"
 
 #include "app/AppCommand.h"
 #include "Plinth/CommandIds.h"

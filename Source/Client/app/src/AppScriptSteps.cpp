@@ -1,4 +1,4 @@
-#include "app/AppScriptSteps.h"
+#include "AppScriptSteps.h"
 
 #include "app/AppCommand.h"
 #include "app/AppUpdateCommand.h"

@@ -1,4 +1,4 @@
-#include "app/CSndCompressedBufferCommandData.h"
+#include "CSndCompressedBufferCommandData.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "app/CSndStandardBufferCommandData.h"
+#include "CSndStandardBufferCommandData.h"
 
 #include <cstring>
 

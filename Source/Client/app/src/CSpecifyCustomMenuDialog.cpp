@@ -1,6 +1,6 @@
-#include "app/CSpecifyCustomMenuDialog.h"
+#include "CSpecifyCustomMenuDialog.h"
 
-#include "app/CustomMenuEditing.h"
+#include "CustomMenuEditing.h"
 #include "dialogs/TNError.h"
 #include "framework/CMacListCtrl.h"
 #include "framework/CMacMessageMap.h"

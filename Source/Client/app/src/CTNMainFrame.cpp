@@ -1,6 +1,6 @@
 #include "app/CTNMainFrame.h"
 
-#include "app/AppQuitTrigger.h"
+#include "AppQuitTrigger.h"
 #include "app/CTNNovaApp.h"
 #include "app/Globals.h"
 #include "app/ScriptState.h"

@@ -2,7 +2,7 @@
 
 #include "app/AppCommand.h"
 #include "app/Globals.h"
-#include "app/KioskModeVisuals.h"
+#include "KioskModeVisuals.h"
 #include "app/TNAppSession.h"
 #include "framework/XMenu.h"
 #include "framework/XUserModuleState.h"

@@ -1,4 +1,4 @@
-#include "app/ConsistencyCheck.h"
+#include "ConsistencyCheck.h"
 
 #include "dialogs/CConsistencyCheckSummaryDlg.h"
 #include "dialogs/TNError.h"

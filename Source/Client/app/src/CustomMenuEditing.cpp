@@ -1,4 +1,4 @@
-#include "app/CustomMenuEditing.h"
+#include "CustomMenuEditing.h"
 
 #include "app/CSpecifyCommandDlog.h"
 #include "app/TNCustomMenusDirector.h"

@@ -1,7 +1,7 @@
-#include "app/EditMenuSetDialog.h"
+#include "EditMenuSetDialog.h"
 
-#include "app/CSpecifyCustomMenuDialog.h"
-#include "app/CustomMenuEditing.h"
+#include "CSpecifyCustomMenuDialog.h"
+#include "CustomMenuEditing.h"
 #include "app/MenuState.h"
 #include "app/TNCustomMenuListData.h"
 #include "app/TNCustomMenusDirector.h"

@@ -1,4 +1,4 @@
-#include "app/KioskModeVisuals.h"
+#include "KioskModeVisuals.h"
 
 #include "app/CTNMainFrame.h"
 #include "app/CTNNovaApp.h"

@@ -1,4 +1,4 @@
-#include "app/RecordRelookup.h"
+#include "RecordRelookup.h"
 
 #include "Stratum/DBCursor.h"
 #include "Stratum/DBData.h"

@@ -1,7 +1,7 @@
 #include "app/SoundPlayback.h"
 
-#include "app/CSndCompressedBufferCommandData.h"
-#include "app/CSndStandardBufferCommandData.h"
+#include "CSndCompressedBufferCommandData.h"
+#include "CSndStandardBufferCommandData.h"
 #include "framework/XMemory.h"
 
 #include <cstdio>

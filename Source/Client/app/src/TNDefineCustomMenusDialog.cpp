@@ -2,8 +2,8 @@
 
 #include "cocoa/GenericListMessageBox.h"
 
-#include "app/CustomMenuEditing.h"
-#include "app/EditMenuSetDialog.h"
+#include "CustomMenuEditing.h"
+#include "EditMenuSetDialog.h"
 #include "app/Globals.h"
 #include "app/MenuState.h"
 #include "app/TNCustomMenusDirector.h"

@@ -1,10 +1,10 @@
 #include "app/TNEditCustomMenuDialog.h"
 
 #include "app/CSpecifyCommandDlog.h"
-#include "app/CSpecifyCustomMenuDialog.h"
+#include "CSpecifyCustomMenuDialog.h"
 #include "app/CSpecifyShortCutDialog.h"
 #include "app/CTNNovaApp.h"
-#include "app/CustomMenuEditing.h"
+#include "CustomMenuEditing.h"
 #include "app/MenuState.h"
 #include "app/ShortcutKeys.h"
 #include "app/TNCustomMenusDirector.h"

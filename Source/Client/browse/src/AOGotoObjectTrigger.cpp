@@ -1,7 +1,7 @@
-#include "browse/AOGotoObjectTrigger.h"
+#include "AOGotoObjectTrigger.h"
 
 #include "browse/ActiveObjectView.h"
-#include "browse/MouseEventTrigger.h"
+#include "MouseEventTrigger.h"
 
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutObjectView.h"

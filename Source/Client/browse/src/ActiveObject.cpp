@@ -4,7 +4,7 @@
 #include "Stratum/DBError.h"
 
 #include "browse/ActiveObjectView.h"
-#include "browse/ActiveTextProxy.h"
+#include "ActiveTextProxy.h"
 #include "browse/ActiveTextView.h"
 #include "browse/BRWS.h"
 #include "browse/LockConflictHandler.h"

@@ -5,13 +5,13 @@
 #include "DesignSurface/IActiveObjectViewHost.h"
 #include "Lattice/AccessibilityObject.h"
 
-#include "browse/AOGotoObjectTrigger.h"
+#include "AOGotoObjectTrigger.h"
 #include "browse/ActiveObject.h"
 #include "docwindow/ActiveTextInterface.h"
 #include "browse/BRWS.h"
 #include "browse/FieldBoundaryView.h"
-#include "browse/GestureEventTrigger.h"
-#include "browse/MouseEventTrigger.h"
+#include "GestureEventTrigger.h"
+#include "MouseEventTrigger.h"
 
 #include "browse/ActiveTextView.h"
 #include "browse/FieldTextDrop.h"

@@ -1,4 +1,4 @@
-#include "browse/ActiveTextProxy.h"
+#include "ActiveTextProxy.h"
 
 #include "browse/ActiveObjectView.h"
 #include "browse/ActiveTextView.h"

@@ -1,4 +1,4 @@
-#include "browse/CColumnWidthDialog.h"
+#include "CColumnWidthDialog.h"
 
 #include "docwindow/TNDocWindow.h"
 #include "framework/CMacDataExchange.h"

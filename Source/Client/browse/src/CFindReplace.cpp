@@ -3,7 +3,7 @@
 #include "browse/ActiveObject.h"
 #include "browse/ActiveObjectView.h"
 #include "browse/BRWS.h"
-#include "browse/CFindReplaceStatusDlog.h"
+#include "CFindReplaceStatusDlog.h"
 
 #include "dialogs/TNError.h"
 #include "dialogs/TNTaskHandler.h"

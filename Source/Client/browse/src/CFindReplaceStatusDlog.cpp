@@ -1,4 +1,4 @@
-#include "browse/CFindReplaceStatusDlog.h"
+#include "CFindReplaceStatusDlog.h"
 
 #include "docwindow/TNDocWindow.h"
 #include "framework/XResString.h"

@@ -1,4 +1,4 @@
-#include "browse/CSendMsgDlog.h"
+#include "CSendMsgDlog.h"
 
 #include "framework/CMacEdit.h"
 

@@ -1,4 +1,4 @@
-#include "browse/CTabFormatDlog.h"
+#include "CTabFormatDlog.h"
 
 #include "browse/CParagraphFormatDlog.h"
 #include "dialogs/CTNRealEditCtl.h"

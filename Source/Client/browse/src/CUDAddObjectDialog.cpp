@@ -1,4 +1,4 @@
-#include "browse/CUDAddObjectDialog.h"
+#include "CUDAddObjectDialog.h"
 
 #include "browse/ClientUserDataObject.h"
 #include "browse/CUDGenDialogExpertBase.h"

@@ -1,4 +1,4 @@
-#include "browse/CUDManageObjectsDialog.h"
+#include "CUDManageObjectsDialog.h"
 
 #include "browse/CUDGenDialogExpertBase.h"
 #include "browse/CUDListData.h"

@@ -1,8 +1,8 @@
-#include "browse/CUDRecentFindsListData.h"
+#include "CUDRecentFindsListData.h"
 
 #include "app/TNAppFileUser.h"
 
-#include "browse/RecentFindsDialogExpert.h"
+#include "RecentFindsDialogExpert.h"
 #include "browse/RecentFindsManager.h"
 #include "browse/SavedFindsManager.h"
 #include "framework/XResString.h"

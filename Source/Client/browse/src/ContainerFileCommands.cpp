@@ -2,7 +2,7 @@
 
 #include "browse/ActiveObject.h"
 #include "browse/BRWS.h"
-#include "browse/FLTR_CustomSelectFileModel.h"
+#include "FLTR_CustomSelectFileModel.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "dialogs/CursorStack.h"
 #include "dialogs/TNError.h"

@@ -1,4 +1,4 @@
-#include "browse/FLTR_CustomSelectFileModel.h"
+#include "FLTR_CustomSelectFileModel.h"
 
 bool FLTR_CustomSelectFileModel::GetShouldInsertAsReference() const
 {

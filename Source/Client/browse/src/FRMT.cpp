@@ -1,7 +1,7 @@
 #include "browse/FRMT.h"
 
 #include "browse/CParagraphFormatDlog.h"
-#include "browse/CTabFormatDlog.h"
+#include "CTabFormatDlog.h"
 #include "docwindow/CustomFontSizeUI.h"
 #include "docwindow/RULER.h"
 #include "docwindow/TNDocWindow.h"

@@ -1,6 +1,6 @@
-#include "browse/GestureEventTrigger.h"
+#include "GestureEventTrigger.h"
 
-#include "browse/MouseEventTrigger.h"
+#include "MouseEventTrigger.h"
 
 #include "Lattice/EventSystem.h"
 

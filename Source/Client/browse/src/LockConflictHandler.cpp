@@ -1,6 +1,6 @@
 #include "browse/LockConflictHandler.h"
 
-#include "browse/LockConflictHdlrDlg.h"
+#include "LockConflictHdlrDlg.h"
 
 #include "framework/XResString.h"
 

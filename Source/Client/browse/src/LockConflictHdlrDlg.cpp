@@ -1,6 +1,6 @@
-#include "browse/LockConflictHdlrDlg.h"
+#include "LockConflictHdlrDlg.h"
 
-#include "browse/CSendMsgDlog.h"
+#include "CSendMsgDlog.h"
 
 #include "framework/CMacListCtrl.h"
 #include "framework/CMacMessageMap.h"

@@ -1,4 +1,4 @@
-#include "browse/MouseEventTrigger.h"
+#include "MouseEventTrigger.h"
 
 #include "docwindow/DSDocWindow.h"
 #include "docwindow/NotificationConsolidator.h"

@@ -1,4 +1,4 @@
-#include "browse/RecentFindTrigger.h"
+#include "RecentFindTrigger.h"
 
 #include "app/TNAppFileUser.h"
 #include "browse/RecentFindsManager.h"

@@ -1,4 +1,4 @@
-#include "browse/RecentFindsDialogExpert.h"
+#include "RecentFindsDialogExpert.h"
 
 #include "app/TNAppFileUser.h"
 #include "browse/CFindRequestsDlog.h"

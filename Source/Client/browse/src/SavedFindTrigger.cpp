@@ -1,4 +1,4 @@
-#include "browse/SavedFindTrigger.h"
+#include "SavedFindTrigger.h"
 
 #include "app/TNAppFileUser.h"
 #include "browse/SavedFindsManager.h"

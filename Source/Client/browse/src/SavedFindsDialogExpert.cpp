@@ -1,7 +1,7 @@
 #include "browse/SavedFindsDialogExpert.h"
 
 #include "browse/CFindRequestsDlog.h"
-#include "browse/CUDAddObjectDialog.h"
+#include "CUDAddObjectDialog.h"
 #include "browse/SavedFindObject.h"
 #include "browse/SavedFindsManager.h"
 #include "framework/CMacListCtrl.h"

@@ -1,4 +1,4 @@
-#include "browse/TNPseudoIMouseDownEvent.h"
+#include "TNPseudoIMouseDownEvent.h"
 
 TNPseudoIMouseDownEvent::TNPseudoIMouseDownEvent(uint64_t modifiers, int32_t clickCount, int32_t button,
     bool isSynthesized)

@@ -1,7 +1,7 @@
 #include "browse/TableViewCommands.h"
 #include "browse/TableViewAttrs.h"
 
-#include "browse/CColumnWidthDialog.h"
+#include "CColumnWidthDialog.h"
 #include "browse/ActiveObject.h"
 #include "browse/BRWS.h"
 #include "browse/CModifyTableViewDlog.h"

@@ -1,4 +1,4 @@
-#include "calc/CalcUIWrapperMac.h"
+#include "CalcUIWrapperMac.h"
 
 #include "calc/CalcDialogControllerMac.h"
 #include "calc/ICalculationModel.h"

@@ -1,7 +1,7 @@
 #include "calc/LaunchCalcDialog.h"
 
 #include "calc/CalcModel.h"
-#include "calc/CalcUI.h"
+#include "CalcUI.h"
 #include "calc/SpecifyCalcModel.h"
 #include "cocoa/TNCalcDialogBridge.h"
 

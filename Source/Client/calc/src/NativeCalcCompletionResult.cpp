@@ -1,7 +1,7 @@
 #include "calc/NativeCalcCompletionResult.h"
 
 #include "calc/CalcFunctionCatalog.h"
-#include "calc/NativeTextRun.h"
+#include "NativeTextRun.h"
 
 #include "framework/XResString.h"
 

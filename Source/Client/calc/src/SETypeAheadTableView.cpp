@@ -1,3 +1,3 @@
-#include "calc/SETypeAheadTableView.h"
+#include "SETypeAheadTableView.h"
 
 NS_DEFINE_CLASS(SETypeAheadTableView, NSTableView, nullptr)

@@ -1,3 +1,3 @@
-#include "calc/SETypeAheadWindow.h"
+#include "SETypeAheadWindow.h"
 
 NS_DEFINE_CLASS(SETypeAheadWindow, NSWindow, nullptr)

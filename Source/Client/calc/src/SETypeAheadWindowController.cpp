@@ -1,7 +1,7 @@
 #include "calc/SETypeAheadWindowController.h"
 
-#include "calc/SETypeAheadTableView.h"
-#include "calc/SETypeAheadWindow.h"
+#include "SETypeAheadTableView.h"
+#include "SETypeAheadWindow.h"
 #include "calc/SETypeAheadWindowDelegate.h"
 
 #include "AppKit/NSDrawing.h"

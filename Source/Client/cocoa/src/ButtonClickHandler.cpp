@@ -1,4 +1,4 @@
-#include "cocoa/ButtonClickHandler.h"
+#include "ButtonClickHandler.h"
 
 #include "framework/CMacLinkControl.h"
 

@@ -1,11 +1,11 @@
 #include "framework/CocoaBridge.h"
 
-#include "cocoa/ButtonClickHandler.h"
+#include "ButtonClickHandler.h"
 #include "cocoa/CocoaDialog.h"
 #include "cocoa/MFFormatter.h"
 #include "cocoa/MFRadioButton.h"
 #include "cocoa/MFTableView.h"
-#include "cocoa/MFTextView.h"
+#include "MFTextView.h"
 #include "cocoa/MFView.h"
 #include "cocoa/MFWindow.h"
 #include "cocoa/ScreenGeometry.h"

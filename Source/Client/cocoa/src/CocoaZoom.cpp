@@ -1,4 +1,4 @@
-#include "cocoa/CocoaZoom.h"
+#include "CocoaZoom.h"
 
 CGRect CocoaZoomStandardFrame(CGRect current, CGRect d, CGRect previous, CGSize minSize)
 {

@@ -1,4 +1,4 @@
-#include "cocoa/MFCancelButton.h"
+#include "MFCancelButton.h"
 
 #include "AppKit/NSEvent.h"
 

@@ -1,3 +1,3 @@
-#include "cocoa/MFPopUpButton.h"
+#include "MFPopUpButton.h"
 
 NS_DEFINE_CLASS_FACTORY(MFPopUpButton, NSPopUpButton, nullptr)

@@ -1,4 +1,4 @@
-#include "cocoa/MFTextView.h"
+#include "MFTextView.h"
 
 #include "cocoa/CocoaDialog.h"
 #include "cocoa/MFWindow.h"

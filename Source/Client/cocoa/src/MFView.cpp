@@ -1,7 +1,7 @@
 #include "cocoa/MFView.h"
 
 #include "cocoa/MFScrollViewWithFocus.h"
-#include "cocoa/MFTextView.h"
+#include "MFTextView.h"
 
 #include "framework/CMacGraphicControl.h"
 #include "framework/CMacStatic.h"

@@ -1,6 +1,6 @@
 #include "cocoa/TNDialogControllerMac.h"
 
-#include "cocoa/CocoaZoom.h"
+#include "CocoaZoom.h"
 #include "cocoa/MFWindow.h"
 #include "cocoa/ScreenGeometry.h"
 #include "cocoa/TNXPrivateDataAdditions.h"

@@ -1,4 +1,4 @@
-#include "dialogs/CCertificateAlertDialog.h"
+#include "CCertificateAlertDialog.h"
 
 #include "app/CTNNovaApp.h"
 #include "files/LaunchCertificateDialog.h"

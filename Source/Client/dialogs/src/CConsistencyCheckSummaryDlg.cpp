@@ -1,6 +1,6 @@
 #include "dialogs/CConsistencyCheckSummaryDlg.h"
 
-#include "dialogs/LogFileOpener.h"
+#include "LogFileOpener.h"
 
 MAC_BEGIN_MESSAGE_MAP(CConsistencyCheckSummaryDlg, CTNAlertDialog)
 MAC_ON_COMMAND(106, OnShowLogFileButton)

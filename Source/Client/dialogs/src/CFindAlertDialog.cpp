@@ -1,4 +1,4 @@
-#include "dialogs/CFindAlertDialog.h"
+#include "CFindAlertDialog.h"
 
 #include "framework/ShellGlobals.h"
 #include "Stratum/DBResource.h"

@@ -8,7 +8,7 @@
 #include "dialogs/FavoriteHostsSingleton.h"
 #include "files/ManageFavoritesSingleton.h"
 #include "dialogs/TNError.h"
-#include "dialogs/TNHostInfoData.h"
+#include "TNHostInfoData.h"
 #include "dialogs/TNRemoteFavoriteDlg.h"
 #include "dialogs/TNSpecifyLDAPDlg.h"
 #include "files/OpenMgr.h"

@@ -1,6 +1,6 @@
 #include "dialogs/CRecoverSummaryDlg.h"
 
-#include "dialogs/LogFileOpener.h"
+#include "LogFileOpener.h"
 
 MAC_BEGIN_MESSAGE_MAP(CRecoverSummaryDlg, CTNAlertDialog)
 MAC_ON_COMMAND(110, OnShowLogFileButton)

@@ -1,4 +1,4 @@
-#include "dialogs/CustomSelectFileUIWrapperMac.h"
+#include "CustomSelectFileUIWrapperMac.h"
 
 #include "dialogs/CustomSelectFileAccessoryViewBase.h"
 #include "dialogs/CustomSelectFileModel.h"

@@ -1,4 +1,4 @@
-#include "dialogs/EAROpenUIWrapperMac.h"
+#include "EAROpenUIWrapperMac.h"
 
 #include "dialogs/EAROpenControllerMac.h"
 

@@ -1,4 +1,4 @@
-#include "dialogs/LogFileOpener.h"
+#include "LogFileOpener.h"
 
 #include "framework/XRunProgram.h"
 #include "framework/XURL.h"

@@ -1,4 +1,4 @@
-#include "dialogs/PrivilegeSetUIModel.h"
+#include "PrivilegeSetUIModel.h"
 
 #include "Stratum/DBCatalog.h"
 

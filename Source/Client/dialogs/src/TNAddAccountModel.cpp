@@ -1,7 +1,7 @@
 #include "dialogs/TNAddAccountModel.h"
 
 #include "dialogs/CalcValidatorModel.h"
-#include "dialogs/PrivilegeSetUIModel.h"
+#include "PrivilegeSetUIModel.h"
 #include "dialogs/TNError.h"
 #include "schema/EditPrivilegesDialog.h"
 

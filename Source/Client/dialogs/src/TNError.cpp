@@ -1,8 +1,8 @@
 #include "dialogs/TNError.h"
 
 #include "dialogs/CTNAlert.h"
-#include "dialogs/CCertificateAlertDialog.h"
-#include "dialogs/CFindAlertDialog.h"
+#include "CCertificateAlertDialog.h"
+#include "CFindAlertDialog.h"
 #include "framework/ShellGlobals.h"
 #include "framework/XKeyState.h"
 #include "schema/CAskPasswordDlog.h"

@@ -1,4 +1,4 @@
-#include "dialogs/TNHostInfoData.h"
+#include "TNHostInfoData.h"
 
 #include "framework/CMacListCtrl.h"
 

@@ -1,4 +1,4 @@
-#include "docwindow/CUseSystemFormatsDlog.h"
+#include "CUseSystemFormatsDlog.h"
 
 #include "docwindow/TNDocWindow.h"
 #include "framework/XResString.h"

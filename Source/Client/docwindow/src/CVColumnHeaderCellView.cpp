@@ -1,6 +1,6 @@
 #include "docwindow/CVColumnHeaderCellView.h"
 
-#include "docwindow/CVColumnHeaderObjectBehavior.h"
+#include "CVColumnHeaderObjectBehavior.h"
 #include "docwindow/CVColumnHeaderView.h"
 #include "docwindow/TNDocWindow.h"
 #include "Lattice/IGraphics.h"

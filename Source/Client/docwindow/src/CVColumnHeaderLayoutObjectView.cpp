@@ -3,7 +3,7 @@
 #include "DesignSurface/IPlatformControlViewFactory.h"
 #include "DesignSurface/LayoutObjectRenderProxy.h"
 #include "docwindow/CVColumnHeaderCellView.h"
-#include "docwindow/CVColumnHeaderObjectBehavior.h"
+#include "CVColumnHeaderObjectBehavior.h"
 #include "docwindow/TNDocWindow.h"
 #include "Lattice/IEvent.h"
 #include "Lattice/IGraphics.h"

@@ -1,4 +1,4 @@
-#include "docwindow/CVColumnHeaderObjectBehavior.h"
+#include "CVColumnHeaderObjectBehavior.h"
 
 #include "docwindow/CVColumnHeaderCellView.h"
 #include "docwindow/CVColumnHeaderLayoutObjectView.h"

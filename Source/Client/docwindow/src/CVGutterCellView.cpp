@@ -2,7 +2,7 @@
 
 #include "app/AppCommand.h"
 #include "docwindow/CVGutterView.h"
-#include "docwindow/GutterColours.h"
+#include "GutterColours.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/XSound.h"
 

@@ -1,6 +1,6 @@
 #include "docwindow/CVGutterSpacer.h"
 
-#include "docwindow/GutterColours.h"
+#include "GutterColours.h"
 #include "docwindow/TNDocWindow.h"
 #include "Lattice/IGraphics.h"
 

@@ -1,7 +1,7 @@
 #include "docwindow/CVGutterView.h"
 
 #include "docwindow/CVGutterCellView.h"
-#include "docwindow/GutterColours.h"
+#include "GutterColours.h"
 #include "docwindow/DocViewController.h"
 #include "docwindow/NovaLayoutViewController.h"
 #include "docwindow/TNDocWindow.h"

@@ -1,4 +1,4 @@
-#include "docwindow/CVPreviewContent.h"
+#include "CVPreviewContent.h"
 
 #include "docwindow/CVPreviewDisplay.h"
 #include "docwindow/NovaDocPreviewController.h"

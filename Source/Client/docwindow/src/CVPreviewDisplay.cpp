@@ -1,6 +1,6 @@
 #include "docwindow/CVPreviewDisplay.h"
 
-#include "docwindow/CVPreviewContent.h"
+#include "CVPreviewContent.h"
 #include "docwindow/TNDocWindow.h"
 #include "Lattice/IEvent.h"
 #include "Lattice/IGraphics.h"

@@ -1,4 +1,4 @@
-#include "docwindow/ContinueButtonTrigger.h"
+#include "ContinueButtonTrigger.h"
 
 #include "docwindow/TNDocWindow.h"
 

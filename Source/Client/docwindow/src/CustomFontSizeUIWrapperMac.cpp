@@ -1,4 +1,4 @@
-#include "docwindow/CustomFontSizeUIWrapperMac.h"
+#include "CustomFontSizeUIWrapperMac.h"
 
 std::unique_ptr<CustomFontSizeUI> CustomFontSizeUI::Create(int& size)
 {

@@ -1,4 +1,4 @@
-#include "docwindow/DocWindowCommands.h"
+#include "DocWindowCommands.h"
 
 #include "docwindow/TNDocWindow.h"
 

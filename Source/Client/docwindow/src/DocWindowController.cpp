@@ -3,7 +3,7 @@
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/ScrollerViewController.h"
 #include "docwindow/TNDocWindow.h"
-#include "docwindow/TranslucentLayer.h"
+#include "TranslucentLayer.h"
 
 DocWindowController::DocWindowController(TNDocWindow& window) : m_window(window) {}
 

@@ -1,4 +1,4 @@
-#include "docwindow/DynamicToolTipMac.h"
+#include "DynamicToolTipMac.h"
 
 #include "docwindow/DynamicToolTipMacImpl.h"
 

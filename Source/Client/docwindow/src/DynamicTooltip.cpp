@@ -1,7 +1,7 @@
 #include "docwindow/DynamicTooltip.h"
 
 #include "Lattice/IView.h"
-#include "docwindow/DynamicToolTipMac.h"
+#include "DynamicToolTipMac.h"
 #include "framework/ScreenConversions.h"
 
 void DynamicTooltip::Show(const Vireo::unistring& text, const IView& view, const Vireo::CoordPoint& point)

@@ -1,6 +1,6 @@
 #include "docwindow/FooterViewController.h"
 
-#include "docwindow/CVFooterView.h"
+#include "CVFooterView.h"
 #include "docwindow/CVGutterSpacer.h"
 #include "docwindow/TNDocWindow.h"
 

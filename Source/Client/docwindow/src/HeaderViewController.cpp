@@ -1,7 +1,7 @@
 #include "docwindow/HeaderViewController.h"
 
 #include "docwindow/CVGutterSpacer.h"
-#include "docwindow/CVHeaderView.h"
+#include "CVHeaderView.h"
 #include "docwindow/TNDocWindow.h"
 #include "Trellis/LayoutPartList.h"
 #include "Trellis/TNLayout.h"

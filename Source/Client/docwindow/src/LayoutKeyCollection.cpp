@@ -1,6 +1,6 @@
 #include "docwindow/LayoutKeyCollection.h"
 
-#include "docwindow/LayoutKeyCollectionIterator.h"
+#include "LayoutKeyCollectionIterator.h"
 #include "docwindow/TNDocWindow.h"
 #include "Trellis/TNFileUser.h"
 

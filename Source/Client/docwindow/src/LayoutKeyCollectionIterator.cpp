@@ -1,4 +1,4 @@
-#include "docwindow/LayoutKeyCollectionIterator.h"
+#include "LayoutKeyCollectionIterator.h"
 
 #include "Trellis/TNLayoutCatalog.h"
 

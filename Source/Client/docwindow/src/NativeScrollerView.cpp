@@ -1,4 +1,4 @@
-#include "docwindow/NativeScrollerView.h"
+#include "NativeScrollerView.h"
 
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"

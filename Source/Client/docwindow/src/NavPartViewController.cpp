@@ -1,7 +1,7 @@
 #include "docwindow/NavPartViewController.h"
 
 #include "docwindow/CVGutterSpacer.h"
-#include "docwindow/CVNavPartView.h"
+#include "CVNavPartView.h"
 #include "docwindow/TNDocWindow.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "docwindow/NavigateTrigger.h"
+#include "NavigateTrigger.h"
 
 #include "docwindow/TNDocWindow.h"
 

@@ -1,6 +1,6 @@
 #include "docwindow/NovaColumnHeaderCellView.h"
 
-#include "docwindow/NovaColumnHeaderLayoutObjectView.h"
+#include "NovaColumnHeaderLayoutObjectView.h"
 #include "docwindow/NovaColumnHeaderView.h"
 #include "docwindow/TNDocWindow.h"
 #include "Lattice/IEvent.h"

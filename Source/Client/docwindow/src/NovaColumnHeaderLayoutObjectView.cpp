@@ -1,4 +1,4 @@
-#include "docwindow/NovaColumnHeaderLayoutObjectView.h"
+#include "NovaColumnHeaderLayoutObjectView.h"
 
 #include "DesignSurface/TNControlViewFactory.h"
 #include "docwindow/ActiveColumnHeaderInfo.h"

@@ -2,7 +2,7 @@
 
 #include "dialogs/TNError.h"
 #include "docwindow/ActiveColumnHeaderInfo.h"
-#include "docwindow/NovaColumnHeaderLayoutObjectView.h"
+#include "NovaColumnHeaderLayoutObjectView.h"
 #include "docwindow/NovaColumnHeaderCellView.h"
 #include "docwindow/TNDocWindow.h"
 #include "DesignSurface/GuideView.h"

@@ -1,4 +1,4 @@
-#include "docwindow/ScaleToTrigger.h"
+#include "ScaleToTrigger.h"
 
 #include "docwindow/TNDocWindow.h"
 

@@ -4,7 +4,7 @@
 #include "docwindow/CVAuxRulerView.h"
 #include "docwindow/CVToggleArea.h"
 #include "docwindow/GutterViewController.h"
-#include "docwindow/NativeScrollerView.h"
+#include "NativeScrollerView.h"
 #include "docwindow/DocViewController.h"
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/NDSDocumentView.h"

@@ -1,4 +1,4 @@
-#include "docwindow/TNFindToolbar.h"
+#include "TNFindToolbar.h"
 
 #include "docwindow/TNDocWindowControllerCocoa.h"
 

@@ -1,3 +1,3 @@
-#include "docwindow/TNFormattingBarParagraphCenterTransformer.h"
+#include "TNFormattingBarParagraphCenterTransformer.h"
 
 NS_DEFINE_CLASS_FACTORY(TNFormattingBarParagraphCenterTransformer, TNFormattingBarParagraphTransformer, nullptr)

@@ -1,3 +1,3 @@
-#include "docwindow/TNFormattingBarParagraphJustifyTransformer.h"
+#include "TNFormattingBarParagraphJustifyTransformer.h"
 
 NS_DEFINE_CLASS_FACTORY(TNFormattingBarParagraphJustifyTransformer, TNFormattingBarParagraphTransformer, nullptr)

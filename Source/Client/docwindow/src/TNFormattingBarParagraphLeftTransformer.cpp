@@ -1,3 +1,3 @@
-#include "docwindow/TNFormattingBarParagraphLeftTransformer.h"
+#include "TNFormattingBarParagraphLeftTransformer.h"
 
 NS_DEFINE_CLASS_FACTORY(TNFormattingBarParagraphLeftTransformer, TNFormattingBarParagraphTransformer, nullptr)

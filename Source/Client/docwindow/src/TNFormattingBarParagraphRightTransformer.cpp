@@ -1,3 +1,3 @@
-#include "docwindow/TNFormattingBarParagraphRightTransformer.h"
+#include "TNFormattingBarParagraphRightTransformer.h"
 
 NS_DEFINE_CLASS_FACTORY(TNFormattingBarParagraphRightTransformer, TNFormattingBarParagraphTransformer, nullptr)

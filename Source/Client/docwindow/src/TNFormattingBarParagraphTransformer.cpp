@@ -1,9 +1,9 @@
 #include "docwindow/TNFormattingBarParagraphTransformer.h"
 
-#include "docwindow/TNFormattingBarParagraphCenterTransformer.h"
-#include "docwindow/TNFormattingBarParagraphJustifyTransformer.h"
-#include "docwindow/TNFormattingBarParagraphLeftTransformer.h"
-#include "docwindow/TNFormattingBarParagraphRightTransformer.h"
+#include "TNFormattingBarParagraphCenterTransformer.h"
+#include "TNFormattingBarParagraphJustifyTransformer.h"
+#include "TNFormattingBarParagraphLeftTransformer.h"
+#include "TNFormattingBarParagraphRightTransformer.h"
 
 #include "AppKit/NSNumber.h"
 

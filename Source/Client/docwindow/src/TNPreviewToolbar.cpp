@@ -1,4 +1,4 @@
-#include "docwindow/TNPreviewToolbar.h"
+#include "TNPreviewToolbar.h"
 
 #include "AppKit/NSWindow.h"
 #include "Plinth/CommandIds.h"

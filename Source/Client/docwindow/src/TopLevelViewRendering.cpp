@@ -1,4 +1,4 @@
-#include "docwindow/TopLevelViewRendering.h"
+#include "TopLevelViewRendering.h"
 
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
@@ -9,7 +9,7 @@
 #include "Trellis/TemporaryFullAccessDisabler.h"
 #include "app/ShellTrace.h"
 #include "docwindow/DocViewController.h"
-#include "docwindow/ITopLevelViewRenderingHost.h"
+#include "ITopLevelViewRenderingHost.h"
 #include "docwindow/NotificationConsolidator.h"
 #include "docwindow/TNDocWindow.h"
 #include "text/TextView.h"

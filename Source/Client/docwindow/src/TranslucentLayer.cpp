@@ -1,4 +1,4 @@
-#include "docwindow/TranslucentLayer.h"
+#include "TranslucentLayer.h"
 
 #include "docwindow/ScrollerViewController.h"
 #include "docwindow/TNDocWindow.h"

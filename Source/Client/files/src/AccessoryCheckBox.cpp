@@ -1,4 +1,4 @@
-#include "files/AccessoryCheckBox.h"
+#include "AccessoryCheckBox.h"
 
 #include "framework/XResString.h"
 

@@ -1,8 +1,8 @@
 #include "files/CExportAccViewModel.h"
 
-#include "files/AccessoryCheckBox.h"
+#include "AccessoryCheckBox.h"
 #include "files/OpenMgr.h"
-#include "files/TNExportAccViewModel.h"
+#include "TNExportAccViewModel.h"
 #include "framework/XApp.h"
 #include "framework/XMenu.h"
 #include "framework/XResString.h"

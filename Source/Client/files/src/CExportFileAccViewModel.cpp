@@ -1,6 +1,6 @@
 #include "files/CExportFileAccViewModel.h"
 
-#include "files/AccessoryCheckBox.h"
+#include "AccessoryCheckBox.h"
 
 #include "AppKit/NSButton.h"
 

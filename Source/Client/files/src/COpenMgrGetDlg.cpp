@@ -1,6 +1,6 @@
 #include "files/COpenMgrGetDlg.h"
 
-#include "files/TNOpenMgrFileFilter.h"
+#include "TNOpenMgrFileFilter.h"
 #include "framework/XResString.h"
 
 #include "AppKit/NSSavePanel.h"

@@ -1,10 +1,10 @@
-#include "files/COpenNewAccViewModel.h"
+#include "COpenNewAccViewModel.h"
 
 #include "files/OpenMgr.h"
 #include "files/TNOpenNewAccessoryViewModel.h"
 #include "importexport/ImportMenuMapping.h"
 
-#include "files/AccessoryCheckBox.h"
+#include "AccessoryCheckBox.h"
 
 #include "AppKit/NSButton.h"
 #include "AppKit/NSMenu.h"

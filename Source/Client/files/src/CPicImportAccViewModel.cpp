@@ -1,7 +1,7 @@
-#include "files/CPicImportAccViewModel.h"
+#include "CPicImportAccViewModel.h"
 
-#include "files/AccessoryCheckBox.h"
-#include "files/TNPicImportAccViewModel.h"
+#include "AccessoryCheckBox.h"
+#include "TNPicImportAccViewModel.h"
 
 #include "AppKit/NSButton.h"
 #include "AppKit/NSMenu.h"

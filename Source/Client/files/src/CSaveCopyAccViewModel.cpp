@@ -1,6 +1,6 @@
-#include "files/CSaveCopyAccViewModel.h"
+#include "CSaveCopyAccViewModel.h"
 
-#include "files/AccessoryCheckBox.h"
+#include "AccessoryCheckBox.h"
 #include "framework/XMenu.h"
 
 #include "AppKit/NSButton.h"

@@ -1,7 +1,7 @@
 #include "files/CSaveExcelAccViewModel.h"
 
-#include "files/AccessoryCheckBox.h"
-#include "files/TNSaveExcelAccViewModel.h"
+#include "AccessoryCheckBox.h"
+#include "TNSaveExcelAccViewModel.h"
 #include "framework/XMenu.h"
 #include "framework/XResString.h"
 

@@ -1,6 +1,6 @@
 #include "files/CSelectDamagedAccViewModel.h"
 
-#include "files/TNSelectDamagedAccViewModel.h"
+#include "TNSelectDamagedAccViewModel.h"
 #include "framework/XResString.h"
 
 #include "AppKit/NSButton.h"

@@ -1,6 +1,6 @@
 #include "files/DBFileConverter.h"
 
-#include "files/DBLayoutRefactorConv.h"
+#include "DBLayoutRefactorConv.h"
 
 #include "Plinth/Task.h"
 #include "Stratum/DBAuthFileCatalog.h"

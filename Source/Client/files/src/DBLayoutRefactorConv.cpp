@@ -1,4 +1,4 @@
-#include "files/DBLayoutRefactorConv.h"
+#include "DBLayoutRefactorConv.h"
 
 #include "files/DBFileConverter.h"
 

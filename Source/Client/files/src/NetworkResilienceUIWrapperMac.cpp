@@ -1,4 +1,4 @@
-#include "files/NetworkResilienceUIWrapperMac.h"
+#include "NetworkResilienceUIWrapperMac.h"
 
 #include "files/NetworkResilienceControllerMac.h"
 

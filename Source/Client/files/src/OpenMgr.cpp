@@ -3,7 +3,7 @@
 #include "files/COpenMgrGetDlg.h"
 #include "files/CSelectDamagedAccViewModel.h"
 #include "files/COpenMgrPutDlg.h"
-#include "files/COpenNewAccViewModel.h"
+#include "COpenNewAccViewModel.h"
 #include "framework/XApp.h"
 #include "framework/XMenu.h"
 #include "framework/XResString.h"

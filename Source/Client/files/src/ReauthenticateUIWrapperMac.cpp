@@ -1,4 +1,4 @@
-#include "files/ReauthenticateUIWrapperMac.h"
+#include "ReauthenticateUIWrapperMac.h"
 
 #include "files/ReauthenticateControllerMac.h"
 

@@ -2,8 +2,7 @@
 
 #include "Plinth/UniversalPath.h"
 
-
-#include "files/CSaveCopyAccViewModel.h"
+#include "CSaveCopyAccViewModel.h"
 #include "files/OpenMgr.h"
 #include "framework/XResString.h"
 #include "framework/XURL.h"

@@ -1,4 +1,4 @@
-#include "files/ServerLoginDialogControllerMac.h"
+#include "ServerLoginDialogControllerMac.h"
 
 #include "files/ServerLoginDialogModel.h"
 

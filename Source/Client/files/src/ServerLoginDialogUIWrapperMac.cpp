@@ -1,6 +1,6 @@
-#include "files/ServerLoginDialogUIWrapperMac.h"
+#include "ServerLoginDialogUIWrapperMac.h"
 
-#include "files/ServerLoginDialogControllerMac.h"
+#include "ServerLoginDialogControllerMac.h"
 #include "files/ServerLoginDialogModel.h"
 
 std::unique_ptr<ServerLoginDialogUI> ServerLoginDialogUI::Create(ServerLoginDialogModel& model)

@@ -1,4 +1,4 @@
-#include "files/TNExportAccViewModel.h"
+#include "TNExportAccViewModel.h"
 
 #include "files/CExportAccViewModel.h"
 #include "framework/XApp.h"

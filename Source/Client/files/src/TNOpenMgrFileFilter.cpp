@@ -1,4 +1,4 @@
-#include "files/TNOpenMgrFileFilter.h"
+#include "TNOpenMgrFileFilter.h"
 
 #include "files/IXMacAccessoryViewModel.h"
 

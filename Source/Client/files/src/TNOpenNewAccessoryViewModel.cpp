@@ -1,6 +1,6 @@
 #include "files/TNOpenNewAccessoryViewModel.h"
 
-#include "files/COpenNewAccViewModel.h"
+#include "COpenNewAccViewModel.h"
 #include "files/OpenMgr.h"
 
 #include "AppKit/NSButton.h"

@@ -1,6 +1,6 @@
-#include "files/TNPicImportAccViewModel.h"
+#include "TNPicImportAccViewModel.h"
 
-#include "files/CPicImportAccViewModel.h"
+#include "CPicImportAccViewModel.h"
 
 #include "AppKit/NSPopUpButton.h"
 

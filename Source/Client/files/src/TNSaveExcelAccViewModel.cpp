@@ -1,4 +1,4 @@
-#include "files/TNSaveExcelAccViewModel.h"
+#include "TNSaveExcelAccViewModel.h"
 
 #include "files/CSaveExcelAccViewModel.h"
 

@@ -1,4 +1,4 @@
-#include "files/TNSelectDamagedAccViewModel.h"
+#include "TNSelectDamagedAccViewModel.h"
 
 #include "files/CSelectDamagedAccViewModel.h"
 

@@ -1,12 +1,12 @@
 #include "framework/CMacApp.h"
 
 #include "framework/MFAppDelegate.h"
-#include "framework/TNCocoaApplication.h"
+#include "TNCocoaApplication.h"
 #include "framework/TNXGradientAngleSliderTransformer.h"
 #include "framework/TNXMixedAsOffTransformer.h"
 #include "framework/TNXNegateBooleanTransformer.h"
 #include "framework/TNXPointSizetoStringTransformer.h"
-#include "framework/TimerController.h"
+#include "TimerController.h"
 
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSClock.h"

@@ -1,3 +1,3 @@
-#include "framework/CMacDocWnd.h"
+#include "CMacDocWnd.h"
 
 MAC_IMPLEMENT_DYNAMIC(CMacDocWnd, CMacFrameWnd)

@@ -1,6 +1,6 @@
 #include "framework/CMacMenu.h"
 
-#include "framework/CMacMenuItemCmdUI.h"
+#include "CMacMenuItemCmdUI.h"
 #include "framework/CocoaMenu.h"
 
 #include "AppKit/NSMenu.h"

@@ -4,7 +4,7 @@
 #include "framework/CMacFrameWnd.h"
 #include "framework/CMacKeyDownEvent.h"
 #include "framework/CMacMenu.h"
-#include "framework/CMacUserModuleState.h"
+#include "CMacUserModuleState.h"
 #include "framework/CocoaMenu.h"
 #include "framework/TNXApplicationMenu.h"
 #include "framework/XMenuBar.h"

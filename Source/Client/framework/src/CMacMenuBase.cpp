@@ -1,6 +1,6 @@
 #include "framework/CMacMenuBase.h"
 
-#include "framework/CMacUserModuleState.h"
+#include "CMacUserModuleState.h"
 #include "framework/CocoaMenu.h"
 
 MAC_IMPLEMENT_DYNAMIC(CMacMenuBase, CMacObject)

@@ -1,4 +1,4 @@
-#include "framework/CMacMenuItemCmdUI.h"
+#include "CMacMenuItemCmdUI.h"
 
 #include "framework/CMacMenu.h"
 

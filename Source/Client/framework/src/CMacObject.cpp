@@ -1,6 +1,6 @@
 #include "framework/CMacObject.h"
 
-#include "framework/CMacStaticGlobals.h"
+#include "CMacStaticGlobals.h"
 
 #include <cstddef>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "framework/CMacUserModuleState.h"
+#include "CMacUserModuleState.h"
 
 CMacUserModuleState& XGetMacUserModuleState()
 {

@@ -6,7 +6,7 @@
 #include "AppKit/NSNib.h"
 #include "Plinth/unistring.h"
 #include "framework/CMacMenuBase.h"
-#include "framework/ContextualMenuDelegate.h"
+#include "ContextualMenuDelegate.h"
 #include "framework/MFAppDelegate.h"
 #include "framework/TNXApplicationMenu.h"
 

@@ -1,4 +1,4 @@
-#include "framework/ContextualMenuDelegate.h"
+#include "ContextualMenuDelegate.h"
 
 #include "framework/MFAppDelegate.h"
 

@@ -2,7 +2,7 @@
 
 #include "framework/CMacApp.h"
 #include "framework/CMacMenuBar.h"
-#include "framework/TimerController.h"
+#include "TimerController.h"
 
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSMenu.h"

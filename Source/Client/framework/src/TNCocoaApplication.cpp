@@ -1,4 +1,4 @@
-#include "framework/TNCocoaApplication.h"
+#include "TNCocoaApplication.h"
 
 #include "framework/CMacApp.h"
 #include "framework/MFAppDelegate.h"

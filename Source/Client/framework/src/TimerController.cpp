@@ -1,4 +1,4 @@
-#include "framework/TimerController.h"
+#include "TimerController.h"
 
 #include "AppKit/NSTimer.h"
 

@@ -1,4 +1,4 @@
-#include "framework/XCmdUIEx.h"
+#include "XCmdUIEx.h"
 
 #include "framework/CMacCmdUI.h"
 

@@ -1,4 +1,4 @@
-#include "layoutmode/LAY_AlignSelection_EnvRec.h"
+#include "LAY_AlignSelection_EnvRec.h"
 
 #include "docwindow/TNDocWindow.h"
 #include "layoutmode/LayoutSelection.h"

@@ -1,4 +1,4 @@
-#include "layoutmode/LAY_DuplicateSelection.h"
+#include "LAY_DuplicateSelection.h"
 
 #include "docwindow/TNDocWindow.h"
 #include "layoutmode/LAY_SpecifyField.h"

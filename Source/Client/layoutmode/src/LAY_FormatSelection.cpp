@@ -1,8 +1,8 @@
-#include "layoutmode/LAY_FormatSelection.h"
+#include "LAY_FormatSelection.h"
 
 #include "dialogs/TNError.h"
 #include "docwindow/TNDocWindow.h"
-#include "layoutmode/LayoutObjectFormatter.h"
+#include "LayoutObjectFormatter.h"
 #include "layoutmode/LayoutSelection.h"
 #include "layoutmode/SelectionPropMgr.h"
 #include "layoutmode/WorkListLayoutObjectVisitor.h"

@@ -2,7 +2,7 @@
 
 #include "dialogs/TNError.h"
 #include "docwindow/TNDocWindow.h"
-#include "layoutmode/LAY_DuplicateSelection.h"
+#include "LAY_DuplicateSelection.h"
 #include "layoutmode/LayoutSelection.h"
 #include "layoutmode/SelectionViewManager.h"
 

@@ -4,7 +4,7 @@
 #include "dialogs/TNError.h"
 #include "docwindow/TNDocWindow.h"
 #include "layoutmode/LAY.h"
-#include "layoutmode/LAY_FormatSelection.h"
+#include "LAY_FormatSelection.h"
 #include "layoutmode/LAY_NewObject.h"
 #include "layoutmode/SelectionPropMgr.h"
 #include "layoutmode/TSelectionAttrs.h"

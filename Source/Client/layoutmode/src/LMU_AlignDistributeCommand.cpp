@@ -1,4 +1,4 @@
-#include "layoutmode/LMU_AlignDistributeCommand.h"
+#include "LMU_AlignDistributeCommand.h"
 
 #include "docwindow/TNDocWindow.h"
 #include "layoutmode/LayoutCommands.h"

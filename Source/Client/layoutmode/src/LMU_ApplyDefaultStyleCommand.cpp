@@ -1,4 +1,4 @@
-#include "layoutmode/LMU_ApplyDefaultStyleCommand.h"
+#include "LMU_ApplyDefaultStyleCommand.h"
 
 #include "docwindow/TNDocWindow.h"
 #include "layoutmode/LayoutCommands.h"

@@ -1,4 +1,4 @@
-#include "layoutmode/LMU_ChangeThemeSnapShot.h"
+#include "LMU_ChangeThemeSnapShot.h"
 
 #include "docwindow/TNDocWindow.h"
 #include "Trellis/TNLayout.h"

@@ -1,4 +1,4 @@
-#include "layoutmode/LMU_DuplicateSelectionCommand.h"
+#include "LMU_DuplicateSelectionCommand.h"
 
 #include "docwindow/TNDocWindow.h"
 #include "layoutmode/LayoutCommands.h"

@@ -1,7 +1,7 @@
-#include "layoutmode/LMU_FormattingCommand.h"
+#include "LMU_FormattingCommand.h"
 
 #include "docwindow/TNDocWindow.h"
-#include "layoutmode/LAY_FormatSelection.h"
+#include "LAY_FormatSelection.h"
 #include "layoutmode/LayoutCommands.h"
 
 #include "Trellis/TNLayout.h"

@@ -1,4 +1,4 @@
-#include "layoutmode/LMU_LAY_InsertNewPanelContainerCommand.h"
+#include "LMU_LAY_InsertNewPanelContainerCommand.h"
 
 #include "docwindow/TNDocWindow.h"
 #include "layoutmode/LAY_TabControl.h"

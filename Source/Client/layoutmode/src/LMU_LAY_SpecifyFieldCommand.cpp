@@ -1,4 +1,4 @@
-#include "layoutmode/LMU_LAY_SpecifyFieldCommand.h"
+#include "LMU_LAY_SpecifyFieldCommand.h"
 
 #include "docwindow/TNDocWindow.h"
 #include "layoutmode/LAY_SpecifyField.h"

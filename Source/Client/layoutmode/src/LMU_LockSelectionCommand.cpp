@@ -1,4 +1,4 @@
-#include "layoutmode/LMU_LockSelectionCommand.h"
+#include "LMU_LockSelectionCommand.h"
 
 #include "docwindow/TNDocWindow.h"
 #include "layoutmode/LayoutCommands.h"

@@ -2,7 +2,7 @@
 
 #include "dialogs/TNError.h"
 #include "docwindow/TNDocWindow.h"
-#include "layoutmode/LAY_FormatSelection.h"
+#include "LAY_FormatSelection.h"
 #include "layoutmode/LayoutCommands.h"
 #include "layoutmode/LayoutSelection.h"
 #include "layoutmode/SelectionViewManager.h"

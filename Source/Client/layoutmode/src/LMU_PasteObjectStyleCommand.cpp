@@ -1,4 +1,4 @@
-#include "layoutmode/LMU_PasteObjectStyleCommand.h"
+#include "LMU_PasteObjectStyleCommand.h"
 
 #include "docwindow/TNDocWindow.h"
 #include "layoutmode/LayoutCommands.h"

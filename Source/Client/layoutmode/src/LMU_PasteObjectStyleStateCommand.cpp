@@ -1,4 +1,4 @@
-#include "layoutmode/LMU_PasteObjectStyleStateCommand.h"
+#include "LMU_PasteObjectStyleStateCommand.h"
 
 #include "docwindow/TNDocWindow.h"
 #include "layoutmode/LayoutCommands.h"

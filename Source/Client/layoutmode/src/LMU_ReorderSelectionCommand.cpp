@@ -1,4 +1,4 @@
-#include "layoutmode/LMU_ReorderSelectionCommand.h"
+#include "LMU_ReorderSelectionCommand.h"
 
 #include "docwindow/TNDocWindow.h"
 #include "layoutmode/LayoutCommands.h"

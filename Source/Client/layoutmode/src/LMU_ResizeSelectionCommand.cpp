@@ -1,4 +1,4 @@
-#include "layoutmode/LMU_ResizeSelectionCommand.h"
+#include "LMU_ResizeSelectionCommand.h"
 
 #include "docwindow/TNDocWindow.h"
 #include "layoutmode/LayoutCommands.h"

@@ -1,4 +1,4 @@
-#include "layoutmode/LMU_RevertLocalStylesCommand.h"
+#include "LMU_RevertLocalStylesCommand.h"
 
 #include "docwindow/TNDocWindow.h"
 #include "layoutmode/LayoutCommands.h"

@@ -1,4 +1,4 @@
-#include "layoutmode/LMU_StyleChangeCommand.h"
+#include "LMU_StyleChangeCommand.h"
 
 #include "docwindow/TNDocWindow.h"
 

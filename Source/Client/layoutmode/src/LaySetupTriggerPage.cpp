@@ -1,7 +1,7 @@
 #include "layoutmode/LaySetupTriggerPage.h"
 
 #include "layoutmode/LayoutTriggerDialogModel.h"
-#include "layoutmode/ScriptTriggerListData.h"
+#include "ScriptTriggerListData.h"
 
 #include "app/TNAppFileUser.h"
 #include "docwindow/TNDocWindow.h"

@@ -7,7 +7,7 @@
 #include "layoutmode/PropNumberFormatter.h"
 #include "layoutmode/PropTextFormatter.h"
 #include "layoutmode/SelectionPropMgr.h"
-#include "layoutmode/TextStyleColor.h"
+#include "TextStyleColor.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/XResString.h"
 

@@ -1,4 +1,4 @@
-#include "layoutmode/LayoutObjectFormatter.h"
+#include "LayoutObjectFormatter.h"
 
 #include "layoutmode/LAY_SpecifyField.h"
 #include "layoutmode/TSelectionAttrs.h"

@@ -2,8 +2,8 @@
 
 #include "docwindow/TNDocWindow.h"
 #include "layoutmode/LayoutCommands.h"
-#include "layoutmode/LayoutPartVisitor.h"
-#include "layoutmode/SelectionLayoutObjectVisitor.h"
+#include "LayoutPartVisitor.h"
+#include "SelectionLayoutObjectVisitor.h"
 #include "layoutmode/WorkListLayoutObjectVisitor.h"
 
 #include "Trellis/FlagLayoutObjectVisitor.h"

@@ -4,10 +4,10 @@
 #include "docwindow/MinFieldSize.h"
 #include "docwindow/TNDocWindow.h"
 #include "layoutmode/LAY.h"
-#include "layoutmode/LMU_PasteObjectStyleCommand.h"
+#include "LMU_PasteObjectStyleCommand.h"
 #include "layoutmode/SelectionViewManager.h"
 #include "layoutmode/TextObjectUpdater.h"
-#include "layoutmode/TextStyleColor.h"
+#include "TextStyleColor.h"
 
 #include "layoutmode/SelectionPropMgr.h"
 

@@ -1,6 +1,6 @@
 #include "layoutmode/PageBreakView.h"
 
-#include "layoutmode/ViewZoom.h"
+#include "ViewZoom.h"
 
 #include "Lattice/IGraphics.h"
 

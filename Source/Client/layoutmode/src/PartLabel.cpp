@@ -1,7 +1,7 @@
 #include "layoutmode/PartLabel.h"
 
 #include "layoutmode/IPartElementDelegate.h"
-#include "layoutmode/ViewZoom.h"
+#include "ViewZoom.h"
 
 #include "Lattice/IGraphics.h"
 #include "Lattice/igGradient.h"

@@ -1,7 +1,7 @@
 #include "layoutmode/PartLine.h"
 
 #include "layoutmode/IPartElementDelegate.h"
-#include "layoutmode/ViewZoom.h"
+#include "ViewZoom.h"
 
 #include "docwindow/ControlMgr.h"
 #include "docwindow/TNDocWindow.h"

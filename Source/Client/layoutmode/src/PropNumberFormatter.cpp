@@ -2,7 +2,7 @@
 
 #include "layoutmode/Prop.h"
 #include "layoutmode/TSelectionAttrs.h"
-#include "layoutmode/TextStyleColor.h"
+#include "TextStyleColor.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "docwindow/TNDocWindow.h"
 

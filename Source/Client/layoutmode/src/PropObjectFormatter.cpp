@@ -1,6 +1,6 @@
 #include "layoutmode/PropObjectFormatter.h"
 
-#include "layoutmode/LAY_DuplicateSelection.h"
+#include "LAY_DuplicateSelection.h"
 #include "layoutmode/Prop.h"
 #include "layoutmode/PropGroup.h"
 #include "layoutmode/PropGroupProxy.h"

@@ -3,7 +3,7 @@
 #include "layoutmode/LAY.h"
 #include "layoutmode/Prop.h"
 #include "layoutmode/TextObjectUpdater.h"
-#include "layoutmode/TextStyleColor.h"
+#include "TextStyleColor.h"
 
 #include "docwindow/MinFieldSize.h"
 #include "docwindow/TNDocWindow.h"

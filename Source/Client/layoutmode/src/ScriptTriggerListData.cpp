@@ -1,4 +1,4 @@
-#include "layoutmode/ScriptTriggerListData.h"
+#include "ScriptTriggerListData.h"
 
 #include "layoutmode/ScriptTriggerDialogModel.h"
 

@@ -3,7 +3,7 @@
 #include "layoutmode/ISelectionKnobViewDelegate.h"
 #include "layoutmode/SelectionKnob.h"
 #include "layoutmode/SelectionLayer.h"
-#include "layoutmode/ViewZoom.h"
+#include "ViewZoom.h"
 
 #include "framework/XResString.h"
 #include "Lattice/IEvent.h"

@@ -5,7 +5,7 @@
 #include "layoutmode/ISelectionLayerSource.h"
 #include "layoutmode/SelectionKnob.h"
 #include "layoutmode/SelectionKnobView.h"
-#include "layoutmode/ViewZoom.h"
+#include "ViewZoom.h"
 
 #include "Lattice/IGraphics.h"
 #include "Lattice/ITopLevelViewBackEnd.h"

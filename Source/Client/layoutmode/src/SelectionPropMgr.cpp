@@ -15,7 +15,7 @@
 #include "layoutmode/PropTextFormatter.h"
 #include "layoutmode/RulerUnits.h"
 #include "layoutmode/SelectionViewManager.h"
-#include "layoutmode/TextStyleColor.h"
+#include "TextStyleColor.h"
 #include "app/TNCustomMenusDirector.h"
 #include "CoreText/SystemFontManager.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"

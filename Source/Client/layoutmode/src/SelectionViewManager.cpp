@@ -16,7 +16,7 @@
 #include "docwindow/DynamicTooltip.h"
 #include "docwindow/ExplicitLayoutWidthView.h"
 #include "layoutmode/DynamicGuideLayer.h"
-#include "layoutmode/StaticGuideLayer.h"
+#include "StaticGuideLayer.h"
 #include "layoutmode/TabOrderLayer.h"
 #include "layoutmode/LAY_TabOrder.h"
 #include "layoutmode/GuideViewManager.h"

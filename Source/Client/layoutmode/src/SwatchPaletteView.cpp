@@ -2,7 +2,7 @@
 
 #include "layoutmode/IColorPalette.h"
 #include "layoutmode/IColorThemePalette.h"
-#include "layoutmode/LMU_ChangeThemeSnapShot.h"
+#include "LMU_ChangeThemeSnapShot.h"
 #include "layoutmode/TNXIViewColorWell.h"
 
 #include "app/CTNNovaApp.h"

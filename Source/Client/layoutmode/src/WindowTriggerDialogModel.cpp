@@ -1,4 +1,4 @@
-#include "layoutmode/WindowTriggerDialogModel.h"
+#include "WindowTriggerDialogModel.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "calc/FieldCalcModel.h"
 #include "calc/LaunchCalcDialog.h"
 #include "schema/CDefFieldsOptionsSheet.h"
-#include "schema/CLookupDlog.h"
+#include "CLookupDlog.h"
 
 #include "dialogs/CTNPopupCtl.h"
 #include "dialogs/CTNWholeEditCtl.h"

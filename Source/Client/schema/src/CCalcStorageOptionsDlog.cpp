@@ -1,5 +1,5 @@
 #include "schema/CCalcStorageOptionsDlog.h"
-#include "schema/FieldEditBracket.h"
+#include "FieldEditBracket.h"
 
 #include "dialogs/CTNPopupCtl.h"
 #include "dialogs/CursorStack.h"

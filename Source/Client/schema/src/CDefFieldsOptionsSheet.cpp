@@ -1,5 +1,5 @@
 #include "schema/CDefFieldsOptionsSheet.h"
-#include "schema/FieldEditBracket.h"
+#include "FieldEditBracket.h"
 
 #include "dialogs/TNError.h"
 

@@ -1,5 +1,5 @@
-#include "schema/CLookupDlog.h"
-#include "schema/FieldEditBracket.h"
+#include "CLookupDlog.h"
+#include "FieldEditBracket.h"
 
 #include "dialogs/TNError.h"
 #include "dialogs/TNFieldListData.h"

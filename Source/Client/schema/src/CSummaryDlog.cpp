@@ -1,7 +1,7 @@
 #include "schema/CSummaryDlog.h"
-#include "schema/FieldEditBracket.h"
-#include "schema/TNSummaryByFieldListData.h"
-#include "schema/TNSummaryOfFieldListData.h"
+#include "FieldEditBracket.h"
+#include "TNSummaryByFieldListData.h"
+#include "TNSummaryOfFieldListData.h"
 
 #include "dialogs/CTNPopupCtl.h"
 #include "dialogs/TNError.h"

@@ -1,4 +1,4 @@
-#include "schema/FieldEditBracket.h"
+#include "FieldEditBracket.h"
 
 #include "dialogs/TNError.h"
 #include "framework/CMacDialog.h"

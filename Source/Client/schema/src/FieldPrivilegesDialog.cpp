@@ -1,5 +1,5 @@
-#include "schema/FieldPrivilegesDialog.h"
-#include "schema/PrivilegeLevelNames.h"
+#include "FieldPrivilegesDialog.h"
+#include "PrivilegeLevelNames.h"
 
 #include "framework/CMacListCtrl.h"
 #include "framework/CMacMessageMap.h"

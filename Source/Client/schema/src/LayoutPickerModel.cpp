@@ -1,4 +1,4 @@
-#include "schema/LayoutPickerModel.h"
+#include "LayoutPickerModel.h"
 
 #include "schema/LayoutCatalogTree.h"
 

@@ -1,7 +1,7 @@
-#include "schema/LayoutPickerUIWrapperMac.h"
+#include "LayoutPickerUIWrapperMac.h"
 
 #include "schema/LayoutPickerManager.h"
-#include "schema/LayoutPickerModel.h"
+#include "LayoutPickerModel.h"
 #include "schema/TNLayoutPickerControllerMac.h"
 
 std::unique_ptr<LayoutPickerUI> LayoutPickerUI::Create(LayoutPickerModel& model)

@@ -1,5 +1,5 @@
 #include "schema/LayoutPrivilegesDialog.h"
-#include "schema/PrivilegeLevelNames.h"
+#include "PrivilegeLevelNames.h"
 #include "schema/ScriptPrivilegesDialog.h"
 
 #include "framework/CMacListCtrl.h"

@@ -1,6 +1,6 @@
 #include "schema/MemberPrivilegesDialog.h"
 #include "schema/CatalogItemListData.h"
-#include "schema/PrivilegeLevelNames.h"
+#include "PrivilegeLevelNames.h"
 
 #include "dialogs/TNError.h"
 #include "framework/CMacListCtrl.h"

@@ -1,4 +1,4 @@
-#include "schema/PrivilegeLevelNames.h"
+#include "PrivilegeLevelNames.h"
 
 #include "framework/XWndView.h"
 

@@ -1,6 +1,6 @@
 #include "schema/RecordPrivilegesDialog.h"
-#include "schema/FieldPrivilegesDialog.h"
-#include "schema/PrivilegeLevelNames.h"
+#include "FieldPrivilegesDialog.h"
+#include "PrivilegeLevelNames.h"
 
 #include "calc/LaunchCalcDialog.h"
 #include "calc/RecordPrivilegesCalcModel.h"

@@ -1,5 +1,5 @@
 #include "schema/ScriptPrivilegesDialog.h"
-#include "schema/PrivilegeLevelNames.h"
+#include "PrivilegeLevelNames.h"
 
 #include "framework/CMacListCtrl.h"
 #include "framework/CMacMessageMap.h"

@@ -1,4 +1,4 @@
-#include "schema/TNEditDataSourceUIWrapperMac.h"
+#include "TNEditDataSourceUIWrapperMac.h"
 
 #include "schema/TNEditDataSourceDialogMac.h"
 

@@ -1,7 +1,7 @@
 #include "schema/TNLayoutPickerControllerMac.h"
 
 #include "schema/LayoutCatalogTree.h"
-#include "schema/LayoutPickerModel.h"
+#include "LayoutPickerModel.h"
 
 #include "framework/XResString.h"
 

@@ -1,4 +1,4 @@
-#include "schema/TNSummaryByFieldListData.h"
+#include "TNSummaryByFieldListData.h"
 
 TNSummaryByFieldListData::TNSummaryByFieldListData(Vireo::DBFieldCatalog* catalog)
     : TNFieldListData(catalog, nullptr, false, true)

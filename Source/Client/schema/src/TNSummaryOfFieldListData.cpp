@@ -1,4 +1,4 @@
-#include "schema/TNSummaryOfFieldListData.h"
+#include "TNSummaryOfFieldListData.h"
 
 #include "framework/XWndView.h"
 

@@ -2,7 +2,7 @@
 
 #include "dialogs/TNError.h"
 #include "framework/XResString.h"
-#include "scripting/AEThrow.h"
+#include "AEThrow.h"
 #include "scripting/UAEDesc.h"
 #include "scripting/UExtractFromAEDesc.h"
 

@@ -8,7 +8,7 @@
 #include "framework/CMacApp.h"
 #include "framework/ShellGlobals.h"
 #include "scripting/AE.h"
-#include "scripting/AEThrow.h"
+#include "AEThrow.h"
 
 bool gAE_AppleScriptFromSelf = false;
 

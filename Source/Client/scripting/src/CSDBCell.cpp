@@ -1,3 +1,3 @@
-#include "scripting/CSDBCell.h"
+#include "CSDBCell.h"
 
 NS_DEFINE_CLASS(CSDBCell, CSDBObject, nullptr)

@@ -1,6 +1,6 @@
-#include "scripting/CSDBDocument.h"
+#include "CSDBDocument.h"
 
-#include "scripting/OSLDocument.h"
+#include "OSLDocument.h"
 
 NS_DEFINE_CLASS(CSDBDocument, CSModelObject, nullptr)
 

@@ -1,6 +1,6 @@
-#include "scripting/CSDBObject.h"
+#include "CSDBObject.h"
 
-#include "scripting/AEThrow.h"
+#include "AEThrow.h"
 #include "scripting/CSModelDirector.h"
 
 NS_DEFINE_CLASS(CSDBObject, CSModelObject, nullptr)

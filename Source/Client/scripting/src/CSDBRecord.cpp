@@ -1,6 +1,6 @@
-#include "scripting/CSDBRecord.h"
+#include "CSDBRecord.h"
 
-#include "scripting/AEThrow.h"
+#include "AEThrow.h"
 #include "scripting/OSLDBRecord.h"
 
 NS_DEFINE_CLASS(CSDBRecord, CSDBObject, nullptr)

@@ -1,6 +1,6 @@
-#include "scripting/CSDBScript.h"
+#include "CSDBScript.h"
 
-#include "scripting/OSLDBScript.h"
+#include "OSLDBScript.h"
 
 NS_DEFINE_CLASS(CSDBScript, CSDBObject, nullptr)
 

@@ -1,3 +1,3 @@
-#include "scripting/CSDBTable.h"
+#include "CSDBTable.h"
 
 NS_DEFINE_CLASS(CSDBTable, CSDBObject, nullptr)

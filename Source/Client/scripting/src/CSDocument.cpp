@@ -1,14 +1,14 @@
-#include "scripting/CSDocument.h"
+#include "CSDocument.h"
 
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNSession.h"
 #include "Trellis/TNWindowModel.h"
 #include "dialogs/TNError.h"
-#include "scripting/AEThrow.h"
-#include "scripting/CSDBObject.h"
-#include "scripting/CSWindow.h"
-#include "scripting/OMDocument.h"
-#include "scripting/OSLDocument.h"
+#include "AEThrow.h"
+#include "CSDBObject.h"
+#include "CSWindow.h"
+#include "OMDocument.h"
+#include "OSLDocument.h"
 #include "Stratum/DBError.h"
 
 NS_DEFINE_CLASS(CSDocument, CSDBDocument, nullptr)

@@ -1,3 +1,3 @@
-#include "scripting/CSField.h"
+#include "CSField.h"
 
 NS_DEFINE_CLASS(CSField, CSDBObject, nullptr)

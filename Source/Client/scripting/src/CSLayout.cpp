@@ -1,9 +1,9 @@
-#include "scripting/CSLayout.h"
+#include "CSLayout.h"
 
 #include "Trellis/TNWindowModel.h"
 #include "dialogs/TNError.h"
-#include "scripting/AEThrow.h"
-#include "scripting/OSLLayout.h"
+#include "AEThrow.h"
+#include "OSLLayout.h"
 
 NS_DEFINE_CLASS(CSLayout, CSDBObject, nullptr)
 

@@ -1,4 +1,4 @@
-#include "scripting/CSMenu.h"
+#include "CSMenu.h"
 
 #include "Trellis/TNWindowModel.h"
 #include "app/AppCommand.h"
@@ -6,8 +6,8 @@
 #include "app/CTNNovaApp.h"
 #include "app/TNAppSession.h"
 #include "framework/CMacApp.h"
-#include "scripting/AEThrow.h"
-#include "scripting/OSLMenu.h"
+#include "AEThrow.h"
+#include "OSLMenu.h"
 #include "Plinth/CommandIds.h"
 
 NS_DEFINE_CLASS(CSMenu, CSModelObject, nullptr)

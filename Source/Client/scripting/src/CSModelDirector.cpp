@@ -5,13 +5,13 @@
 #include "framework/ShellGlobals.h"
 #include "scripting/AE.h"
 #include "scripting/AETE.h"
-#include "scripting/AEThrow.h"
+#include "AEThrow.h"
 #include "scripting/CSAppleEvent.h"
-#include "scripting/CSModelDirectorData.h"
+#include "CSModelDirectorData.h"
 #include "scripting/CSModelObject.h"
-#include "scripting/OSLApplication.h"
+#include "OSLApplication.h"
 #include "scripting/OSLDirector.h"
-#include "scripting/ScriptingTerminology.h"
+#include "ScriptingTerminology.h"
 #include "scripting/StAEDescriptor.h"
 
 #include <cstdlib>

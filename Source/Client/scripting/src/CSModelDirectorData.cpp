@@ -1,7 +1,7 @@
-#include "scripting/CSModelDirectorData.h"
+#include "CSModelDirectorData.h"
 
 #include "scripting/CSApplication.h"
-#include "scripting/OSLApplication.h"
+#include "OSLApplication.h"
 #include "scripting/OSLDirector.h"
 
 CSModelDirectorData::CSModelDirectorData()

@@ -1,7 +1,7 @@
 #include "scripting/CSModelObject.h"
 
 #include "scripting/AETE.h"
-#include "scripting/AEThrow.h"
+#include "AEThrow.h"
 #include "scripting/CSAppleEvent.h"
 #include "scripting/CSModelDirector.h"
 #include "scripting/OSLObject.h"

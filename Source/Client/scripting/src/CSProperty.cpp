@@ -1,9 +1,9 @@
-#include "scripting/CSProperty.h"
+#include "CSProperty.h"
 
 #include "Carbon/AEObjects.h"
-#include "scripting/AEThrow.h"
+#include "AEThrow.h"
 #include "scripting/OSLDirector.h"
-#include "scripting/OSLModelProperty.h"
+#include "OSLModelProperty.h"
 #include "scripting/StAEDescriptor.h"
 #include "scripting/UAppleEventsMgr.h"
 

@@ -1,6 +1,6 @@
-#include "scripting/CSRecord.h"
+#include "CSRecord.h"
 
-#include "scripting/AEThrow.h"
+#include "AEThrow.h"
 #include "scripting/OSLDirector.h"
 #include "scripting/OSLRecord.h"
 #include "scripting/StAEDescriptor.h"

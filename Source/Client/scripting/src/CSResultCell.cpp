@@ -1,4 +1,4 @@
-#include "scripting/CSResultCell.h"
+#include "CSResultCell.h"
 
 #include "scripting/OSLResultCell.h"
 

@@ -1,4 +1,4 @@
-#include "scripting/CSWindow.h"
+#include "CSWindow.h"
 
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayoutCatalog.h"
@@ -9,11 +9,11 @@
 #include "dialogs/TNError.h"
 #include "framework/CMacApp.h"
 #include "scripting/AE.h"
-#include "scripting/AEThrow.h"
-#include "scripting/CSDBObject.h"
+#include "AEThrow.h"
+#include "CSDBObject.h"
 #include "scripting/StAEDescriptor.h"
 #include "scripting/UExtractFromAEDesc.h"
-#include "scripting/OSLWindow.h"
+#include "OSLWindow.h"
 #include "Stratum/DBError.h"
 
 NS_DEFINE_CLASS(CSWindow, CSModelObject, nullptr)

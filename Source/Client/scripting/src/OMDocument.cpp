@@ -1,4 +1,4 @@
-#include "scripting/OMDocument.h"
+#include "OMDocument.h"
 
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNWindowModel.h"

@@ -1,4 +1,4 @@
-#include "scripting/OMTable.h"
+#include "OMTable.h"
 
 #include "Stratum/DBCursor.h"
 #include "Stratum/DBField.h"

@@ -1,10 +1,10 @@
-#include "scripting/OSLApplication.h"
+#include "OSLApplication.h"
 
-#include "scripting/AEThrow.h"
+#include "AEThrow.h"
 #include "scripting/OMApplication.h"
-#include "scripting/OSLDocument.h"
-#include "scripting/OSLMenu.h"
-#include "scripting/OSLWindow.h"
+#include "OSLDocument.h"
+#include "OSLMenu.h"
+#include "OSLWindow.h"
 #include "scripting/UExtractFromAEDesc.h"
 #include "scripting/StAEDescriptor.h"
 

@@ -9,11 +9,11 @@
 #include "Trellis/DataEntryModel.h"
 #include "dialogs/TNError.h"
 #include "scripting/AE.h"
-#include "scripting/AEThrow.h"
-#include "scripting/CSDBCell.h"
-#include "scripting/OSLDBRows.h"
+#include "AEThrow.h"
+#include "CSDBCell.h"
+#include "OSLDBRows.h"
 #include "scripting/OSLDirector.h"
-#include "scripting/OSLFactory.h"
+#include "OSLFactory.h"
 #include "scripting/UAEDesc.h"
 
 #include <algorithm>

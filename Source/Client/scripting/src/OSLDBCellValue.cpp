@@ -14,8 +14,8 @@
 #include "dialogs/TNError.h"
 #include "framework/XURL.h"
 #include "scripting/AE.h"
-#include "scripting/AEThrow.h"
-#include "scripting/OSLDBRows.h"
+#include "AEThrow.h"
+#include "OSLDBRows.h"
 #include "scripting/UAEDesc.h"
 
 #include <algorithm>

@@ -10,13 +10,13 @@
 #include "Trellis/DataEntryModel.h"
 #include "dialogs/TNError.h"
 #include "scripting/AE.h"
-#include "scripting/AEThrow.h"
-#include "scripting/CSField.h"
-#include "scripting/OMTable.h"
+#include "AEThrow.h"
+#include "CSField.h"
+#include "OMTable.h"
 #include "scripting/OSLDBCell.h"
-#include "scripting/OSLDBRows.h"
+#include "OSLDBRows.h"
 #include "scripting/OSLDirector.h"
-#include "scripting/OSLFactory.h"
+#include "OSLFactory.h"
 #include "scripting/UAEDesc.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayoutCatalog.h"
 #include "scripting/AE.h"
-#include "scripting/AEThrow.h"
-#include "scripting/OSLDBRows.h"
+#include "AEThrow.h"
+#include "OSLDBRows.h"
 
 OSLDBObject::OSLDBObject(const Vireo::DBFileUser& file, OSLModelObject* superModel, DescType classID)
     : OSLObject(superModel, classID)

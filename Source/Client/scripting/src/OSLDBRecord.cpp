@@ -10,14 +10,14 @@
 #include "Trellis/DataEntryModel.h"
 #include "dialogs/TNError.h"
 #include "scripting/AE.h"
-#include "scripting/AEThrow.h"
-#include "scripting/CSDBRecord.h"
-#include "scripting/OMTable.h"
+#include "AEThrow.h"
+#include "CSDBRecord.h"
+#include "OMTable.h"
 #include "scripting/OSLDBCell.h"
-#include "scripting/OSLDBRows.h"
+#include "OSLDBRows.h"
 #include "scripting/OSLDirector.h"
 #include "scripting/UAEDesc.h"
-#include "scripting/WhoseClauseParser.h"
+#include "WhoseClauseParser.h"
 
 #include <algorithm>
 

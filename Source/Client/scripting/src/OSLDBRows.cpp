@@ -1,4 +1,4 @@
-#include "scripting/OSLDBRows.h"
+#include "OSLDBRows.h"
 
 #include "Stratum/DBCursor.h"
 #include "Stratum/DBFileUser.h"
@@ -7,7 +7,7 @@
 #include "Stratum/DBTransaction.h"
 #include "dialogs/TNError.h"
 #include "scripting/AE.h"
-#include "scripting/AEThrow.h"
+#include "AEThrow.h"
 #include "scripting/UAEDesc.h"
 
 Vireo::DBFileUser& OSLDBRows::FileOf(const Vireo::DBRowSetPtr& rows)

@@ -1,4 +1,4 @@
-#include "scripting/OSLDBScript.h"
+#include "OSLDBScript.h"
 
 #include "Carbon/AEObjects.h"
 #include "Stratum/DBPrivileges.h"
@@ -6,7 +6,7 @@
 #include "Trellis/TNFileUser.h"
 #include "framework/ShellGlobals.h"
 #include "dialogs/TNError.h"
-#include "scripting/AEThrow.h"
+#include "AEThrow.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "dialogs/TNError.h"
 #include "scripting/AE.h"
-#include "scripting/AEThrow.h"
+#include "AEThrow.h"
 #include "scripting/CSModelDirector.h"
-#include "scripting/CSModelDirectorData.h"
+#include "CSModelDirectorData.h"
 #include "scripting/OSLObject.h"
 #include "scripting/StAEDescriptor.h"
 #include "scripting/UAEDesc.h"

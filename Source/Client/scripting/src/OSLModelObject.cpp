@@ -2,8 +2,8 @@
 
 #include "Carbon/AEObjects.h"
 #include "framework/CocoaAssists.h"
-#include "scripting/AEThrow.h"
-#include "scripting/OSLModelProperty.h"
+#include "AEThrow.h"
+#include "OSLModelProperty.h"
 #include "scripting/UAEDesc.h"
 #include "scripting/UAppleEventsMgr.h"
 #include "scripting/UExtractFromAEDesc.h"

@@ -1,7 +1,7 @@
-#include "scripting/OSLModelProperty.h"
+#include "OSLModelProperty.h"
 
 #include "Carbon/AEObjects.h"
-#include "scripting/AEThrow.h"
+#include "AEThrow.h"
 #include "scripting/UAppleEventsMgr.h"
 
 OSLModelProperty::OSLModelProperty(DescType property, OSLModelObject* owner, bool lazy)

@@ -2,10 +2,10 @@
 
 #include "Carbon/AEObjects.h"
 #include "scripting/AE.h"
-#include "scripting/AEThrow.h"
-#include "scripting/CSProperty.h"
+#include "AEThrow.h"
+#include "CSProperty.h"
 #include "scripting/OSLDirector.h"
-#include "scripting/OSLProperty.h"
+#include "OSLProperty.h"
 #include "scripting/StAEDescriptor.h"
 #include "scripting/UAEDesc.h"
 #include "scripting/UAppleEventsMgr.h"

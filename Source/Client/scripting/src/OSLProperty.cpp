@@ -1,7 +1,7 @@
-#include "scripting/OSLProperty.h"
+#include "OSLProperty.h"
 
 #include "scripting/AE.h"
-#include "scripting/AEThrow.h"
+#include "AEThrow.h"
 #include "scripting/UAppleEventsMgr.h"
 
 OSLProperty::OSLProperty(DescType property, OSLModelObject* owner, bool lazy)

@@ -1,11 +1,11 @@
-#include "scripting/OSLRequestRows.h"
+#include "OSLRequestRows.h"
 
 #include "Stratum/DBData.h"
 #include "Stratum/DBField.h"
 #include "Stratum/DBRequestCursor.h"
 #include "Trellis/TNWindowModel.h"
 #include "scripting/OSLDBCell.h"
-#include "scripting/OSLDBRows.h"
+#include "OSLDBRows.h"
 #include "scripting/UAEDesc.h"
 
 #include <algorithm>

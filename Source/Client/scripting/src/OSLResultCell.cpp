@@ -11,13 +11,13 @@
 #include "Trellis/TriggerAction.h"
 #include "dialogs/TNError.h"
 #include "scripting/AE.h"
-#include "scripting/AEThrow.h"
-#include "scripting/CSResultCell.h"
+#include "AEThrow.h"
+#include "CSResultCell.h"
 #include "scripting/OMWindow.h"
-#include "scripting/OSLDBRows.h"
+#include "OSLDBRows.h"
 #include "scripting/OSLDirector.h"
 #include "scripting/OSLField.h"
-#include "scripting/OSLRequestRows.h"
+#include "OSLRequestRows.h"
 #include "scripting/UAEDesc.h"
 
 namespace {

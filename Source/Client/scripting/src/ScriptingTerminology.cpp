@@ -1,4 +1,4 @@
-#include "scripting/ScriptingTerminology.h"
+#include "ScriptingTerminology.h"
 
 #include "scripting/AETE.h"
 

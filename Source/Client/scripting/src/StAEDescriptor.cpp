@@ -1,6 +1,6 @@
 #include "scripting/StAEDescriptor.h"
 
-#include "scripting/AEThrow.h"
+#include "AEThrow.h"
 
 StAEDescriptor::StAEDescriptor(DescType type, const void* data, int size)
 {

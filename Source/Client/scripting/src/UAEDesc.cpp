@@ -1,6 +1,6 @@
 #include "scripting/UAEDesc.h"
 
-#include "scripting/AEThrow.h"
+#include "AEThrow.h"
 
 void UAEDesc::AddDesc(AEDesc* target, long index, const AEDesc& item)
 {

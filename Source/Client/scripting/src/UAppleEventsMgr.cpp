@@ -1,7 +1,7 @@
 #include "scripting/UAppleEventsMgr.h"
 
 #include "framework/CocoaAssists.h"
-#include "scripting/AEThrow.h"
+#include "AEThrow.h"
 #include "scripting/UExtractFromAEDesc.h"
 #include "text/SpellChecker.h"
 

@@ -1,6 +1,6 @@
 #include "scripting/UExtractFromAEDesc.h"
 
-#include "scripting/AEThrow.h"
+#include "AEThrow.h"
 
 #include <algorithm>
 

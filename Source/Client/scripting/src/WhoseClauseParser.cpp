@@ -1,4 +1,4 @@
-#include "scripting/WhoseClauseParser.h"
+#include "WhoseClauseParser.h"
 
 #include "Carbon/AEObjects.h"
 #include "Stratum/DBFileUser.h"
@@ -6,7 +6,7 @@
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableProxy.h"
 #include "scripting/AE.h"
-#include "scripting/OMTable.h"
+#include "OMTable.h"
 #include "scripting/OSLDBCell.h"
 #include "scripting/OSLDirector.h"
 #include "scripting/StAEDescriptor.h"

@@ -1,4 +1,4 @@
-#include "scripts/AS.h"
+#include "AS.h"
 
 int AS_ExecuteAppleScript(const Vireo::unistring&)
 {

@@ -2,9 +2,9 @@
 
 #include "framework/XApp.h"
 #include "framework/XRegistry.h"
-#include "scripts/CurrentValueSource.h"
+#include "CurrentValueSource.h"
 #include "scripts/ScriptRuntime.h"
-#include "scripts/WatchValueSource.h"
+#include "WatchValueSource.h"
 #include "AppKit/NSTimer.h"
 
 MAC_IMPLEMENT_DYNAMIC(CDataViewerSheet, CMacPropertySheet)

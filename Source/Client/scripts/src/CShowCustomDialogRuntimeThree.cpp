@@ -1,4 +1,4 @@
-#include "scripts/CShowCustomDialogRuntimeThree.h"
+#include "CShowCustomDialogRuntimeThree.h"
 
 CShowCustomDialogRuntimeThree::CShowCustomDialogRuntimeThree(uint32_t templateID, ScriptRuntime& runtime)
     : CShowCustomDialogRuntimeTwo(templateID, runtime)

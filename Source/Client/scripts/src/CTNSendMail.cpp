@@ -5,7 +5,7 @@
 #include "dialogs/TNError.h"
 #include "dialogs/TNTaskHandler.h"
 
-#include "scripts/ExternalEmailClient.h"
+#include "ExternalEmailClient.h"
 #include "scripts/ScriptRuntime.h"
 
 #include "Stratum/DBError.h"

@@ -1,4 +1,4 @@
-#include "scripts/CurrentValueSource.h"
+#include "CurrentValueSource.h"
 
 #include "scripts/CurrentViewerData.h"
 #include "scripts/ScriptRuntime.h"

@@ -1,4 +1,4 @@
-#include "scripts/ExternalEmailClient.h"
+#include "ExternalEmailClient.h"
 
 #include "framework/XRunProgram.h"
 #include "scripts/ExternalEmailMessage.h"

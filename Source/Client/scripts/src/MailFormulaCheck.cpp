@@ -1,4 +1,4 @@
-#include "scripts/MailFormulaCheck.h"
+#include "MailFormulaCheck.h"
 
 #include "dialogs/TNError.h"
 

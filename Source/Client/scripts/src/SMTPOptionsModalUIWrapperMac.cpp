@@ -1,4 +1,4 @@
-#include "scripts/SMTPOptionsModalUIWrapperMac.h"
+#include "SMTPOptionsModalUIWrapperMac.h"
 
 #include "scripts/TNSMTPOptionsControllerMac.h"
 

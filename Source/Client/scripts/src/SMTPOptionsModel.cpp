@@ -1,4 +1,4 @@
-#include "scripts/SMTPOptionsModel.h"
+#include "SMTPOptionsModel.h"
 
 #include "calc/FromLayoutCalcModel.h"
 #include "calc/LaunchCalcDialog.h"

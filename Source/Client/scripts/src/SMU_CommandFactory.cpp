@@ -1,4 +1,4 @@
-#include "scripts/SMU_CommandFactory.h"
+#include "SMU_CommandFactory.h"
 
 #include "scripts/SMU_Command.h"
 #include "scripts/ScriptView.h"

@@ -1,6 +1,6 @@
 #include "scripts/ScriptPickerManager.h"
 
-#include "scripts/ScriptPickerUI.h"
+#include "ScriptPickerUI.h"
 
 #include "app/TNAppFileUser.h"
 #include "docwindow/TNDocWindow.h"

@@ -1,4 +1,4 @@
-#include "scripts/ScriptPickerUIWrapperMac.h"
+#include "ScriptPickerUIWrapperMac.h"
 
 #include "scripts/ScriptPickerExtendedModel.h"
 #include "scripts/TNScriptPickerExtendedControllerMac.h"

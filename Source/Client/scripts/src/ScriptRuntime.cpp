@@ -38,7 +38,7 @@
 #include "schema/CChangePasswordDlog.h"
 #include "importexport/SpecifySQLUI.h"
 #include "scripts/DataViewerAuthentication.h"
-#include "scripts/CShowCustomDialogRuntimeThree.h"
+#include "CShowCustomDialogRuntimeThree.h"
 #include "app/TNURL.h"
 #include "framework/XURL.h"
 #include "scripts/CTNSendMail.h"

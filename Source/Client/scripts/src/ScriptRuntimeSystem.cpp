@@ -15,7 +15,7 @@
 #include "framework/CocoaAssists.h"
 #include "framework/ShellGlobals.h"
 #include "framework/XResString.h"
-#include "scripts/AS.h"
+#include "AS.h"
 #include "scripts/SendEvent.h"
 
 #include "Carbon/SpeechSynthesis.h"

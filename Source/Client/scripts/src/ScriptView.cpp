@@ -1,6 +1,6 @@
 #include "scripts/ScriptView.h"
 
-#include "scripts/SMU_CommandFactory.h"
+#include "SMU_CommandFactory.h"
 
 ScriptView::ScriptView(EditWorkspaceModel* model) : m_model(model)
 {

@@ -1,8 +1,8 @@
 #include "scripts/SendMailManager.h"
 
-#include "scripts/SMTPOptionsModalUI.h"
-#include "scripts/SMTPOptionsModel.h"
-#include "scripts/SendMailModalUI.h"
+#include "SMTPOptionsModalUI.h"
+#include "SMTPOptionsModel.h"
+#include "SendMailModalUI.h"
 #include "scripts/SendMailModelEx.h"
 #include "scripts/CTNSendMail.h"
 

@@ -1,4 +1,4 @@
-#include "scripts/SendMailModalUIWrapperMac.h"
+#include "SendMailModalUIWrapperMac.h"
 
 #include "scripts/TNSendMailControllerMac.h"
 

@@ -1,7 +1,7 @@
 #include "scripts/TNSMTPOptionsControllerMac.h"
 
-#include "scripts/MailFormulaCheck.h"
-#include "scripts/SMTPOptionsModel.h"
+#include "MailFormulaCheck.h"
+#include "SMTPOptionsModel.h"
 
 #include "Trellis/TNMailOptions.h"
 #include "Trellis/TNWindowModel.h"

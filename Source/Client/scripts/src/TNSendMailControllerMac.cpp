@@ -1,6 +1,6 @@
 #include "scripts/TNSendMailControllerMac.h"
 
-#include "scripts/MailFormulaCheck.h"
+#include "MailFormulaCheck.h"
 #include "scripts/SendMailModelEx.h"
 
 #include "dialogs/TNError.h"

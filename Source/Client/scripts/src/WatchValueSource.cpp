@@ -1,4 +1,4 @@
-#include "scripts/WatchValueSource.h"
+#include "WatchValueSource.h"
 
 #include "scripts/DataViewerAuthentication.h"
 #include "scripts/ScriptRuntime.h"

@@ -1,4 +1,4 @@
-#include "text/SpellCheckDialog.h"
+#include "SpellCheckDialog.h"
 
 #include "text/SpellChecker.h"
 

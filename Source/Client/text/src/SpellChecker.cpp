@@ -1,6 +1,6 @@
 #include "text/SpellChecker.h"
 
-#include "text/SpellCheckDialog.h"
+#include "SpellCheckDialog.h"
 #include "text/SpellEditUserDialog.h"
 #include "text/SpellCheckHelper.h"
 #include "text/SpellCheckTarget.h"

@@ -1,6 +1,6 @@
 #include "text/XBasicFontMetric.h"
 
-#include "text/XCoreTextLayout.h"
+#include "XCoreTextLayout.h"
 #include "text/XGraphicsTextLayout.h"
 #include "text/XGraphicsTextStyle.h"
 

@@ -1,4 +1,4 @@
-#include "text/XCoreTextLayout.h"
+#include "XCoreTextLayout.h"
 
 #include "text/XCoreTextStyle.h"
 

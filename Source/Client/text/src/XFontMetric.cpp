@@ -1,6 +1,6 @@
 #include "text/XBasicFontMetric.h"
 #include "text/XColor.h"
-#include "text/XCoreTextLayout.h"
+#include "XCoreTextLayout.h"
 #include "text/XFontMetric.h"
 #include "text/XGraphicsTextEmulation.h"
 #include "text/XGraphicsTextLayout.h"

@@ -1,6 +1,6 @@
 #include "Lattice/IGraphics.h"
 #include "text/ReferenceGraphicsContextForXText.h"
-#include "text/XCoreTextLayout.h"
+#include "XCoreTextLayout.h"
 #include "text/XGraphicsTextEmulation.h"
 #include "text/XGraphicsTextLayout.h"
 #include "text/XGraphicsTextStyle.h"

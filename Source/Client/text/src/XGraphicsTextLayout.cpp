@@ -1,6 +1,6 @@
 #include "text/XGraphicsTextLayout.h"
 
-#include "text/XCoreTextLayout.h"
+#include "XCoreTextLayout.h"
 
 XGraphicsTextLayout::XGraphicsTextLayout(const char16_t* chars, uint32_t length, const XGraphicsTextStyle& style, bool vertical)
     : m_chars(chars), m_length(length), m_style(style), m_vertical(vertical)

@@ -6,10 +6,10 @@
 #include "text/XText.h"
 #include "text/XTextChunkBreaker.h"
 #include "text/XTextChunkBreaker_Legacy.h"
-#include "text/XTextHighlight.h"
+#include "XTextHighlight.h"
 #include "text/XTextUnderline.h"
 #include "text/XTextUnit.h"
-#include "text/XWordBreakUnit.h"
+#include "XWordBreakUnit.h"
 
 #include <algorithm>
 #include <cmath>

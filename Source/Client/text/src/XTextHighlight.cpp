@@ -1,4 +1,4 @@
-#include "text/XTextHighlight.h"
+#include "XTextHighlight.h"
 
 #include "Lattice/IGraphics.h"
 

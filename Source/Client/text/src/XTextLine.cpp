@@ -3,7 +3,7 @@
 #include "Lattice/IGraphics.h"
 #include "text/XGraphicsTextLayout.h"
 #include "text/XText.h"
-#include "text/XTextSquiggleLine.h"
+#include "XTextSquiggleLine.h"
 #include "text/XTextUnderline.h"
 
 #include <algorithm>

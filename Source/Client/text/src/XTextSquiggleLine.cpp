@@ -1,4 +1,4 @@
-#include "text/XTextSquiggleLine.h"
+#include "XTextSquiggleLine.h"
 
 #include "Lattice/IGraphics.h"
 

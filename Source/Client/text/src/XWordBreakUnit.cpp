@@ -1,4 +1,4 @@
-#include "text/XWordBreakUnit.h"
+#include "XWordBreakUnit.h"
 
 #include "Lattice/IGraphics.h"
 #include "text/XGraphicsTextLayout.h"

@@ -1,4 +1,4 @@
-#include "DesignSurface/BrowseButtonLayoutObjectBehavior.h"
+#include "BrowseButtonLayoutObjectBehavior.h"
 
 #include "DesignSurface/ButtonLayoutObjectView.h"
 #include "DesignSurface/FocusRingView.h"

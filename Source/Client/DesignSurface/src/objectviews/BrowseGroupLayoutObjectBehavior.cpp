@@ -1,7 +1,7 @@
 #include "DesignSurface/BrowseGroupLayoutObjectBehavior.h"
 
 #include "DesignSurface/FocusRingView.h"
-#include "DesignSurface/GroupChildWithStateVisitor.h"
+#include "GroupChildWithStateVisitor.h"
 #include "DesignSurface/GroupLayoutObjectView.h"
 #include "DesignSurface/IActiveObjectView.h"
 #include "Lattice/IEvent.h"

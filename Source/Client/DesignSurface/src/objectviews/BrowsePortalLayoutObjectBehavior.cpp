@@ -1,4 +1,4 @@
-#include "DesignSurface/BrowsePortalLayoutObjectBehavior.h"
+#include "BrowsePortalLayoutObjectBehavior.h"
 
 #include "DesignSurface/IActiveObjectView.h"
 #include "DesignSurface/PortalLayoutObjectView.h"

@@ -1,4 +1,4 @@
-#include "DesignSurface/BrowseSegmentLayoutObjectBehavior.h"
+#include "BrowseSegmentLayoutObjectBehavior.h"
 
 #include "DesignSurface/ButtonLayoutObjectView.h"
 #include "DesignSurface/SegmentedBarLayoutObjectView.h"

@@ -5,7 +5,7 @@
 #include "DesignSurface/ContainerBrowseLayoutObjectBehavior.h"
 #include "DesignSurface/ContainerImageView.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
-#include "DesignSurface/LayoutObjectImageCacheEntryDelegate.h"
+#include "LayoutObjectImageCacheEntryDelegate.h"
 #include "DesignSurface/LayoutObjectRenderProxy.h"
 #include "DesignSurface/NovaContainerRenderer.h"
 #include "DesignSurface/RenderStyle.h"

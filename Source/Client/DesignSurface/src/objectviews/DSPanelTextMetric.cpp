@@ -1,4 +1,4 @@
-#include "DesignSurface/DSPanelTextMetric.h"
+#include "DSPanelTextMetric.h"
 
 #include "DesignSurface/TabLayoutObjectView.h"
 #include "DesignSurface/TabPanelLayoutObjectView.h"

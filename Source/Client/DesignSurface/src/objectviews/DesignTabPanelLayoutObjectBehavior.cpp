@@ -1,4 +1,4 @@
-#include "DesignSurface/DesignTabPanelLayoutObjectBehavior.h"
+#include "DesignTabPanelLayoutObjectBehavior.h"
 
 #include "DesignSurface/TabPanelLayoutObjectView.h"
 

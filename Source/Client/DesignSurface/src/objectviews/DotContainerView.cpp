@@ -4,7 +4,7 @@
 #include "DesignSurface/DotController.h"
 #include "DesignSurface/DotLayoutObjectView.h"
 #include "DesignSurface/DotPanelLayoutObjectView.h"
-#include "DesignSurface/FocusRing.h"
+#include "FocusRing.h"
 #include "Lattice/IGraphics.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "DesignSurface/FieldImageCacheEntryDelegate.h"
+#include "FieldImageCacheEntryDelegate.h"
 
 #include "DesignSurface/FieldTextView.h"
 #include "DesignSurface/IconBlockView.h"

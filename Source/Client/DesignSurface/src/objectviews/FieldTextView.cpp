@@ -3,7 +3,7 @@
 #include "DesignSurface/BrowseFieldLayoutObjectBehavior.h"
 #include "DesignSurface/DSDocSlideMgr.h"
 #include "DesignSurface/DSTextShrinkCalculator.h"
-#include "DesignSurface/FieldImageCacheEntryDelegate.h"
+#include "FieldImageCacheEntryDelegate.h"
 #include "DesignSurface/CSSBlockView.h"
 #include "DesignSurface/CSSBoxRenderer.h"
 #include "DesignSurface/IconBlockView.h"

@@ -1,4 +1,4 @@
-#include "DesignSurface/GroupChildWithStateVisitor.h"
+#include "GroupChildWithStateVisitor.h"
 
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNTheme.h"

@@ -1,4 +1,4 @@
-#include "DesignSurface/LOWithContentsImageCacheEntryDelegate.h"
+#include "LOWithContentsImageCacheEntryDelegate.h"
 
 #include "DesignSurface/StyleConverter.h"
 

@@ -1,4 +1,4 @@
-#include "DesignSurface/LayoutObjectImageCacheEntryDelegate.h"
+#include "LayoutObjectImageCacheEntryDelegate.h"
 
 #include "DesignSurface/CSSBlockView.h"
 #include "DesignSurface/LayoutObjectBehavior.h"

@@ -1,4 +1,4 @@
-#include "DesignSurface/NovaChartView.h"
+#include "NovaChartView.h"
 
 #include "DesignSurface/ChartRenderer.h"
 #include "DesignSurface/ExternalLayoutObjectView.h"

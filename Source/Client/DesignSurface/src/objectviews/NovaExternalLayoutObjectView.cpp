@@ -1,7 +1,7 @@
 #include "DesignSurface/NovaExternalLayoutObjectView.h"
 
 #include "DesignSurface/ExternalBrowseLayoutObjectBehavior.h"
-#include "DesignSurface/NovaChartView.h"
+#include "NovaChartView.h"
 #include "DesignSurface/NovaWebViewerView.h"
 #include "DesignSurface/PartsView.h"
 #include "Lattice/IEvent.h"

@@ -1,6 +1,6 @@
 #include "DesignSurface/PanelLabelView.h"
 
-#include "DesignSurface/FocusRing.h"
+#include "FocusRing.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutObjectRenderProxy.h"
 #include "DesignSurface/ObjectLabelView.h"

@@ -1,4 +1,4 @@
-#include "DesignSurface/PopoverImageCacheEntryDelegate.h"
+#include "PopoverImageCacheEntryDelegate.h"
 
 #include "DesignSurface/CSSBlockView.h"
 #include "DesignSurface/PopoverLayoutObjectView.h"

@@ -2,8 +2,8 @@
 
 #include "DesignSurface/PortalLayoutObjectView.h"
 #include "DesignSurface/PortalRowView.h"
-#include "DesignSurface/PortalRowViewInstanceInfo.h"
-#include "DesignSurface/PortalRowViewTypeKey.h"
+#include "PortalRowViewInstanceInfo.h"
+#include "PortalRowViewTypeKey.h"
 #include "DesignSurface/StackedScrollableViewInfo.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "DesignSurface/CSSBlockView.h"
 #include "DesignSurface/ILayoutObjectViewDelegate.h"
 #include "DesignSurface/ImageCacheEntryStore.h"
-#include "DesignSurface/LayoutObjectImageCacheEntryDelegate.h"
+#include "LayoutObjectImageCacheEntryDelegate.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutObjectRenderProxyManager.h"
 #include "DesignSurface/PopoverLayoutObjectView.h"

@@ -1,7 +1,7 @@
 #include "DesignSurface/SegmentsOverlayView.h"
 
 #include "DesignSurface/ButtonLayoutObjectView.h"
-#include "DesignSurface/FocusRing.h"
+#include "FocusRing.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/SegmentedBarLayoutObjectView.h"
 #include "Lattice/EventSystem.h"

@@ -1,7 +1,7 @@
 #include "DesignSurface/ShapeLayoutObjectView.h"
 
 #include "DesignSurface/LayoutObjectBehavior.h"
-#include "DesignSurface/LayoutObjectImageCacheEntryDelegate.h"
+#include "LayoutObjectImageCacheEntryDelegate.h"
 #include "DesignSurface/LayoutObjectRenderProxy.h"
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/RenderStyle.h"

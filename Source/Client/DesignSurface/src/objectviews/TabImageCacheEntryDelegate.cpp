@@ -1,4 +1,4 @@
-#include "DesignSurface/TabImageCacheEntryDelegate.h"
+#include "TabImageCacheEntryDelegate.h"
 
 #include "DesignSurface/CSSBlockView.h"
 #include "DesignSurface/LayoutObjectBehavior.h"

@@ -3,7 +3,7 @@
 #include "DesignSurface/NovaWebViewerView.h"
 
 #include "browse/PlatformWebViewerMac.h"
-#include "browse/TNWebPromptDlog.h"
+#include "TNWebPromptDlog.h"
 #include "browse/TNWebView.h"
 
 #include "app/MenuState.h"

@@ -1,4 +1,4 @@
-#include "browse/TNWebPromptDlog.h"
+#include "TNWebPromptDlog.h"
 
 TNWebPromptDlog::TNWebPromptDlog(const Vireo::unistring& prompt, Vireo::unistring& text)
     : CSpecifyTextDlog(true, text, nullptr)

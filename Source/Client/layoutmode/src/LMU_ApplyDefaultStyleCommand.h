@@ -1,6 +1,6 @@
 #pragma once
 
-#include "layoutmode/LMU_StyleChangeCommand.h"
+#include "LMU_StyleChangeCommand.h"
 
 // Apply the default style as one undo step: the selected objects drop
 // their named style and the values set on them.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scripts/SendMailModalUI.h"
+#include "SendMailModalUI.h"
 
 #include "cocoa/ModalDialogUIWrapperMac.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DesignSurface/BrowseButtonLayoutObjectBehavior.h"
+#include "BrowseButtonLayoutObjectBehavior.h"
 
 // A segment of a button bar in browse and find mode: a segment that acted
 // becomes the checked one of its bar.

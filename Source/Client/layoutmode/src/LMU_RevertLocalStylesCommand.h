@@ -1,6 +1,6 @@
 #pragma once
 
-#include "layoutmode/LMU_StyleChangeCommand.h"
+#include "LMU_StyleChangeCommand.h"
 
 // Revert local styles as one undo step: the selected objects drop the
 // values set on them.

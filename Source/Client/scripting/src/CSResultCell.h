@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scripting/CSDBCell.h"
+#include "CSDBCell.h"
 
 // The peer of a cell of a window: go to enters the cell in its window.
 class CSResultCell : public CSDBCell {

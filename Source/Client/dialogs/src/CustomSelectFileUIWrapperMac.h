@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/CustomSelectFileUI.h"
+#include "CustomSelectFileUI.h"
 
 // Runs an open panel for the model, with the accessory the model names
 // (made by class name) for the length of the run.

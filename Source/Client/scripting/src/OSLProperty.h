@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scripting/OSLModelProperty.h"
+#include "OSLModelProperty.h"
 
 // A property node with a peer: Unicode text values compare as Unicode.
 class OSLProperty : public OSLModelProperty {

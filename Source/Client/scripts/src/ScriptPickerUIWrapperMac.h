@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scripts/ScriptPickerUI.h"
+#include "ScriptPickerUI.h"
 
 #include "cocoa/ModalDialogUIWrapperMac.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scripting/CSDBObject.h"
+#include "CSDBObject.h"
 
 // The peer of a script: do script runs it.
 class CSDBScript : public CSDBObject {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scripting/CSDBObject.h"
+#include "CSDBObject.h"
 
 class OSLDBRecord;
 

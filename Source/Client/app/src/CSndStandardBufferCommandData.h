@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ISndData.h"
+#include "ISndData.h"
 
 // A standard sound header (encode 0) with its samples inline at offset 22. The
 // header must have at least kHeaderSize bytes available.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "schema/LayoutPickerUI.h"
+#include "LayoutPickerUI.h"
 
 #include "cocoa/ModalDialogUIWrapperMac.h"
 

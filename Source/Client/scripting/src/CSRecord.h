@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scripting/CSDBRecord.h"
+#include "CSDBRecord.h"
 
 // The peer of the records of a window: setting the data to a window
 // record goes to it; show makes them the window's found set, go to moves

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scripting/CSDBDocument.h"
+#include "CSDBDocument.h"
 
 namespace Vireo {
 class DBFileUser;

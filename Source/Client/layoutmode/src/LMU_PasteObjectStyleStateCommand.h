@@ -1,6 +1,6 @@
 #pragma once
 
-#include "layoutmode/LMU_StyleChangeCommand.h"
+#include "LMU_StyleChangeCommand.h"
 
 // Paste style into the state the inspector edits, as one undo step.
 class LMU_PasteObjectStyleStateCommand : public LMU_StyleChangeCommand {

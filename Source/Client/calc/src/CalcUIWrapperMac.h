@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calc/CalcUI.h"
+#include "CalcUI.h"
 
 #include "cocoa/ModalDialogUIWrapperMac.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "browse/CUDGenDialogExpertBase.h"
-#include "browse/CUDRecentFindsListData.h"
+#include "CUDRecentFindsListData.h"
 
 class RecentFindsManager;
 

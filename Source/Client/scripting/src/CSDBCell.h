@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scripting/CSDBObject.h"
+#include "CSDBObject.h"
 
 // The peer of a cell of a table: answers what every database object answers.
 class CSDBCell : public CSDBObject {

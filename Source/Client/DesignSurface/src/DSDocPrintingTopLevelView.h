@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DesignSurface/DSDocPrintableBreakFunctor.h"
+#include "DSDocPrintableBreakFunctor.h"
 #include "Lattice/BaseBackedView.h"
 #include "Lattice/ITopLevelViewBackEnd.h"
 

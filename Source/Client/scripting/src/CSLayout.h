@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scripting/CSDBObject.h"
+#include "CSDBObject.h"
 
 // The peer of a layout node: a layout seen through a window is sorted,
 // shown and gone to in that window.

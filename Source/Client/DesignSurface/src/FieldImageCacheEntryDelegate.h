@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DesignSurface/LayoutObjectImageCacheEntryDelegate.h"
+#include "LayoutObjectImageCacheEntryDelegate.h"
 
 namespace Vireo {
 class FieldLayoutObject;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browse/TNPseudoIMouseDownEvent.h"
+#include "TNPseudoIMouseDownEvent.h"
 
 #include "Lattice/IView.h"
 #include "Trellis/TriggerAction.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DesignSurface/LOWithContentsImageCacheEntryDelegate.h"
+#include "LOWithContentsImageCacheEntryDelegate.h"
 
 class PopoverLayoutObjectView;
 

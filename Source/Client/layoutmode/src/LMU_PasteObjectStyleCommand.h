@@ -1,6 +1,6 @@
 #pragma once
 
-#include "layoutmode/LMU_StyleChangeCommand.h"
+#include "LMU_StyleChangeCommand.h"
 
 // Paste style as one undo step.
 class LMU_PasteObjectStyleCommand : public LMU_StyleChangeCommand {

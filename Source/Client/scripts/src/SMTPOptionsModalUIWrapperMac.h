@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scripts/SMTPOptionsModalUI.h"
+#include "SMTPOptionsModalUI.h"
 
 #include "cocoa/ModalDialogUIWrapperMac.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ISndData.h"
+#include "ISndData.h"
 
 // A compressed sound header (encode 0xFE) with its samples inline at offset 64. The
 // header must have at least kHeaderSize bytes available.
@@ -8,7 +8,9 @@ class CSndCompressedBufferCommandData : public ISndData {
 public:
     static constexpr size_t kHeaderSize = 64;
 
-    CSndCompressedBufferCommandData(const uint8_t* header, size_t available) : m_header(header), m_available(available) {}
+    CSndCompressedBufferCommandData(const uint8_t* header, size_t available) : m_header(header), m_available(available)
+    {
+    }
 
     uint32_t GetNumOfChannels() const override;
     uint32_t GetSampleRate() const override;
