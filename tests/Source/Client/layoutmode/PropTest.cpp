@@ -211,7 +211,7 @@ TEST(PropGroupDefinitionTest, TheTwoDefinitionsListTheirPropertiesOnceInOrder)
     const PropGroupDefinition& selection = PropGroupDefinition::GetSelectionPropsGroupDefinition();
     const PropGroupDefinition& window = PropGroupDefinition::GetDocWindowPropsGroupDefinition();
     EXPECT_EQ(&selection, &PropGroupDefinition::GetSelectionPropsGroupDefinition());
-    ASSERT_EQ(selection.Entries().size(), 235u);
+    ASSERT_EQ(selection.Entries().size(), 236u);
     ASSERT_EQ(window.Entries().size(), 10u);
     EXPECT_STREQ(selection.Entries().front()->mKey, "SelectionChanged");
     EXPECT_STREQ(selection.Entries().back()->mKey, "ObjectStyleCopied");
