@@ -195,10 +195,15 @@ TEST(DocWindowCommandTest, MenuCommandsActOnTheFrontDocumentWindow)
         NSModalAnswers::push({ kDeleteButton, 0, nullptr });
         EXPECT_TRUE(AppExecuteCommand(nullptr, 50235, Scripted::No, Confirm::Yes));
         EXPECT_EQ(window->GetRowSet()->GetRowCount(), count);
-        // Omit one, omit multiple (the window's count is one), and show all
-        // brings them back; the omitted records stay in the file.
+        // Omit one, omit multiple (its dialog left at one and confirmed),
+        // and show all brings them back; the omitted records stay in the file.
         EXPECT_TRUE(AppExecuteCommand(nullptr, 50162, Scripted::No, Confirm::Yes));
+        struct OneShell : ProgramDocWindowShell {
+            bool AskOmitCount(TNDocWindow&, long long&) override { return true; }
+        } one;
+        DocWindowShell* program = DOCWINDOW_InstallShell(&one);
         EXPECT_TRUE(AppExecuteCommand(nullptr, 50163, Scripted::No, Confirm::Yes));
+        DOCWINDOW_InstallShell(program);
         EXPECT_EQ(window->GetRowSet()->GetRowCount(), count - 2);
         EXPECT_TRUE(AppExecuteCommand(nullptr, 50164, Scripted::No, Confirm::Yes));
         EXPECT_EQ(window->GetRowSet()->GetRowCount(), count);
@@ -1284,8 +1289,9 @@ TEST(DocWindowCommandTest, LayoutModeGoesToALayoutByNumberAndForgetsTheSelectedP
             return confirm;
         }
     } shell;
-    DocWindowShell* saved = DOCWINDOW_InstallShell(&shell);
     WithBrowseWindow(0.3, [&](HeadlessApp&, TNDocWindow& window) {
+        // Over the program's shells, which the fixture installs.
+        DocWindowShell* saved = DOCWINDOW_InstallShell(&shell);
         Vireo::TNLayoutCatalog& catalog = window.GetFileUser().GetLayoutCatalog();
         ASSERT_GE(catalog.Count(), 3u);
         long long& asked = shell.asked;
@@ -1316,8 +1322,8 @@ TEST(DocWindowCommandTest, LayoutModeGoesToALayoutByNumberAndForgetsTheSelectedP
         EXPECT_EQ(window.GetSelectedPartIndex(), -1);
         EXPECT_FALSE(Enabled(50308));
         ASSERT_FALSE(window.SetUserMode(View::kBrowseMode));
+        DOCWINDOW_InstallShell(saved);
     });
-    DOCWINDOW_InstallShell(saved);
 }
 
 // Look Up Again on the match field of a looked-up field asks first; on
