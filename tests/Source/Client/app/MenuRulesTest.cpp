@@ -296,6 +296,64 @@ TEST(MenuRulesTest, APausedScriptLeavesTheUserWhatCannotDisturbIt)
     });
 }
 
+// Continue and its two find variants go on with a paused script of the
+// window's file, as the status area's Continue button does; with no script
+// paused they are find mode's, and a pause that only a duration ends
+// takes none of them.
+TEST(MenuRulesTest, ContinueGoesOnWithAPausedScriptAndOtherwiseFollowsFindMode)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        const unsigned int ids[] = { cmd::kContinue, cmd::kContinueAndCancel, cmd::kCancelScriptPause };
+        for (unsigned int id : ids)
+            EXPECT_FALSE(UserMay(id)) << id << ": no script paused in browse mode";
+        ASSERT_FALSE(window.SetUserMode(View::kFindMode));
+        Frame()->SetMenuMode(View::kFindMode);
+        for (unsigned int id : ids)
+            EXPECT_TRUE(UserMay(id)) << id << ": find mode performs the find";
+        ASSERT_FALSE(window.SetUserMode(View::kBrowseMode));
+        Frame()->SetMenuMode(View::kBrowseMode);
+
+        Vireo::ScriptRuntimeBase* runtime = window.GetScriptRuntime();
+        ASSERT_NE(runtime, nullptr);
+        auto script = Vireo::MakeRefCounted<Vireo::TNScript>();
+        script->SetName(Vireo::unistring::FromASCII("Pause Here"));
+        script->GetSteps() = { Vireo::TNScriptStep(Vireo::ScriptRuntimeBase::kStepPauseResume) };
+        ASSERT_FALSE(window.GetFileUser().GetScriptCatalog().AddScript(script));
+        const struct {
+            unsigned int id;
+            bool continuable;
+        } cases[] = {
+            { cmd::kContinue, true },
+            { cmd::kContinueAndCancel, true },
+            { cmd::kCancelScriptPause, true },
+            { cmd::kContinue, false },
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.id << (c.continuable ? " continuable" : " timed only"));
+            bool paused = false, enabled = false, chosen = false, resumed = false;
+            // Runs in the paused script's wait for the user.
+            NSApp->performOnMainThread([&] {
+                paused = runtime->IsScriptPaused();
+                if (!c.continuable)
+                    runtime->PauseScript(false);
+                enabled = UserMay(c.id);
+                chosen = AppExecuteCommand(nullptr, c.id, Scripted::No, Confirm::Yes);
+                resumed = !runtime->IsScriptPaused();
+                if (!resumed)
+                    runtime->AbortScript();
+            });
+            runtime->CallScript(&window, script->GetKey(), {}, 0, false, nullptr, nullptr, false);
+            EXPECT_TRUE(paused) << "the work ran during the pause";
+            EXPECT_EQ(enabled, c.continuable);
+            EXPECT_EQ(chosen, c.continuable);
+            EXPECT_EQ(resumed, c.continuable) << "choosing the item goes on with the script";
+            EXPECT_FALSE(runtime->IsScript());
+        }
+        for (unsigned int id : ids)
+            EXPECT_FALSE(UserMay(id)) << id << ": after the script";
+    });
+}
+
 TEST(MenuRulesTest, NavigationZoomTitlesAndMarksFollowTheWindow)
 {
     WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
