@@ -5,6 +5,7 @@
 
 #include "framework/XKeyState.h"
 
+#include "DesignSurface/LayoutView.h"
 #include "DesignSurface/OptionFieldLayoutObjectView.h"
 #include "DesignSurface/OptionItemController.h"
 #include "DesignSurface/TabLayoutObjectView.h"
@@ -361,6 +362,38 @@ TEST_P(OptionMetricsTest, ItemsShowTheFieldsTypeInItsLineSpacing)
 
 INSTANTIATE_TEST_SUITE_P(Cases, OptionMetricsTest, ::testing::ValuesIn(kOptionMetricsCases),
     [](const ::testing::TestParamInfo<OptionMetricsCase>& info) { return std::string(info.param.name); });
+
+// Three check-box items, each with 6 points of space before it.
+class SpacedOptionPageBreakTest : public OptionSetTest {
+protected:
+    SpacedOptionPageBreakTest() : OptionSetTest(FieldLayoutObject::kCheckBoxSet, { u"Hip", u"Hop", u"Hap" }, 0, 120) {}
+    void PrepareLayout(Vireo::TNLayout& form) override
+    {
+        using S = Vireo::TNStyle;
+        OptionSetTest::PrepareLayout(form);
+        form.GetObjectStore().GetObject(kCarrier)->GetStyle().local.Set(
+            S::kText, S::kNormal, S::kSpaceBefore, S::Length { 6, S::Length::kPoints });
+    }
+};
+
+// A page break that cuts the first item, below one line but above the
+// item's laid-out foot, leaves the whole set for the next page; one just
+// below it keeps the first item on this page.
+TEST_F(SpacedOptionPageBreakTest, APageBreakThroughTheFirstItemWithItsSpaceBeforeHidesTheSet)
+{
+    OptionFieldLayoutObjectView& view = Options();
+    ASSERT_TRUE(view.ShouldTextPageBreak());
+    const Vireo::CoordRect first = view.GetItems().at(0)->GetFrame();
+    const double top = view.ConvertPointToView({ 0, 0 }, view.GetLayoutView()).y;
+    ASSERT_GT(first.top, 4) << "the item starts below its space before";
+    ASSERT_LT(first.height, first.Bottom() - 2) << "the break lies below one line";
+    view.ProcessSubViewPageBreak(top + first.Bottom() - 2);
+    EXPECT_FALSE(view.IsVisible()) << "a break through the first item";
+    view.ProcessSubViewPageBreak(top + first.Bottom() + 0.5);
+    EXPECT_TRUE(view.IsVisible());
+    EXPECT_EQ(view.GetItems().count(0), 1u) << "the first item ends above the break";
+    EXPECT_EQ(view.GetItems().count(1), 0u);
+}
 
 // Gaps for "-" and empty values, and the extra item after the last value.
 class OptionSetGapsTest : public OptionSetTest {

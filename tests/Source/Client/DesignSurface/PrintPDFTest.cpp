@@ -849,26 +849,27 @@ protected:
     {
         const Vireo::XRect box = Store().GetObject(key)->GetBounds();
         int printed = 0;
-        // The tops of the lines printed inside the object's box.
-        const auto tops = [&]() {
+        // The tops of the lines printed inside the object's box; a raised
+        // first line may start above the box by as much as it is raised.
+        const auto tops = [&](double raised) {
             const auto pdf = m_dir / (word + std::to_string(++printed) + ".pdf");
             EXPECT_FALSE(Job()->PrintToPDFFile(m_info, pdf));
             std::vector<double> found;
             for (const Word& w : WordsOf(pdf))
                 if (w.text == word && w.left >= kMargin + box.left - 0.5 && w.right <= kMargin + box.right + 0.5
-                    && w.top >= kMargin + box.top - 0.5 && w.top < kMargin + box.bottom)
+                    && w.top >= kMargin + box.top - raised - 0.5 && w.top < kMargin + box.bottom)
                     found.push_back(w.top);
             std::sort(found.begin(), found.end());
             return found;
         };
-        const std::vector<double> single = tops();
+        const std::vector<double> single = tops(0);
         ASSERT_GE(single.size(), 2u) << "the lines print inside the box";
         const double pitch = single[1] - single[0];
         Vireo::TNStyle& style = Store().GetObject(key)->GetStyle().local;
         for (const SpacingRow& row : rows) {
             SCOPED_TRACE(row.what);
             style.Set(row.component, Vireo::TNStyle::kNormal, row.property, row.length);
-            const std::vector<double> spaced = tops();
+            const std::vector<double> spaced = tops(std::max(0.0, -row.lowered));
             style.Clear(row.component, Vireo::TNStyle::kNormal, row.property);
             ASSERT_GE(spaced.size(), 2u);
             EXPECT_NEAR(spaced[1] - spaced[0], row.points + row.lines * pitch, 1) << "baseline to baseline";
@@ -1012,7 +1013,8 @@ TEST_F(PatientFormPrintTest, ATextObjectPrintsInTheLineSpacingAndBaselineShiftOf
     ASSERT_FALSE(Store().AddObject(std::move(made), 0, &key));
     ExpectPrintedSpacing(key, "Hop",
         { { "25 points a line", S::kText, S::kLineHeight, { 25, S::Length::kPoints }, 25, 0, 0 },
-            { "lowered 5 points", S::kSelf, S::kBaselineShift, { 5, S::Length::kPoints }, 0, 1, 5 } });
+            { "lowered 5 points", S::kSelf, S::kBaselineShift, { 5, S::Length::kPoints }, 0, 1, 5 },
+            { "raised 3 points", S::kSelf, S::kBaselineShift, { -3, S::Length::kPoints }, 0, 1, -3 } });
 }
 
 // A login whose privilege set gives the last names no access prints the

@@ -556,7 +556,9 @@ void OptionFieldLayoutObjectView::ProcessSubViewPageBreak(double y)
     const double top = ConvertPointToView({ 0, 0 }, lv).y;
     if (top > y)
         return;
-    if (top + m_itemHeight > y) {
+    // The first row ends where it was laid out, below its space before.
+    const double firstBottom = m_items.empty() ? m_itemHeight : m_items.begin()->second->GetFrame().Bottom();
+    if (top + firstBottom > y) {
         SetVisible(false);
         return;
     }
