@@ -848,6 +848,56 @@ TEST(CalcTextViewBorderTest, ABorderColourDrawsAOnePointLineRoundTheEnclosingVie
         EXPECT_EQ(cleared->PixelAt(p.x, p.y), plain->PixelAt(p.x, p.y)) << p.x << "," << p.y;
 }
 
+// The caret stands where the view draws the text's end, in the formula's
+// own font and size: the drawn line grows by a word exactly as far as the
+// caret moves across it.
+TEST(CalcTextViewCaretTest, TheCaretIsMeasuredInTheFormulasFont)
+{
+    constexpr int kWidth = 400, kHeight = 40;
+    const struct {
+        const char* family;
+        const char* face;
+        double size;
+    } fonts[] = { { "DejaVu Sans Mono", "", 14 }, { "DejaVu Serif", "Bold", 20 }, { "DejaVu Sans", "", 9 }, { "", "", 0 } };
+    const std::u16string word = u"Lenii";
+    for (const auto& f : fonts) {
+        SCOPED_TRACE(testing::Message() << "'" << f.family << "' " << f.face << " " << f.size);
+        auto view = NSMake<CalcTextView>();
+        view->setFrame(CGRectMake(0, 0, kWidth, kHeight));
+        if (f.size > 0) {
+            NSRef<NSFont> font = NSFont::fontWithDescriptorSize(*NSFontDescriptor::fontDescriptorWithFontAttributes(
+                { { NSFontFamilyAttribute, CFPropertyValue::String(f.family) },
+                    { NSFontFaceAttribute, CFPropertyValue::String(f.face) } }),
+                f.size);
+            ASSERT_TRUE(font);
+            view->setFont(font);
+        }
+        // The rightmost dark column of the drawn text.
+        auto inkEnd = [&](const std::u16string& text) {
+            view->setString(unistring(text).ToUTF8());
+            CGContextRef image = CGContext::CreateImage(kWidth, kHeight);
+            view->drawRect(*image, view->bounds());
+            int last = -1;
+            for (int y = 1; y < kHeight - 1; ++y)
+                for (int x = 1; x < kWidth - 1; ++x)
+                    if ((image->PixelAt(x, y) & 0xFF) < 100)
+                        last = std::max(last, x);
+            return last;
+        };
+        const int once = inkEnd(word);
+        const int twice = inkEnd(word + word);
+        ASSERT_GT(once, 0) << "the text is drawn";
+        view->setSelectedRange({ word.size(), 0 });
+        const double middle = view->caretRect().origin.x;
+        view->setSelectedRange({ 2 * word.size(), 0 });
+        const double end = view->caretRect().origin.x;
+        view->setSelectedRange({ 0, 0 });
+        EXPECT_EQ(view->caretRect().origin.x, 0);
+        EXPECT_NEAR(end - middle, twice - once, 1) << "the second word as drawn";
+        EXPECT_NEAR(middle, twice - once, 1) << "the first word is as wide";
+    }
+}
+
 // A formula view taller than the part of a larger scrolled view that
 // shows keeps the line being typed in sight; a view that is itself the
 // scrolled document leaves the scrolling to its scroll view.
