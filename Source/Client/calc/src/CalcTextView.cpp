@@ -137,7 +137,7 @@ NSRange CalcTextView::rangeForUserCompletion() const
 
 CGRect CalcTextView::caretRect() const
 {
-    // Lines are drawn from the top, one kLineHeight each.
+    // Lines are drawn from the top, one lineHeight() each.
     NSUInteger caret = selectedRange().location;
     NSUInteger lineStart = caret;
     while (lineStart > 0 && !IsLineBreak(text()[lineStart - 1]))
@@ -149,7 +149,13 @@ CGRect CalcTextView::caretRect() const
     }
     Vireo::unistring prefix(text().substr(lineStart, caret - lineStart));
     double x = AdvanceInFont(prefix.ToUTF8(), font());
-    return CGRectMake(x, bounds().size.height - kLineHeight * double(line + 1), 1, kLineHeight);
+    const double height = lineHeight();
+    return CGRectMake(x, bounds().size.height - height * double(line + 1), 1, height);
+}
+
+double CalcTextView::lineHeight() const
+{
+    return (font() ? font()->pointSize() : 12) + 4;
 }
 
 bool CalcTextView::isCaretOnScreen() const
@@ -161,7 +167,7 @@ bool CalcTextView::isCaretOnScreen() const
     }
     const CGPoint at = caretPositionInParent();
     const double shown = scroll->contentView()->bounds().size.height;
-    return at.y >= 0 && at.y + kLineHeight <= shown;
+    return at.y >= 0 && at.y + lineHeight() <= shown;
 }
 
 NSScrollView* CalcTextView::enclosingScrollView() const

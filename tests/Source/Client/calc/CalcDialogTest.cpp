@@ -906,7 +906,7 @@ TEST(CalcTextViewBorderTest, ABorderColourDrawsAOnePointLineRoundTheEnclosingVie
 
 // The caret stands where the view draws the text's end, in the formula's
 // own font and size: the drawn line grows by a word exactly as far as the
-// caret moves across it.
+// caret moves across it, and the caret is as tall as the drawn line.
 TEST(CalcTextViewCaretTest, TheCaretIsMeasuredInTheFormulasFont)
 {
     constexpr int kWidth = 400, kHeight = 40;
@@ -915,7 +915,7 @@ TEST(CalcTextViewCaretTest, TheCaretIsMeasuredInTheFormulasFont)
         const char* face;
         double size;
     } fonts[] = { { "DejaVu Sans Mono", "", 14 }, { "DejaVu Serif", "Bold", 20 }, { "DejaVu Sans", "", 9 }, { "", "", 0 } };
-    const std::u16string word = u"Lenii";
+    const std::u16string word = u"Lenpi";
     for (const auto& f : fonts) {
         SCOPED_TRACE(testing::Message() << "'" << f.family << "' " << f.face << " " << f.size);
         auto view = NSMake<CalcTextView>();
@@ -939,6 +939,19 @@ TEST(CalcTextViewCaretTest, TheCaretIsMeasuredInTheFormulasFont)
         EXPECT_EQ(view->caretRect().origin.x, 0);
         EXPECT_NEAR(end - middle, twice - once, 1) << "the second word as drawn";
         EXPECT_NEAR(middle, twice - once, 1) << "the first word is as wide";
+        // The caret spans the drawn line down to its descenders.
+        const CGRect caret = view->caretRect();
+        EXPECT_EQ(caret.maxY(), kHeight);
+        CGContextRef image = CGContext::CreateImage(kWidth, kHeight);
+        view->drawRect(*image, view->bounds());
+        int lowest = -1;
+        for (int y = 1; y < kHeight - 1; ++y)
+            for (int x = 1; x < kWidth - 1; ++x)
+                if ((image->PixelAt(x, y) & 0xFF) < 100)
+                    lowest = std::max(lowest, y);
+        ASSERT_GT(lowest, 0);
+        // Within a pixel of the lowest dark row's lower edge.
+        EXPECT_LE(caret.origin.y, kHeight - lowest) << "the lowest dark row, " << lowest << " from the top";
     }
 }
 
