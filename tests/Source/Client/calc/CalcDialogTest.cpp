@@ -86,6 +86,22 @@ std::string Formula(CalcDialogControllerMac& dialog)
     return dialog.calcFormulaEdit()->string();
 }
 
+// Shows the text in the view and gives the rightmost dark column of the
+// view as drawn, inside its edge.
+int InkEnd(NSTextView& view, const std::string& text)
+{
+    view.setString(text);
+    const int width = int(view.bounds().size.width), height = int(view.bounds().size.height);
+    CGContextRef image = CGContext::CreateImage(width, height);
+    view.drawRect(*image, view.bounds());
+    int last = -1;
+    for (int y = 1; y < height - 1; ++y)
+        for (int x = 1; x < width - 1; ++x)
+            if ((image->PixelAt(x, y) & 0xFF) < 100)
+                last = std::max(last, x);
+    return last;
+}
+
 // Picks the item as the user does from the pop-up's menu.
 void Choose(NSPopUpButton& popup, NSInteger index)
 {
@@ -574,6 +590,46 @@ TEST_F(CalcDialogTest, TheFontPanelsChoiceIsTheFormulaFontAndTheNextDialogsFont)
     NSUserDefaults::standardUserDefaults().removeObjectForKey(SEScriptEditorCalcModelAdapter::kFontKey);
 }
 
+// With a formula font of its own the list opens under the caret as the
+// formula draws it: against the default font the list moves as far as
+// the typed text grows.
+TEST_F(CalcDialogTest, TheListOpensUnderTheCaretInTheFormulasFont)
+{
+    ScriptingCalcModel model(*user, u"", 1);
+    const std::string typed = "iiii + Upp";
+    struct Placed {
+        double fromView = 0;
+        int advance = 0;
+    };
+    auto placed = [&](NSRef<NSFont> font) {
+        NSUserDefaults::standardUserDefaults().removeObjectForKey(SEScriptEditorCalcModelAdapter::kFontKey);
+        if (font)
+            NSMake<SEScriptEditorCalcModelAdapter>(&model)->setCompletionFont(font);
+        Placed p;
+        bool result = Run(model, { [&](CalcDialogControllerMac& dialog) {
+            CalcTextView& edit = *dialog.calcFormulaEdit();
+            dialog.window()->makeFirstResponder(&edit);
+            Edit(dialog, typed, typed.size());
+            edit.complete(nullptr);
+            ASSERT_TRUE(edit.isListVisible());
+            const CGRect list = edit.windowController()->window()->frame();
+            CGRect view = edit.convertRectToView(edit.bounds(), nullptr);
+            view.origin = dialog.window()->convertBaseToScreen(view.origin);
+            p.fromView = list.origin.x - view.origin.x;
+            edit.cleanup();
+            // How far the drawn line grows by the typed text.
+            p.advance = InkEnd(edit, typed + typed) - InkEnd(edit, typed);
+        } });
+        EXPECT_FALSE(result);
+        return p;
+    };
+    const Placed plain = placed({});
+    const Placed mono = placed(NSFont::fontWithNameSize("DejaVu Sans Mono", 14));
+    EXPECT_GT(mono.advance - plain.advance, 10) << "the fonts draw the text at different widths";
+    EXPECT_NEAR(mono.fromView - plain.fromView, mono.advance - plain.advance, 1);
+    NSUserDefaults::standardUserDefaults().removeObjectForKey(SEScriptEditorCalcModelAdapter::kFontKey);
+}
+
 // Line breaks of every kind become carriage returns; Return breaks the line,
 // the keypad's Enter confirms and Tab leaves the formula.
 TEST_F(CalcDialogTest, LineBreaksBecomeCarriageReturnsAndEnterConfirms)
@@ -846,6 +902,57 @@ TEST(CalcTextViewBorderTest, ABorderColourDrawsAOnePointLineRoundTheEnclosingVie
     const CGContextRef cleared = drawn();
     for (const auto& p : points)
         EXPECT_EQ(cleared->PixelAt(p.x, p.y), plain->PixelAt(p.x, p.y)) << p.x << "," << p.y;
+}
+
+// The caret stands where the view draws the text's end, in the formula's
+// own font and size: the drawn line grows by a word exactly as far as the
+// caret moves across it, and the caret is as tall as the drawn line.
+TEST(CalcTextViewCaretTest, TheCaretIsMeasuredInTheFormulasFont)
+{
+    constexpr int kWidth = 400, kHeight = 40;
+    const struct {
+        const char* family;
+        const char* face;
+        double size;
+    } fonts[] = { { "DejaVu Sans Mono", "", 14 }, { "DejaVu Serif", "Bold", 20 }, { "DejaVu Sans", "", 9 }, { "", "", 0 } };
+    const std::u16string word = u"Lenpi";
+    for (const auto& f : fonts) {
+        SCOPED_TRACE(testing::Message() << "'" << f.family << "' " << f.face << " " << f.size);
+        auto view = NSMake<CalcTextView>();
+        view->setFrame(CGRectMake(0, 0, kWidth, kHeight));
+        if (f.size > 0) {
+            NSRef<NSFont> font = NSFont::fontWithDescriptorSize(*NSFontDescriptor::fontDescriptorWithFontAttributes(
+                { { NSFontFamilyAttribute, CFPropertyValue::String(f.family) },
+                    { NSFontFaceAttribute, CFPropertyValue::String(f.face) } }),
+                f.size);
+            ASSERT_TRUE(font);
+            view->setFont(font);
+        }
+        const int once = InkEnd(*view, unistring(word).ToUTF8());
+        const int twice = InkEnd(*view, unistring(word + word).ToUTF8());
+        ASSERT_GT(once, 0) << "the text is drawn";
+        view->setSelectedRange({ word.size(), 0 });
+        const double middle = view->caretRect().origin.x;
+        view->setSelectedRange({ 2 * word.size(), 0 });
+        const double end = view->caretRect().origin.x;
+        view->setSelectedRange({ 0, 0 });
+        EXPECT_EQ(view->caretRect().origin.x, 0);
+        EXPECT_NEAR(end - middle, twice - once, 1) << "the second word as drawn";
+        EXPECT_NEAR(middle, twice - once, 1) << "the first word is as wide";
+        // The caret spans the drawn line down to its descenders.
+        const CGRect caret = view->caretRect();
+        EXPECT_EQ(caret.maxY(), kHeight);
+        CGContextRef image = CGContext::CreateImage(kWidth, kHeight);
+        view->drawRect(*image, view->bounds());
+        int lowest = -1;
+        for (int y = 1; y < kHeight - 1; ++y)
+            for (int x = 1; x < kWidth - 1; ++x)
+                if ((image->PixelAt(x, y) & 0xFF) < 100)
+                    lowest = std::max(lowest, y);
+        ASSERT_GT(lowest, 0);
+        // Within a pixel of the lowest dark row's lower edge.
+        EXPECT_LE(caret.origin.y, kHeight - lowest) << "the lowest dark row, " << lowest << " from the top";
+    }
 }
 
 // A formula view taller than the part of a larger scrolled view that

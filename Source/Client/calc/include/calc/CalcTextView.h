@@ -41,6 +41,9 @@ public:
     void cancelOperation(NSObject* sender);
     // The word before the caret, which the list completes.
     NSRange rangeForUserCompletion() const;
+    // The height of a drawn line: the font's size and 4, kLineHeight
+    // without a font.
+    double lineHeight() const;
     // The caret's rectangle in the view.
     CGRect caretRect() const;
     // Whether the caret's line shows: inside the enclosing scroll view's
