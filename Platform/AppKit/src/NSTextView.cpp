@@ -176,14 +176,15 @@ void NSTextView::drawRect(CGContext& context, CGRect)
 {
     CGRect b = bounds();
     NSDrawBezel(context, b, 1, 0.55);
-    // One line per paragraph, from the top.
+    // One line per paragraph, from the top; a paragraph ends at a line
+    // feed, a return (as formulas end their lines) or both.
     std::string all = string();
     const double size = m_font ? m_font->pointSize() : 12;
     const double line = size + 4;
     double y = b.size.height - line;
     size_t start = 0;
     while (start <= all.size() && y > -line) {
-        size_t end = all.find('\n', start);
+        size_t end = all.find_first_of("\r\n", start);
         std::string text = all.substr(start, end == std::string::npos ? std::string::npos : end - start);
         const CGRect lineRect = CGRectMake(0, y, b.size.width, line);
         // Drawn in the font's own family, not the controls' one.
@@ -193,7 +194,7 @@ void NSTextView::drawRect(CGContext& context, CGRect)
             NSDrawText(context, text, lineRect, size, false, m_selectable ? 0 : 0.6);
         if (end == std::string::npos)
             break;
-        start = end + 1;
+        start = end + (all.compare(end, 2, "\r\n") == 0 ? 2 : 1);
         y -= line;
     }
 }

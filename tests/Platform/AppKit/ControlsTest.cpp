@@ -5,7 +5,9 @@
 #include "AppKit/NSTabView.h"
 #include "AppKit/NSTextField.h"
 #include "AppKit/NSTextFieldDelegate.h"
+#include "AppKit/NSTextView.h"
 #include "AppKit/NSViewFinding.h"
+#include "CoreGraphics/CGContext.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -202,4 +204,41 @@ TEST(ModalPanel, AResizedPrintPanelLaysItsControlsOutByItsOwnSize)
     EXPECT_EQ(PixelsOf(*panel, 0, height - 50, width, 50), foot);
 }
 
+}
+
+// A text view draws each paragraph on a line of its own, whichever of the
+// line ends the text uses (formulas end their lines with a return).
+TEST(TextViewTest, EachParagraphIsDrawnOnALineOfItsOwn)
+{
+    const struct {
+        const char* what;
+        const char* text;
+        int lines;
+    } cases[] = {
+        // Letters of the x-height only: the lines' ink stays apart.
+        { "one line", "mom", 1 },
+        { "a line feed", "mom\nnun", 2 },
+        { "a return", "mom\rnun", 2 },
+        { "a return and a line feed", "mom\r\nnun", 2 },
+        { "three by returns", "mom\rnun\rsum", 3 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto view = NSMake<NSTextView>();
+        view->setFrame(CGRect { { 0, 0 }, { 200, 80 } });
+        view->setString(c.text);
+        CGContextRef image = CGContext::CreateImage(200, 80);
+        view->drawRect(*image, view->bounds());
+        // Bands of rows holding ink, inside the bezel.
+        int bands = 0;
+        bool inked = false;
+        for (int y = 2; y < 78; ++y) {
+            bool row = false;
+            for (int x = 2; x < 198 && !row; ++x)
+                row = (image->PixelAt(x, y) & 0xFF) < 100;
+            bands += row && !inked;
+            inked = row;
+        }
+        EXPECT_EQ(bands, c.lines);
+    }
 }
