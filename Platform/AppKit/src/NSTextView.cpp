@@ -12,21 +12,27 @@ namespace {
 
 // One line in the font's family and face, placed as NSDrawText places its
 // lines.
+// The font's family, face and size made cairo's current font.
+void SelectFont(cairo_t* cr, const NSFont& font)
+{
+    const std::string& face = font.faceName();
+    const bool bold = face.find("Bold") != std::string::npos;
+    const bool slanted = face.find("Oblique") != std::string::npos || face.find("Italic") != std::string::npos;
+    cairo_select_font_face(cr, font.familyName().c_str(), slanted ? CAIRO_FONT_SLANT_OBLIQUE : CAIRO_FONT_SLANT_NORMAL,
+        bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, font.pointSize());
+}
+
 void DrawLineInFont(CGContext& context, const std::string& text, CGRect rect, const NSFont& font, double grey)
 {
     if (text.empty())
         return;
-    const std::string& face = font.faceName();
-    const bool bold = face.find("Bold") != std::string::npos;
-    const bool slanted = face.find("Oblique") != std::string::npos || face.find("Italic") != std::string::npos;
     const double size = font.pointSize();
     cairo_t* cr = context.cairo();
     cairo_save(cr);
     cairo_rectangle(cr, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
     cairo_clip(cr);
-    cairo_select_font_face(cr, font.familyName().c_str(), slanted ? CAIRO_FONT_SLANT_OBLIQUE : CAIRO_FONT_SLANT_NORMAL,
-        bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, size);
+    SelectFont(cr, font);
     // User space runs up: glyphs are flipped around the baseline.
     const double baseline = rect.origin.y + (rect.size.height - size) / 2 + size * 0.2;
     cairo_translate(cr, rect.origin.x + 3, baseline);
@@ -197,6 +203,20 @@ void NSTextView::drawRect(CGContext& context, CGRect)
         start = end + (all.compare(end, 2, "\r\n") == 0 ? 2 : 1);
         y -= line;
     }
+}
+
+double NSTextView::advanceOfText(const std::string& text) const
+{
+    if (!m_font || m_font->familyName().empty())
+        return NSSizeOfText(text, m_font ? m_font->pointSize() : 12).width;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* cr = cairo_create(surface);
+    SelectFont(cr, *m_font);
+    cairo_text_extents_t extents {};
+    cairo_text_extents(cr, text.c_str(), &extents);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return extents.x_advance;
 }
 
 void NSTextView::setFont(NSRef<NSFont> font)

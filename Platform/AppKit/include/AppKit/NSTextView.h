@@ -62,6 +62,8 @@ public:
     // None until one is given: 12 points.
     NSFont* font() const { return m_font.get(); }
     void setFont(NSRef<NSFont> font);
+    // How far the text runs on a line drawn in the view's font.
+    double advanceOfText(const std::string& text) const;
 
     virtual bool insertText(const std::u16string& text);
     bool deleteBackward();

@@ -17,32 +17,9 @@
 #include "AppKit/NSWindowNotifications.h"
 #include "Plinth/unistring.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 
 namespace {
-
-// The advance of a text as the view draws it: in its font's family, face
-// and size, or the controls' family without a font.
-double AdvanceInFont(const std::string& text, const NSFont* font)
-{
-    if (!font || font->familyName().empty())
-        return NSSizeOfText(text, font ? font->pointSize() : 12).width;
-    const std::string& face = font->faceName();
-    const bool bold = face.find("Bold") != std::string::npos;
-    const bool slanted = face.find("Oblique") != std::string::npos || face.find("Italic") != std::string::npos;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-    cairo_t* cr = cairo_create(surface);
-    cairo_select_font_face(cr, font->familyName().c_str(), slanted ? CAIRO_FONT_SLANT_OBLIQUE : CAIRO_FONT_SLANT_NORMAL,
-        bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, font->pointSize());
-    cairo_text_extents_t extents {};
-    cairo_text_extents(cr, text.c_str(), &extents);
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
-    return extents.x_advance;
-}
 
 constexpr unsigned short kUpArrow = 126, kDownArrow = 125;
 
@@ -148,7 +125,7 @@ CGRect CalcTextView::caretRect() const
             ++line;
     }
     Vireo::unistring prefix(text().substr(lineStart, caret - lineStart));
-    double x = AdvanceInFont(prefix.ToUTF8(), font());
+    double x = advanceOfText(prefix.ToUTF8());
     const double height = lineHeight();
     return CGRectMake(x, bounds().size.height - height * double(line + 1), 1, height);
 }
