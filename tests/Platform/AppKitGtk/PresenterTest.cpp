@@ -1,4 +1,5 @@
 #include "PresenterFixture.h"
+#include "WindowStacking.h"
 
 #include "AppKitGtk/GtkKeys.h"
 #include "AppKitGtk/GtkPresenter.h"
@@ -1489,7 +1490,8 @@ TEST_F(PresenterTest, TheColourPanelRunModallyShowsItsFieldTakesTypedDigitsAndEn
 // A panel carries no menu bar: the menus are the document window's, which
 // keeps its bar. A floating panel stays above a document window brought
 // up after it (on the screen, and for a window manager as the main
-// window's transient); a panel of the normal level goes under it.
+// window's transient), by the program or by another client; a panel of
+// the normal level goes under it.
 TEST_F(PresenterTest, APanelShowsNoMenuBarAndAFloatingOneStaysAboveTheDocumentWindowRaised)
 {
     auto menu = NSMake<NSMenu>("Main");
@@ -1560,6 +1562,23 @@ TEST_F(PresenterTest, APanelShowsNoMenuBarAndAFloatingOneStaysAboveTheDocumentWi
         EXPECT_TRUE(runUntil(onScreen, 20)) << share;
         if (row.staysAbove)
             EXPECT_EQ(gtk_window_get_transient_for(shown), documentShown);
+
+        // Raised by another client, as happens without a window manager:
+        // once the server has the document over the panel, the panel comes
+        // back on top.
+        const unsigned long documentId = presenter()->nativeWindowId(document->windowNumber());
+        ASSERT_EQ(RunToEnd({ "xdotool", "windowraise", std::to_string(documentId) }, display()), 0);
+        const auto raisedAt = std::chrono::steady_clock::now();
+        while (!StackedAbove(display(), documentId, presenter()->nativeWindowId(number))
+            && std::chrono::steady_clock::now() - raisedAt < std::chrono::seconds(20)) {
+        }
+        ASSERT_TRUE(StackedAbove(display(), documentId, presenter()->nativeWindowId(number))) << "the raise reached the server";
+        // The screen may still show the panel's pixels where the document
+        // has not drawn yet: the server's stacking decides too.
+        EXPECT_TRUE(runUntil([&] {
+            return StackedAbove(display(), presenter()->nativeWindowId(number), documentId) == row.staysAbove
+                && onScreen();
+        }, 20)) << "after the outside raise: " << share;
         panel.orderOut(nullptr);
         presenter()->refresh();
     }
