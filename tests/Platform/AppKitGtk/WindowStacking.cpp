@@ -4,6 +4,12 @@
 
 namespace tn::test {
 
+namespace {
+
+int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
+}
+
 bool StackedAbove(const std::string& displayName, unsigned long upper, unsigned long lower)
 {
     Display* display = XOpenDisplay(displayName.c_str());
@@ -25,6 +31,33 @@ bool StackedAbove(const std::string& displayName, unsigned long upper, unsigned 
     }
     XCloseDisplay(display);
     return upperAt >= 0 && lowerAt >= 0 && upperAt > lowerAt;
+}
+
+bool RaiseWindow(const std::string& displayName, unsigned long window)
+{
+    Display* display = XOpenDisplay(displayName.c_str());
+    if (!display)
+        return false;
+    // A window gone meanwhile is an error of the server's, not the end of
+    // the process.
+    auto* previous = XSetErrorHandler(&IgnoreError);
+    XRaiseWindow(display, window);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(display);
+    return true;
+}
+
+unsigned long FocusedWindow(const std::string& displayName)
+{
+    Display* display = XOpenDisplay(displayName.c_str());
+    if (!display)
+        return 0;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    XCloseDisplay(display);
+    return focus == PointerRoot ? 0 : focus;
 }
 
 }
