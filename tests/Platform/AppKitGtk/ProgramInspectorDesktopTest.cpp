@@ -619,9 +619,17 @@ TEST_F(InspectorDesktopTest, WithTheDocumentWindowKeyOneClickOnTheInspectorsTabT
     ASSERT_TRUE(xdotool({ "windowmove", "--sync", std::to_string(inspector), std::to_string(frame.x + frame.width + 10),
         std::to_string(frame.y) }));
     // The document window takes the keyboard back by a click on its empty
-    // layout area.
-    ASSERT_TRUE(click(window, 150, frame.height - 40));
-    ASSERT_TRUE(WaitFor([&] { return FocusedWindow(m_server.display()) == window; }, 30)) << "the document window is key";
+    // layout area; clicked again while the inspector, just shown, may still
+    // take the keyboard after it.
+    int looks = 0;
+    unsigned long focused = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        if ((focused = FocusedWindow(m_server.display())) == window)
+            return true;
+        if (looks++ % 20 == 0)
+            click(window, 150, frame.height - 40);
+        return false;
+    }, 90)) << "the document window is key; the keyboard is with " << focused;
     ASSERT_TRUE(clickUntilChanged(inspector, kAppearanceTabX, kTabsY, shotNamed("Panel"), 0, kTabsY + 12, kLabelsWidth,
         kLabelsHeight))
         << "one click turns the inspector to its Appearance tab";
