@@ -1575,10 +1575,11 @@ TEST_F(PresenterTest, APanelShowsNoMenuBarAndAFloatingOneStaysAboveTheDocumentWi
         ASSERT_TRUE(StackedAbove(display(), documentId, presenter()->nativeWindowId(number))) << "the raise reached the server";
         // The screen may still show the panel's pixels where the document
         // has not drawn yet: the server's stacking decides too.
+        bool stacked = false;
         EXPECT_TRUE(runUntil([&] {
-            return StackedAbove(display(), presenter()->nativeWindowId(number), documentId) == row.staysAbove
-                && onScreen();
-        }, 20)) << "after the outside raise: " << share;
+            stacked = StackedAbove(display(), presenter()->nativeWindowId(number), documentId) == row.staysAbove;
+            return stacked && onScreen();
+        }, 20)) << "after the outside raise: stacked as expected " << stacked << ", share " << share;
         panel.orderOut(nullptr);
         presenter()->refresh();
     }
