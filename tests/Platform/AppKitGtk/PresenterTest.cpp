@@ -1584,3 +1584,57 @@ TEST_F(PresenterTest, APanelShowsNoMenuBarAndAFloatingOneStaysAboveTheDocumentWi
         presenter()->refresh();
     }
 }
+
+namespace {
+
+// While a dialog runs, a document window raised by another client goes
+// back under the floating windows, and those that do not work with the
+// dialog stay under it: a floating panel under the dialog, the colour
+// panel, which works beside it, over it.
+TEST_F(PresenterTest, ADocumentWindowRaisedFromOutsideDuringADialogGoesBackUnderItAndThePanels)
+{
+    auto document = NSMake<NSWindow>(CGRectMake(100, 300, 500, 400));
+    document->setTitle("Document");
+    document->makeKeyAndOrderFront(nullptr);
+    ASSERT_TRUE(waitForWindow(*document));
+    auto floating = NSMake<NSPanel>(CGRectMake(150, 350, 200, 150));
+    floating->setTitle("Floating");
+    floating->setFloatingPanel(true);
+    floating->orderFront(nullptr);
+    ASSERT_TRUE(waitForWindow(*floating));
+    NSColorPanel* colours = NSColorPanel::sharedColorPanel();
+    colours->setFrame(CGRectMake(300, 420, 240, 90));
+    colours->orderFront(nullptr);
+    ASSERT_TRUE(waitForWindow(*colours));
+
+    auto dialog = NSMake<NSWindow>(CGRectMake(250, 380, 200, 120));
+    dialog->setTitle("Dialog");
+    NSModalSession session = NSApp->beginModalSessionForWindow(dialog.get());
+    auto poll = [&](const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done() && std::chrono::steady_clock::now() < deadline)
+            NSApp->runModalSession(session);
+        return done();
+    };
+    auto id = [&](NSWindow& window) { return presenter()->nativeWindowId(window.windowNumber()); };
+    EXPECT_TRUE(poll([&] {
+        auto* w = static_cast<GtkWidget*>(presenter()->gtkWindow(dialog->windowNumber()));
+        return w && gtk_widget_get_mapped(w) && id(*dialog) != 0;
+    })) << "the dialog is shown";
+
+    ASSERT_TRUE(RaiseWindow(display(), id(*document)));
+    ASSERT_TRUE(StackedAbove(display(), id(*document), id(*dialog))) << "the raise reached the server";
+    ASSERT_TRUE(StackedAbove(display(), id(*document), id(*floating)));
+    bool floatingOver = false, dialogOver = false, coloursOver = false;
+    EXPECT_TRUE(poll([&] {
+        floatingOver = StackedAbove(display(), id(*floating), id(*document));
+        dialogOver = StackedAbove(display(), id(*dialog), id(*floating));
+        coloursOver = StackedAbove(display(), id(*colours), id(*dialog));
+        return floatingOver && dialogOver && coloursOver;
+    })) << "floating panel over the document " << floatingOver << ", the dialog over the panel " << dialogOver
+        << ", the colour panel over the dialog " << coloursOver;
+    NSApp->endModalSession(session);
+    colours->orderOut(nullptr);
+}
+
+}
