@@ -1585,8 +1585,6 @@ TEST_F(PresenterTest, APanelShowsNoMenuBarAndAFloatingOneStaysAboveTheDocumentWi
     }
 }
 
-namespace {
-
 // While a dialog runs, a document window raised by another client goes
 // back under the floating windows, and those that do not work with the
 // dialog stay under it: a floating panel under the dialog, the colour
@@ -1635,6 +1633,4 @@ TEST_F(PresenterTest, ADocumentWindowRaisedFromOutsideDuringADialogGoesBackUnder
         << ", the colour panel over the dialog " << coloursOver;
     NSApp->endModalSession(session);
     colours->orderOut(nullptr);
-}
-
 }
