@@ -571,6 +571,7 @@ void OptionFieldLayoutObjectView::ProcessSubViewPageBreak(double y)
         return;
     }
     SetVisible(true);
+    const bool hadItems = !m_items.empty();
     bool firstHidden = false;
     for (auto it = m_items.begin(); it != m_items.end();) {
         const Vireo::CoordRect& frame = it->second->GetFrame();
@@ -582,7 +583,8 @@ void OptionFieldLayoutObjectView::ProcessSubViewPageBreak(double y)
             ++it;
         }
     }
-    if (firstHidden && m_rowCount == 1)
+    // A set begun on an earlier page may keep no whole row on this one.
+    if ((firstHidden && m_rowCount == 1) || (hadItems && m_items.empty()))
         SetVisible(false);
 }
 
