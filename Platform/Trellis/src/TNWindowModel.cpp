@@ -408,6 +408,11 @@ bool TNWindowModel::IsCommandEnabled(unsigned int command, bool user) const
     case cmd::kContinue: // perform, constrain and extend the find
     case cmd::kContinueAndCancel:
     case cmd::kCancelScriptPause:
+        // A pause the user may end is ended from the windows of its script's file.
+        if (const ScriptRuntimeBase* runtime = m_fileUser->GetScriptRuntime(); runtime && runtime->IsPauseContinuable()) {
+            const TNWindowModel* scriptWindow = runtime->GetWindow(false);
+            return scriptWindow && &scriptWindow->GetFileUser() == &GetFileUser();
+        }
         return find;
     case cmd::kSortRecords: // sort, unsort
     case cmd::kUnsort:

@@ -1,5 +1,6 @@
 #include "LayoutTestUtil.h"
 #include "TempDir.h"
+#include "Plinth/CommandIds.h"
 #include "Stratum/HBFile.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/MultiPartIter.h"
@@ -482,6 +483,99 @@ TEST_F(TrellisFile, AWindowTakesTheGridAndGuidesItsFileKeeps)
         EXPECT_EQ(read->values, c.taken ? kept.values : WindowState::Default().values);
         session.CloseFileUser(p);
     }
+}
+
+namespace {
+
+// A runtime whose Pause step pauses, runs the probe and goes on.
+class ProbingRuntime : public ScriptRuntimeBase {
+public:
+    using ScriptRuntimeBase::ScriptRuntimeBase;
+    std::function<void(ProbingRuntime&)> probe;
+    Error DispatchStep(ScriptStackElement&, const TNScriptStep&) override
+    {
+        PauseScript();
+        if (probe)
+            probe(*this);
+        ResumeScript();
+        return {};
+    }
+};
+
+class ProbingSession : public TestSession {
+public:
+    std::unique_ptr<ScriptRuntimeBase> CreateScriptRuntime() override { return std::make_unique<ProbingRuntime>(*this); }
+};
+
+}
+
+// Continue, Continue and Cancel and Cancel Script Pause go on with a
+// paused script in the windows of its own file; otherwise, and during a
+// pause that only its duration ends, they perform the find.
+TEST_F(TrellisFile, ContinueGoesOnWithAPausedScriptOfTheWindowsFile)
+{
+    ProbingSession session;
+    DBFileUserPtr p, q;
+    TNWindowModel* w = OpenWindow(session, p);
+    ASSERT_NE(w, nullptr);
+    TNWindowModel *second = nullptr, *foreign = nullptr;
+    ASSERT_FALSE(session.OpenWindow(AsTN(p), 0, nullptr, nullptr, 0, &second));
+    ASSERT_FALSE(session.CreateFileUser(q, dir / "Other.tnp12", admin));
+    FillSolution(AsTN(q));
+    ASSERT_FALSE(session.OpenWindow(AsTN(q), 0, nullptr, nullptr, 0, &foreign));
+    ASSERT_TRUE(second && foreign);
+    auto script = MakeRefCounted<TNScript>();
+    script->SetName(u"Pause Here");
+    script->GetSteps() = { TNScriptStep(ScriptRuntimeBase::kStepPauseResume) };
+    ASSERT_FALSE(AsTN(p).GetScriptCatalog().AddScript(script));
+
+    enum Pause { kNone, kContinuable, kTimedOnly };
+    struct Row {
+        Pause pause;
+        TNWindowModel* window;
+        int16_t mode;
+        bool enabled;
+    };
+    const int16_t browse = DataEntryView::kBrowseMode, find = DataEntryView::kFindMode;
+    const Row rows[] = {
+        { kNone, w, browse, false },
+        { kNone, w, find, true },
+        { kContinuable, w, browse, true },
+        { kContinuable, second, browse, true },
+        { kContinuable, foreign, browse, false },
+        { kContinuable, foreign, find, false },
+        { kTimedOnly, w, browse, false },
+        { kTimedOnly, w, find, true },
+    };
+    const unsigned int commands[] = { cmd::kContinue, cmd::kContinueAndCancel, cmd::kCancelScriptPause };
+    const auto check = [&](const Row& row) {
+        SCOPED_TRACE(testing::Message() << "pause " << row.pause << (row.window == w ? ", the script's window"
+                                              : row.window == second ? ", its file's other window"
+                                                                     : ", another file's window")
+                                        << ", mode " << row.mode);
+        ASSERT_FALSE(row.window->SetUserMode(row.mode));
+        for (unsigned int command : commands)
+            EXPECT_EQ(row.window->IsCommandEnabled(command, true), row.enabled) << command;
+        ASSERT_FALSE(row.window->SetUserMode(browse));
+    };
+    auto& runtime = static_cast<ProbingRuntime&>(*session.GetScriptRuntime());
+    bool probed = false;
+    runtime.probe = [&](ProbingRuntime& rt) {
+        probed = true;
+        for (const Row& row : rows) {
+            if (row.pause == kNone)
+                continue;
+            rt.PauseScript(row.pause == kContinuable);
+            check(row);
+        }
+    };
+    ASSERT_FALSE(runtime.CallScript(w, script->GetKey(), {}, 0, false, nullptr, nullptr, false));
+    EXPECT_TRUE(probed) << "the pause step ran";
+    for (const Row& row : rows)
+        if (row.pause == kNone)
+            check(row);
+    session.CloseFileUser(q);
+    session.CloseFileUser(p);
 }
 
 TEST_F(TrellisFile, FindModesRowsAreItsRequests)

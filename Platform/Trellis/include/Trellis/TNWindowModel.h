@@ -139,7 +139,8 @@ public:
     Error NextRecord() { return GotoRecord(GetCursor() + 1); }
     // Whether a records command can act now, from the found set, the
     // current record, the file's access and the mode; false for commands
-    // the library does not perform.
+    // the library does not perform. The continue commands go on with a
+    // paused script the user may continue, in its file's windows only.
     bool IsCommandEnabled(unsigned int command, bool user) const;
     Error PrevRecord() { return GotoRecord(GetCursor() - 1); }
     DataEntryModel& GetDataEntryModel() { return m_dataEntry; }

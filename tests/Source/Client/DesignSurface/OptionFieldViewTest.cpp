@@ -395,6 +395,73 @@ TEST_F(SpacedOptionPageBreakTest, APageBreakThroughTheFirstItemWithItsSpaceBefor
     EXPECT_EQ(view.GetItems().count(1), 0u);
 }
 
+// The same items on 30-point lines in a taller box, so that rows of the set
+// are left below a break through its last item.
+class TallSpacedOptionPageBreakTest : public OptionSetTest {
+protected:
+    TallSpacedOptionPageBreakTest() : OptionSetTest(FieldLayoutObject::kCheckBoxSet, { u"Hip", u"Hop", u"Hap" }, 0, 150) {}
+    void PrepareLayout(Vireo::TNLayout& form) override
+    {
+        using S = Vireo::TNStyle;
+        OptionSetTest::PrepareLayout(form);
+        S& style = form.GetObjectStore().GetObject(kCarrier)->GetStyle().local;
+        style.Set(S::kText, S::kNormal, S::kSpaceBefore, S::Length { 6, S::Length::kPoints });
+        style.Set(S::kText, S::kNormal, S::kLineHeight, S::Length { 30, S::Length::kPoints });
+    }
+};
+
+// A set that began on the page before: the page starts at a point of the
+// set and breaks again at another (or below it); the page shows only the
+// rows wholly on it, and the set only when one of them is left.
+TEST_F(TallSpacedOptionPageBreakTest, ASetBegunOnThePageBeforeShowsTheRowsWhollyOnThisPage)
+{
+    OptionFieldLayoutObjectView& view = Options();
+    ASSERT_TRUE(view.ShouldTextPageBreak());
+    ASSERT_EQ(view.GetItems().size(), 3u);
+    std::vector<Vireo::CoordRect> rows;
+    for (const auto& [index, item] : view.GetItems())
+        rows.push_back(item->GetFrame());
+    ASSERT_EQ(rows[1].left, rows[0].left) << "one column";
+    ASSERT_EQ(rows[2].left, rows[0].left);
+    ASSERT_GE(rows[0].height, 30) << "rows of the style's line height";
+    ASSERT_GT(rows[1].top, rows[0].Bottom() + 4) << "the space before each item";
+    ASSERT_GE(view.GetFrame().height - rows[2].Bottom(), rows[0].height + 2) << "a row's height of the set below its last item";
+    const auto middle = [&](int i) { return rows[size_t(i)].top + rows[size_t(i)].height / 2; };
+    constexpr double kNoBreak = 1e6;
+    struct Row {
+        const char* name;
+        double pageTop, pageBreak; // in the set's coordinates
+        bool visible;
+        std::vector<int16_t> kept;
+    };
+    const Row table[] = {
+        { "the second item cut on the page before", middle(1), kNoBreak, true, { 2 } },
+        { "the page before broken in the second item's space before", rows[1].top - 2, kNoBreak, true, { 1, 2 } },
+        { "the second item cut on the page before, the third on this one", middle(1), middle(2), false, {} },
+        { "the third item cut on the page before", middle(2), kNoBreak, false, {} },
+        { "the page before broken below the third item", rows[2].Bottom() + 1, kNoBreak, false, {} },
+    };
+    const Vireo::CoordRect frame = view.GetFrame();
+    const double top = view.ConvertPointToView({ 0, 0 }, view.GetLayoutView()).y;
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.name);
+        view.CalculateOptionLayout(view.GetHostBounds());
+        ASSERT_EQ(view.GetItems().size(), 3u);
+        view.SetVisible(true);
+        // The page begins at the row's point: the set's top lies above it.
+        view.SetFrame({ frame.left, frame.top - top - row.pageTop, frame.width, frame.height });
+        ASSERT_NEAR(view.ConvertPointToView({ 0, 0 }, view.GetLayoutView()).y, -row.pageTop, 1e-6);
+        view.ProcessSubViewPageBreak(row.pageBreak == kNoBreak ? kNoBreak : row.pageBreak - row.pageTop);
+        EXPECT_EQ(view.IsVisible(), row.visible);
+        std::vector<int16_t> kept;
+        for (const auto& [index, item] : view.GetItems())
+            kept.push_back(index);
+        if (row.visible)
+            EXPECT_EQ(kept, row.kept) << "the items printed on this page";
+        view.SetFrame(frame);
+    }
+}
+
 // Gaps for "-" and empty values, and the extra item after the last value.
 class OptionSetGapsTest : public OptionSetTest {
 protected:

@@ -455,6 +455,62 @@ TEST_F(PrintedPartsTest, ALongFieldOrTextGoesOnToTheNextPageWithWholeLines)
     }
 }
 
+// A check-box set that runs past the page's end goes on on the next page in
+// whole rows, in the style's line height and space before.
+TEST_F(PrintedPartsTest, AnOptionSetGoesOnToTheNextPageWithWholeRows)
+{
+    using S = Vireo::TNStyle;
+    SetParts({ { Vireo::LayoutPart::kHeader, 30 },
+        { Vireo::LayoutPart::kBody, 700, Vireo::LayoutPart::kAllowBreakAcrossPages } });
+    const std::vector<std::string> words = { "Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot", "Golf", "Hotel",
+        "India", "Juliet", "Kilo", "Lima", "Mike", "November", "Oscar", "Papa", "Quebec", "Romeo", "Sierra", "Tango" };
+    std::vector<Vireo::unistring> values;
+    for (const std::string& w : words)
+        values.push_back(Vireo::unistring::FromUTF8(w));
+    uint64_t key = 0;
+    ASSERT_FALSE(m_fu->GetSchema().CreateValueList(u"Codes", values, key));
+    auto& field = static_cast<Vireo::FieldLayoutObject&>(*Store().GetObject(8));
+    field.SetDisplayType(Vireo::FieldLayoutObject::kCheckBoxSet);
+    field.SetValueList(u"Codes");
+    Place(8, { 32, 585, 720, 700 });
+    struct Row {
+        const char* name;
+        float lineHeight, spaceBefore;
+        const char* file;
+    };
+    for (const Row& row : { Row { "30-point lines", 30, 0, "options-30.pdf" },
+             Row { "24-point lines, 4 points before", 24, 4, "options-24-4.pdf" } }) {
+        SCOPED_TRACE(row.name);
+        S& style = Store().GetObject(8)->GetStyle().local;
+        style.Set(S::kText, S::kNormal, S::kLineHeight, S::Length { row.lineHeight, S::Length::kPoints });
+        style.Set(S::kText, S::kNormal, S::kSpaceBefore, S::Length { row.spaceBefore, S::Length::kPoints });
+        const auto pdf = m_dir / row.file;
+        auto job = Job();
+        job->SetPrintStyle(2);
+        ASSERT_FALSE(job->PrintToPDFFile(m_info, pdf));
+        ASSERT_EQ(PageCount(pdf), 2);
+        const std::string first = PageText(pdf, 1), second = PageText(pdf, 2), all = first + second;
+        size_t last = 0;
+        for (const std::string& w : words) {
+            const size_t at = all.find(w);
+            ASSERT_NE(at, std::string::npos) << w << " missing: " << all;
+            EXPECT_EQ(all.find(w, at + 1), std::string::npos) << w << " printed on both pages";
+            EXPECT_GE(at, last) << w;
+            last = at;
+        }
+        ASSERT_NE(second.find("Tango"), std::string::npos) << "the last rows on page 2";
+        ASSERT_NE(first.find("Alpha"), std::string::npos);
+        // The rows go on at the top of page 2's body, a row apart.
+        std::vector<double> tops;
+        for (const std::string& w : words)
+            if (second.find(w) != std::string::npos)
+                tops.push_back(WordTops(pdf, 2, w).at(0));
+        ASSERT_GE(tops.size(), 2u);
+        EXPECT_LT(tops[0], 18 + 30 + row.spaceBefore + row.lineHeight) << "it goes on at the top of the body";
+        EXPECT_NEAR(tops[1] - tops[0], row.lineHeight + row.spaceBefore, 1);
+    }
+}
+
 TEST_F(PrintedPartsTest, TheRestOfThePageTakesTheLookOfThePartAboveIt)
 {
     SetParts({ { Vireo::LayoutPart::kHeader, 30 }, { Vireo::LayoutPart::kBody, 24 }, { Vireo::LayoutPart::kFooter, 20 } });

@@ -52,6 +52,8 @@ public:
     void ApplySlideMgrAdjustments(DSDocSlideMgr& manager) override;
     bool ShouldTextPageBreak() const override;
     void ProcessSubViewPageBreak(double y) override;
+    // Gives the functor each item's row, so that a page ends between rows.
+    void CheckTextPageBreak(const IPageBreakFunctor& functor) override;
 
     void OnMouseDown(const IMouseButtonDownEvent* event) override;
     void OnMouseUp(const IMouseButtonUpEvent* event) override;

@@ -21,6 +21,7 @@
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNWindowModel.h"
+#include "text/IPageBreakFunctor.h"
 #include "text/XText.h"
 
 #include <algorithm>
@@ -129,8 +130,14 @@ public:
         const bool radio = m_owner.IsRadioButtonSet();
         g.SaveState();
         g.ClipToRect(GetBounds());
+        const LayoutView* lv = m_owner.GetLayoutView();
+        const IPageBreakFunctor* pageBreak = lv && lv->IsPrinting() ? lv->GetPageBreakFunctor() : nullptr;
         for (const auto& [index, item] : m_owner.GetItems()) {
             const Vireo::CoordRect& frame = item->GetFrame();
+            // A row the page cuts waits for the next page; one printed there already is left out.
+            if (pageBreak && pageBreak->IsPrinting() && m_owner.ShouldTextPageBreak()
+                && !lv->CheckTextLine(*pageBreak, m_owner, frame.top, frame.Bottom()))
+                continue;
             if (!item->IsMessageItem())
                 DrawMark(g, *item, radio);
             const Vireo::unistring& shown = item->GetDisplayText();
@@ -571,6 +578,7 @@ void OptionFieldLayoutObjectView::ProcessSubViewPageBreak(double y)
         return;
     }
     SetVisible(true);
+    const bool hadItems = !m_items.empty();
     bool firstHidden = false;
     for (auto it = m_items.begin(); it != m_items.end();) {
         const Vireo::CoordRect& frame = it->second->GetFrame();
@@ -582,8 +590,18 @@ void OptionFieldLayoutObjectView::ProcessSubViewPageBreak(double y)
             ++it;
         }
     }
-    if (firstHidden && m_rowCount == 1)
+    // A set begun on an earlier page may keep no whole row on this one.
+    if ((firstHidden && m_rowCount == 1) || (hadItems && m_items.empty()))
         SetVisible(false);
+}
+
+void OptionFieldLayoutObjectView::CheckTextPageBreak(const IPageBreakFunctor& functor)
+{
+    const LayoutView* lv = GetLayoutView();
+    if (!lv || !ShouldTextPageBreak())
+        return;
+    for (const auto& [index, item] : m_items)
+        lv->CheckTextLine(functor, *this, item->GetFrame().top, item->GetFrame().Bottom());
 }
 
 int32_t OptionFieldLayoutObjectView::Automation_GetViewType() const
