@@ -203,9 +203,12 @@ void ActiveTextView::BeginInteractiveText(XText* text, bool hold, const Vireo::C
         m_romanOnly = true;
     }
     if (!(rect == GetFrame()) && rect.width > 0 && rect.height > 0)
-        m_textView->SetFrame(TextFrame({ 0, 0, rect.width, rect.height }));
+        m_textBounds = { 0, 0, rect.width, rect.height };
     else
-        m_textView->SetFrame(TextFrame(GetBounds()));
+        m_textBounds = GetBounds();
+    m_textView->SetFrame(TextFrame(m_textBounds));
+    m_oneLine = !(m_textView->GetFrame() == m_textBounds);
+    m_replaced = false;
     m_textView->SetTextObject(text);
     m_textView->SetHoldSelectionAndScrollingUntilMouseUpOrDrag(hold);
     if (auto* interactive = dynamic_cast<XInteractiveText*>(text); interactive && !interactive->IsActive())
@@ -240,7 +243,7 @@ void ActiveTextView::TakeFieldStyle(XText& text) const
         paragraph.justification = Vireo::ParagraphStyle::Justification(alignment);
     // The lines are as far apart, and lowered as far, as the field draws them.
     paragraph.Merge(proxy->GetTextSpacing());
-    const int16_t shift = static_cast<const FieldTextView*>(edited)->EditedBaselineShift();
+    const int16_t shift = static_cast<const FieldTextView*>(edited)->EditedBaselineShift(&text);
     // Begun again over a rebuilt view, the text keeps its layout and scroll.
     if (style == text.GetDefaultStyle() && paragraph == text.GetParagraphStyle(0) && shift == text.GetBaselineOffset())
         return;
@@ -329,6 +332,7 @@ void ActiveTextView::TextMayHaveChanged()
     const ActiveObject* active = GetActiveObject();
     if (m_text && active && active->IsConcealed())
         m_text->EnableMaskText(true);
+    FitTextFrame();
     m_textView->ForceUpdate();
     SyncScrollBar();
 }
@@ -349,19 +353,56 @@ bool ActiveTextView::Automation_IsPassword() const
     return active && active->IsConcealed();
 }
 
+void ActiveTextView::FitTextFrame()
+{
+    // A single line typed into more lines goes back to the whole box, and
+    // back to its line when deleted down to one.
+    if (!m_text || m_fitting)
+        return;
+    const Vireo::CoordRect frame = TextFrame(m_textBounds);
+    if (!(frame == m_textView->GetFrame())) {
+        m_fitting = true;
+        TakeFieldStyle(*m_text);
+        m_fitting = false;
+        PlaceText(frame);
+    }
+    // A scroll worked out in the frame the text had before is taken back
+    // as far as the text fits its new one.
+    if (!std::exchange(m_replaced, false))
+        return;
+    const Vireo::CoordRect now = m_textView->GetFrame();
+    if (now.width > 0 && now.height > 0)
+        m_text->SetViewport({ 0, double(m_text->GetScrollOffset()), now.width, now.height });
+    const int32_t offset = m_text->GetScrollOffset(), max = m_text->GetMaxScrollOffset();
+    if (offset > max)
+        m_text->Internal_ScrollDelta(max - offset);
+}
+
+void ActiveTextView::PlaceText(const Vireo::CoordRect& frame)
+{
+    const Vireo::CoordRect was = m_textView->GetFrame();
+    m_textView->SetFrame(frame);
+    if (m_placeholder)
+        m_placeholder->SetFrame(frame);
+    // Moved between its line and the whole box, the text may have scrolled
+    // for the frame it had.
+    const bool oneLine = !(frame == m_textBounds);
+    if (m_text && oneLine != m_oneLine && (frame.top != was.top || frame.height != was.height))
+        m_replaced = true;
+    m_oneLine = oneLine;
+}
+
 Vireo::CoordRect ActiveTextView::TextFrame(const Vireo::CoordRect& bounds) const
 {
     auto* field = dynamic_cast<FieldTextView*>(m_objectView.get());
-    return field && m_text ? field->GetEditedTextFrame(bounds) : bounds;
+    return field && m_text ? field->GetEditedTextFrame(bounds, m_text) : bounds;
 }
 
 void ActiveTextView::SetFrame(const Vireo::CoordRect& frame)
 {
     BaseBackedView::SetFrame(frame);
-    const Vireo::CoordRect text = TextFrame({ 0, 0, frame.width, frame.height });
-    m_textView->SetFrame(text);
-    if (m_placeholder)
-        m_placeholder->SetFrame(text);
+    m_textBounds = { 0, 0, frame.width, frame.height };
+    PlaceText(TextFrame(m_textBounds));
 }
 
 bool ActiveTextView::WillDisplayTextInputCandidates() const

@@ -1073,6 +1073,74 @@ TEST_F(PatientFormPrintTest, ATextObjectPrintsInTheLineSpacingAndBaselineShiftOf
             { "raised 3 points", S::kSelf, S::kBaselineShift, { -3, S::Length::kPoints }, 0, 1, -3 } });
 }
 
+// A text object raised by its style prints its first line whole above its
+// box: Ghostscript's raster of the page shows the line's ink as tall as the
+// plain one's, moved up by the raise.
+TEST_F(PatientFormPrintTest, ARaisedTextObjectPrintsItsFirstLineWhole)
+{
+    using S = Vireo::TNStyle;
+    auto made = std::make_unique<Vireo::TextLayoutObject>();
+    made->SetText(u"Hop 1\rHop 2\rHop 3");
+    // Over the portal's empty rows: nothing else inks there.
+    made->SetBounds({ 350, 420, 470, 560 });
+    Vireo::LayoutObject::Key key = 0;
+    ASSERT_FALSE(Store().AddObject(std::move(made), 0, &key));
+    const Vireo::XRect box = Store().GetObject(key)->GetBounds();
+    constexpr int kDpi = 288, kScale = kDpi / 72;
+    // The first run of dark rows in the box's columns, from 10 points above
+    // its top, in raster rows.
+    struct Run {
+        int top = -1, bottom = -1;
+    };
+    int printed = 0;
+    const auto firstLine = [&]() {
+        Run run;
+        const auto pdf = m_dir / ("raised" + std::to_string(++printed) + ".pdf");
+        const auto png = m_dir / ("raised" + std::to_string(printed) + ".png");
+        EXPECT_FALSE(Job()->PrintToPDFFile(m_info, pdf));
+        EXPECT_EQ(std::system(("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r" + std::to_string(kDpi)
+                                  + " -dFirstPage=1 -dLastPage=1 -sOutputFile='" + png.string() + "' '" + pdf.string() + "'")
+                                  .c_str()),
+            0);
+        cairo_surface_t* raster = cairo_image_surface_create_from_png(png.c_str());
+        EXPECT_EQ(cairo_surface_status(raster), CAIRO_STATUS_SUCCESS);
+        if (cairo_surface_status(raster) != CAIRO_STATUS_SUCCESS)
+            return run;
+        cairo_surface_flush(raster);
+        const int stride = cairo_image_surface_get_stride(raster);
+        const unsigned char* data = cairo_image_surface_get_data(raster);
+        const int from = int((kMargin + box.top - 10) * kScale), to = int((kMargin + box.bottom) * kScale);
+        const int left = int((kMargin + box.left) * kScale), right = int((kMargin + box.right) * kScale);
+        for (int y = from; y < to && y < cairo_image_surface_get_height(raster); ++y) {
+            bool inked = false;
+            for (int x = left; x < right && !inked; ++x) {
+                const uint32_t p = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
+                inked = ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 128;
+            }
+            if (inked && run.top < 0)
+                run.top = y;
+            if (inked)
+                run.bottom = y;
+            else if (run.top >= 0)
+                break;
+        }
+        cairo_surface_destroy(raster);
+        return run;
+    };
+    const Run single = firstLine();
+    ASSERT_GE(single.top, int((kMargin + box.top) * kScale)) << "nothing inks above the plain box";
+    ASSERT_GT(single.bottom - single.top, 10);
+    Vireo::TNStyle& style = Store().GetObject(key)->GetStyle().local;
+    for (float raise : { 3.f, 6.f }) {
+        SCOPED_TRACE(raise);
+        style.Set(S::kSelf, S::kNormal, S::kBaselineShift, S::Length { -raise, S::Length::kPoints });
+        const Run raised = firstLine();
+        EXPECT_NEAR(raised.top, single.top - raise * kScale, 2) << "the line's top raised";
+        EXPECT_NEAR(raised.bottom, single.bottom - raise * kScale, 2) << "and its foot";
+    }
+    style.Clear(S::kSelf, S::kNormal, S::kBaselineShift);
+}
+
 // A login whose privilege set gives the last names no access prints the
 // no-access text in the field and the name nowhere on the page; the full
 // account prints the name there.

@@ -819,6 +819,74 @@ TEST_P(LastLineTest, ScrolledToItsEndTheFieldShowsTheLastLineWhereTheEditedTextD
     EXPECT_EQ(Differ(*shown, *edited, area, caret, 16), 0);
 }
 
+// A one-line note typed into until it is no longer one line shows its
+// lines where the field draws them, and deleted down to one line shows it
+// where it was again.
+class GrownNoteTest : public SameLinesTest { };
+
+const SameLinesCase kGrownNoteCases[] = {
+    { "TypedUntilItWraps", kNotes, u"Notes", "", false, 0, false, false, Vireo::TNStyle::kPropertyCount, {}, 0,
+        u" knee pain after the stairs, review" },
+    { "GivenASecondParagraph", kNotes, u"Notes", "", false, 0, false, false, Vireo::TNStyle::kPropertyCount, {}, 0,
+        u"\rHip" },
+    { "CentredAndTypedUntilItWraps", kNotes, u"Notes", "center", false, 0, false, false, Vireo::TNStyle::kPropertyCount,
+        {}, 0, u" knee pain after the stairs, review" },
+};
+
+TEST_P(GrownNoteTest, TheGrownNoteShowsItsLinesWhereTheFieldDrawsThem)
+{
+    const SameLinesCase& c = GetParam();
+    const Vireo::unistring typed = c.value, grown = u"Anna" + typed;
+    auto* field = dynamic_cast<FieldTextView*>(ViewOf(c.key));
+    ASSERT_NE(field, nullptr);
+    const Vireo::CoordRect area = field->ConvertRectToView(field->GetTextBox(), TopLevel().backEnd());
+    // The field drawn with the grown value and with the single line.
+    const auto drawn = [&](const Vireo::unistring& value) {
+        StoreValue(value);
+        auto* view = dynamic_cast<FieldTextView*>(ViewOf(c.key));
+        EXPECT_NE(view, nullptr);
+        if (view)
+            view->GetProxy()->SetTextDirty(true);
+        m_w->UpdateWindow();
+        return Draw(area);
+    };
+    auto twoLines = drawn(grown);
+    ASSERT_GE(Bands(*twoLines, area).size(), 2u) << "the grown value draws two lines";
+    auto oneLine = drawn(u"Anna");
+    ASSERT_EQ(Bands(*oneLine, area).size(), 1u);
+
+    Click(c.key);
+    ASSERT_NE(Active(), nullptr);
+    XInteractiveText& text = *Active()->GetText();
+    text.SetSelection(text.GetLength(), text.GetLength());
+    // The edited field against the drawn one, the caret's columns left out.
+    const auto differ = [&](IImage& want, const char* what) {
+        m_w->UpdateWindow();
+        auto* content = dynamic_cast<TextContentView*>(Text().GetMouseResponder());
+        ASSERT_NE(content, nullptr);
+        const Vireo::CoordRect caret = content->ConvertRectToView(content->GetCaretRect(), TopLevel().backEnd());
+        EXPECT_TRUE(caret.Union(area) == area) << what << ": the caret in sight";
+        EXPECT_EQ(text.GetScrollOffset(), 0) << what;
+        auto edited = Draw(area);
+        EXPECT_EQ(Differ(want, *edited, area, caret, 16), 0) << what;
+    };
+    ASSERT_NO_FATAL_FAILURE(differ(*oneLine, "entered"));
+    for (char16_t ch : typed)
+        if (ch == u'\r')
+            m_app.keyDown("\r", 36);
+        else
+            m_app.keyDown(std::string(1, char(ch)));
+    m_app.runFor(0.05);
+    ASSERT_EQ(text.GetString(), grown);
+    ASSERT_NO_FATAL_FAILURE(differ(*twoLines, "grown"));
+    Backspace(int(typed.size()));
+    ASSERT_EQ(text.GetString(), Vireo::unistring(u"Anna"));
+    ASSERT_NO_FATAL_FAILURE(differ(*oneLine, "deleted down to one line"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GrownNoteTest, ::testing::ValuesIn(kGrownNoteCases),
+    [](const ::testing::TestParamInfo<SameLinesCase>& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Cases, LastLineTest, ::testing::ValuesIn(kLastLineCases),
     [](const ::testing::TestParamInfo<SameLinesCase>& info) { return std::string(info.param.name); });
 

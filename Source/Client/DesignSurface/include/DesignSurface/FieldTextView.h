@@ -7,6 +7,8 @@
 #include "Plinth/unistring.h"
 #include "Trellis/FieldLayoutObject.h"
 
+class XText;
+
 #include <functional>
 #include <memory>
 
@@ -63,11 +65,11 @@ public:
     Vireo::CoordRect GetTextBox() const;
     // Where the edited text's view goes in the bounds of the view that
     // holds it over the text box, so that its lines stand where the field
-    // draws them.
-    Vireo::CoordRect GetEditedTextFrame(const Vireo::CoordRect& bounds);
+    // draws them. With the edited text, its value as typed so far.
+    Vireo::CoordRect GetEditedTextFrame(const Vireo::CoordRect& bounds, const XText* edited = nullptr);
     // The baseline offset the edited text takes: none for a raised single
     // line, whose frame is raised in its place.
-    int16_t EditedBaselineShift() const;
+    int16_t EditedBaselineShift(const XText* edited = nullptr) const;
     void SetTextView(IView* view) override;
     // Made on first use through the control-view factory; it shows the
     // interactive copy over the text box in place of the drawn text.
@@ -144,8 +146,9 @@ protected:
 
 private:
     // Whether the value is edited as the single line drawn in the box: then
-    // the line's top in the box and its height.
-    bool EditsOneLine(double* top, double* line) const;
+    // the line's top in the box and its height. The edited text's value
+    // counts once it is typed into.
+    bool EditsOneLine(double* top, double* line, const XText* edited = nullptr) const;
     Vireo::RefCountedObjPtr<CSSBlockView> m_textHost;
     Vireo::RefCountedObjPtr<IconBlockView> m_icon;
     Vireo::RefCountedObjPtr<SearchGlassView> m_searchGlass;

@@ -18,6 +18,7 @@ public:
 
     CSSBlockView* InstallComponentViews() override;
     void AdjustContentViewsBasedOnSelfComponent() override;
+    void SetFrame(const Vireo::CoordRect& frame) override;
     void HandleMessage(int32_t message) override;
     bool ShouldTextPageBreak() const override;
     void CheckTextPageBreak(const IPageBreakFunctor& functor) override;
@@ -59,6 +60,8 @@ protected:
 
 private:
     Vireo::CoordRect ContentRect() const;
+    // How far the style's baseline shift raises the text, 0 when it lowers it.
+    double Raise() const;
 
     Vireo::RefCountedObjPtr<CSSBlockView> m_textHost;
     IViewReference m_textView;

@@ -373,7 +373,7 @@ private:
                 : double(text.GraphemeWidth_ig(style, line.text.c_str(), 0, uint32_t(line.text.size())));
             // Text wider than the box starts at its left edge.
             const double spare = std::max(0.0, content.width - width);
-            line.x += horizontal == 2 ? std::floor(spare / 2) : spare;
+            line.x += horizontal == 2 ? spare / 2 : spare;
         }
         return lines;
     }
@@ -594,7 +594,7 @@ void FieldTextView::AdjustContentViewsBasedOnSelfComponent()
     UpdateScrollBar();
 }
 
-bool FieldTextView::EditsOneLine(double* top, double* line) const
+bool FieldTextView::EditsOneLine(double* top, double* line, const XText* edited) const
 {
     // A value drawn as one line placed in the box (the placeholder
     // included) is edited where it is drawn. A box of one line or less
@@ -614,7 +614,9 @@ bool FieldTextView::EditsOneLine(double* top, double* line) const
     const int align = VerticalAlignOf(GetFieldLayoutObject());
     if (!(height > 0))
         return false;
-    const Vireo::unistring value = const_cast<FieldTextView*>(this)->GetTextData(true);
+    // The fetch also brings the proxy's style up to date.
+    const Vireo::unistring stored = const_cast<FieldTextView*>(this)->GetTextData(true);
+    const Vireo::unistring value = edited ? Vireo::unistring(edited->GetString()) : stored;
     if (box.height >= 2 * height) {
         // A taller box: only where its own view draws the value as one line.
         const auto* own = dynamic_cast<const FieldTextContentView*>(m_textView.get());
@@ -630,14 +632,14 @@ bool FieldTextView::EditsOneLine(double* top, double* line) const
     return true;
 }
 
-Vireo::CoordRect FieldTextView::GetEditedTextFrame(const Vireo::CoordRect& bounds)
+Vireo::CoordRect FieldTextView::GetEditedTextFrame(const Vireo::CoordRect& bounds, const XText* edited)
 {
     // The edited text's first line goes where the single line is drawn, and
     // the text view holds the whole line, so the text is not scrolled to show
     // the caret. The box is the field's own: one grown while edited keeps the
     // line where it was.
     double at = 0, line = 0;
-    if (!EditsOneLine(&at, &line))
+    if (!EditsOneLine(&at, &line, edited))
         return bounds;
     // A raised line is placed raised: the edited text is then not raised
     // again (EditedBaselineShift). A lowered one lowers itself in the view.
@@ -647,11 +649,11 @@ Vireo::CoordRect FieldTextView::GetEditedTextFrame(const Vireo::CoordRect& bound
     return { bounds.left, top, bounds.width, bottom - top };
 }
 
-int16_t FieldTextView::EditedBaselineShift() const
+int16_t FieldTextView::EditedBaselineShift(const XText* edited) const
 {
     const LayoutObjectRenderProxy* proxy = GetProxy();
     const int16_t shift = proxy ? proxy->GetTextBaselineShift() : 0;
-    return shift < 0 && EditsOneLine(nullptr, nullptr) ? 0 : shift;
+    return shift < 0 && EditsOneLine(nullptr, nullptr, edited) ? 0 : shift;
 }
 
 bool FieldTextView::WantsScrollBar() const

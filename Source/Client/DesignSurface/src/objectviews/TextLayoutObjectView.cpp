@@ -151,10 +151,29 @@ void Spread(std::vector<Run>& runs, double spare, const Width& measure)
 // layout view's plain text style, placed as its paragraph style says:
 // indents, alignment, tab stops, line spacing and the space between
 // paragraphs; a paragraph wider than the block wraps where a line may break.
-// On a printed page a line the page cuts waits for the next one.
+// On a printed page a line the page cuts waits for the next one. A line
+// the style raises above the block shows whole: the view reaches up over
+// the object's box by the raise, its coordinates still counted from the
+// block's top.
 class TextObjectContentView : public IView {
 public:
-    explicit TextObjectContentView(TextLayoutObjectView& owner) : m_owner(owner) {}
+    explicit TextObjectContentView(TextLayoutObjectView& owner) : m_owner(owner) { SetClippedByParent(false); }
+
+    // The text block in the object's coordinates, and how far the style
+    // raises the text above it.
+    void Place(const Vireo::CoordRect& block, double raise)
+    {
+        m_raise = raise;
+        SetFrame({ block.left, block.top - raise, block.width, block.height + raise });
+        SetExplicitBounds({ 0, -raise, block.width, block.height + raise });
+    }
+
+    // The text block in the view's coordinates.
+    Vireo::CoordRect Block() const
+    {
+        const Vireo::CoordRect all = GetBounds();
+        return { all.left, all.top + m_raise, all.width, std::max(0.0, all.height - m_raise) };
+    }
 
     struct Line {
         std::vector<Run> runs;
@@ -236,7 +255,7 @@ public:
         const double advance = XText::GetLineHeightInPixels(height, para);
         const double before = XText::ConvertToPixels(para.spaceBefore, para.spaceBeforeUnits, height, 72);
         const double after = XText::ConvertToPixels(para.spaceAfter, para.spaceAfterUnits, height, 72);
-        const Vireo::CoordRect content = GetBounds();
+        const Vireo::CoordRect content = Block();
         // The style's baseline shift lowers (or raises) every line.
         const LayoutObjectRenderProxy* proxy = m_owner.GetProxy();
         const double lowered = proxy ? proxy->GetTextBaselineShift() : 0;
@@ -284,6 +303,7 @@ public:
 
 private:
     TextLayoutObjectView& m_owner;
+    double m_raise = 0;
 };
 
 }
@@ -334,8 +354,29 @@ Vireo::CoordRect TextLayoutObjectView::ContentRect() const
 
 void TextLayoutObjectView::AdjustContentViewsBasedOnSelfComponent()
 {
-    if (m_textView)
+    if (auto* own = dynamic_cast<TextObjectContentView*>(m_textView.get()))
+        own->Place(ContentRect(), Raise());
+    else if (m_textView)
         m_textView->SetFrame(ContentRect());
+}
+
+double TextLayoutObjectView::Raise() const
+{
+    const Vireo::LayoutObject* object = GetLayoutObject();
+    const LayoutObjectBehavior* behavior = GetBehavior();
+    const auto& layout = behavior ? behavior->GetWindow().GetLayout() : nullptr;
+    if (!object || !layout)
+        return 0;
+    return std::max(0, -int(ObjectTextStyle::BaselineShiftOf(*object, layout->GetTheme())));
+}
+
+void TextLayoutObjectView::SetFrame(const Vireo::CoordRect& frame)
+{
+    // What a raised line drew above the old place is drawn over too.
+    IView* parent = GetParent();
+    if (parent && m_textView && m_textView->GetParent() == this && !(frame == GetFrame()))
+        parent->NeedsDisplayInRect(m_textView->ConvertRectToView(m_textView->GetBounds(), parent), true);
+    LayoutObjectView::SetFrame(frame);
 }
 
 Vireo::ParagraphStyle TextLayoutObjectView::GetParagraphStyle() const
@@ -373,6 +414,8 @@ void TextLayoutObjectView::HandleMessage(int32_t message)
     LayoutObjectView::HandleMessage(message);
     if (message != kTextChangedMessage && message != kStyleChangedMessage)
         return;
+    if (message == kStyleChangedMessage)
+        AdjustContentViewsBasedOnSelfComponent();
     if (m_textView)
         m_textView->NeedsDisplay();
     NeedsDisplay();

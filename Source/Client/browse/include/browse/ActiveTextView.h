@@ -109,6 +109,10 @@ private:
     void UpdatePlaceholder(const Vireo::CoordRect& frame);
     // Where the text view goes in the bounds: over the field's line.
     Vireo::CoordRect TextFrame(const Vireo::CoordRect& bounds) const;
+    // Gives the edited text the frame its lines now need.
+    void FitTextFrame();
+    // Sets the edited text's frame (and the placeholder's).
+    void PlaceText(const Vireo::CoordRect& frame);
     // The edited text takes the type and alignment the field is drawn in.
     void TakeFieldStyle(XText& text) const;
 
@@ -121,4 +125,11 @@ private:
     IView::weak_ptr<FieldTextView> m_scrolledField;
     XText* m_text = nullptr;
     bool m_romanOnly = false;
+    bool m_fitting = false;
+    // What the edited text's frame was worked out in.
+    Vireo::CoordRect m_textBounds;
+    // Whether the edited text is placed on the field's single line, and
+    // whether it moved between that line and the whole box since it last
+    // changed.
+    bool m_oneLine = false, m_replaced = false;
 };
