@@ -480,24 +480,11 @@ void UpdateEditGroup(Vireo::TNWindowModel* window, CMacCmdUI* ui)
         ui->SetText(Res(window || !enabled ? 2226 : 2224));
 }
 
-// Continue and its find variants press the status area's Continue button:
-// a continuable paused script goes on, from its own file's windows only;
-// with none, find mode performs the find.
-bool ContinueEnabled(const Vireo::TNWindowModel& window, unsigned int id)
-{
-    const Vireo::ScriptRuntimeBase* runtime = window.GetFileUser().GetScriptRuntime();
-    if (!runtime || !runtime->IsPauseContinuable())
-        return window.IsCommandEnabled(id, MENU::gUserMenuUpdate);
-    const Vireo::TNWindowModel* scriptWindow = runtime->GetWindow(false);
-    return scriptWindow && &scriptWindow->GetFileUser() == &window.GetFileUser();
-}
-
 void UpdateRecords(Vireo::TNWindowModel* window, CMacCmdUI* ui)
 {
     unsigned int id = ui->m_nID;
-    const bool continues = OneOf(id, { cmd::kContinue, cmd::kContinueAndCancel, cmd::kCancelScriptPause });
-    bool enabled = DocumentKind() && window && Free()
-        && (continues ? ContinueEnabled(*window, id) : window->IsCommandEnabled(id, MENU::gUserMenuUpdate));
+    // The window's rule covers Continue during a script's pause too.
+    bool enabled = DocumentKind() && window && Free() && window->IsCommandEnabled(id, MENU::gUserMenuUpdate);
     ui->Enable(enabled);
     if (!window)
         return;
