@@ -491,6 +491,8 @@ struct RowsCase {
     double width;
 };
 
+void PrintTo(const RowsCase& c, std::ostream* os) { *os << (c.viewStyle == DEV::kListView ? "list" : "table"); }
+
 class RowsTest : public LayoutViewTest, public ::testing::WithParamInterface<RowsCase> {};
 
 TEST_P(RowsTest, HeaderAndOneRowViewPerVisibleRecord)
@@ -969,6 +971,8 @@ struct GoldenCase {
     int width, height;
     Rect text; // a field of the first record, which shows its text
 };
+
+void PrintTo(const GoldenCase& c, std::ostream* os) { *os << '"' << c.golden << '"'; }
 
 class LayoutGoldenTest : public LayoutViewTest, public ::testing::WithParamInterface<GoldenCase> {};
 

@@ -1464,7 +1464,8 @@ TEST_P(TextParagraphTest, AParagraphWiderThanItsObjectWrapsAtSpacesAndFullJustif
     cairo_surface_destroy(surface);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, TextParagraphTest, ::testing::Values(DEV::kBrowseMode, DEV::kLayoutMode));
+INSTANTIATE_TEST_SUITE_P(Modes, TextParagraphTest, ::testing::Values(DEV::kBrowseMode, DEV::kLayoutMode),
+    [](const auto& info) { return std::string(info.param == DEV::kBrowseMode ? "Browse" : "Layout"); });
 
 // A button's and a popover button's label take the font and size their
 // style gives the state shown, the normal state's where the state has
