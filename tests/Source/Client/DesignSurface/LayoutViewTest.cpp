@@ -1,5 +1,6 @@
 // View trees of the practice solution's layouts and their drawing.
 #include "GoldenImage.h"
+#include "SurfacePixels.h"
 #include "TempDir.h"
 
 #include "DesignSurface/CSSBlockView.h"
@@ -53,6 +54,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+
+using tn::test::Pixel;
 
 namespace {
 
@@ -841,12 +844,6 @@ TEST_F(LayoutViewTest, RetiringARowViewWhilePrintingTakesItOutOfTheTree)
     m_layoutView->SetPrintFlags(LayoutView::kPrinting);
     rows[2]->SetRetiredToPool(true);
     EXPECT_EQ(ChildrenOf<PartsView>(*document).size(), rows.size() - 1);
-}
-
-uint32_t Pixel(cairo_surface_t* s, int x, int y)
-{
-    cairo_surface_flush(s);
-    return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s))[x];
 }
 
 constexpr uint32_t kMagenta = 0xFFFF00FF;

@@ -1,6 +1,7 @@
 // Layout object views over the practice solution: the factory's choice,
 // field text, behaviours under synthetic events, hit tests and messages.
 #include "GoldenImage.h"
+#include "SurfacePixels.h"
 #include "TempDir.h"
 
 #include "DesignSurface/BrowseFieldLayoutObjectBehavior.h"
@@ -95,6 +96,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <tuple>
+
+using tn::test::Pixel;
 
 namespace {
 
@@ -1549,21 +1552,13 @@ TEST_F(ObjectViewTest, ButtonLabelsTakeTheFontAndSizeOfTheirStyle)
 
 namespace {
 
-// An opaque pixel as 0xAARRGGBB.
-uint32_t OpaquePixel(cairo_surface_t* s, int x, int y)
-{
-    cairo_surface_flush(s);
-    const unsigned char* row = cairo_image_surface_get_data(s) + size_t(y) * cairo_image_surface_get_stride(s);
-    return reinterpret_cast<const uint32_t*>(row)[x];
-}
-
 // The rows of the box that hold ink darker than mid grey, top to bottom.
 int InkHeight(cairo_surface_t* s, int left, int top, int right, int bottom)
 {
     int first = -1, last = -1;
     for (int y = top; y < bottom; ++y)
         for (int x = left; x < right; ++x) {
-            const uint32_t p = OpaquePixel(s, x, y);
+            const uint32_t p = Pixel(s, x, y);
             if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 128) {
                 if (first < 0)
                     first = y;
@@ -1579,7 +1574,7 @@ bool HasRed(cairo_surface_t* s, int left, int top, int right, int bottom)
 {
     for (int y = top; y < bottom; ++y)
         for (int x = left; x < right; ++x) {
-            const uint32_t p = OpaquePixel(s, x, y);
+            const uint32_t p = Pixel(s, x, y);
             if (((p >> 16) & 0xFF) > 180 && ((p >> 8) & 0xFF) < 80 && (p & 0xFF) < 80)
                 return true;
         }
@@ -1634,7 +1629,7 @@ double InkLean(cairo_surface_t* s, int left, int top, int right, int bottom)
     int first = -1, last = -1;
     for (int y = top; y < bottom; ++y)
         for (int x = left; x < right; ++x)
-            if (const uint32_t p = OpaquePixel(s, x, y); ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 128) {
+            if (const uint32_t p = Pixel(s, x, y); ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 128) {
                 first = first < 0 ? y : first;
                 last = y;
             }
@@ -1645,7 +1640,7 @@ double InkLean(cairo_surface_t* s, int left, int top, int right, int bottom)
         double sum = 0, n = 0;
         for (int y = from; y < to; ++y)
             for (int x = left; x < right; ++x) {
-                const uint32_t p = OpaquePixel(s, x, y);
+                const uint32_t p = Pixel(s, x, y);
                 const double ink = 1 - (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / (3 * 255.0);
                 sum += ink * x;
                 n += ink;
@@ -2080,7 +2075,7 @@ namespace {
 // The colour of a pixel as red, green, blue.
 std::array<int, 3> RGB(cairo_surface_t* s, int x, int y)
 {
-    const uint32_t p = OpaquePixel(s, x, y);
+    const uint32_t p = Pixel(s, x, y);
     return { int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF) };
 }
 
@@ -2132,7 +2127,7 @@ std::vector<int> ReferenceCoverage(const char* svg, int w, int h, const std::fil
     if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS && cairo_image_surface_get_width(image) == w) {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                coverage.push_back(int(OpaquePixel(image, x, y) >> 24));
+                coverage.push_back(int(Pixel(image, x, y) >> 24));
     }
     cairo_surface_destroy(image);
     return coverage;
@@ -2377,7 +2372,7 @@ TEST(IconBlockViewGeometry, ArrowsAndCalendarsSitInTheirBoxByTheLineHeight)
     int left = 20, right = -1, top = 20, bottom = -1;
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 20; ++x)
-            if ((OpaquePixel(s, x, y) >> 24) > 0x80) {
+            if ((Pixel(s, x, y) >> 24) > 0x80) {
                 left = std::min(left, x);
                 right = std::max(right, x);
                 top = std::min(top, y);
@@ -2479,13 +2474,6 @@ int MaxDifference(cairo_surface_t* a, cairo_surface_t* b, const Rect& r)
     return most;
 }
 
-uint32_t PixelAt(cairo_surface_t* s, int x, int y)
-{
-    cairo_surface_flush(s);
-    const unsigned char* row = cairo_image_surface_get_data(s) + size_t(y) * cairo_image_surface_get_stride(s);
-    return reinterpret_cast<const uint32_t*>(row)[x];
-}
-
 TEST_F(ObjectViewTest, ButtonsTabsAndContainersDrawTheirBoxesFromTheImageOfTheirKey)
 {
     Open(u"Patient Form");
@@ -2565,7 +2553,7 @@ TEST_F(ObjectViewTest, AViewsImageIsDrawnAgainOnlyWhenItsKeyOrItsObjectsStyleCha
     EXPECT_NE(store.Find(container), nullptr);
     m_manager->MakeViewsDoComponentLayoutIfNeeded();
     const auto restyled = Render(720, 560);
-    EXPECT_EQ(PixelAt(restyled->s, int(box.left) + 1, int(box.top + box.height / 2)), 0xFFFF0000u);
+    EXPECT_EQ(Pixel(restyled->s, int(box.left) + 1, int(box.top + box.height / 2)), 0xFFFF0000u);
     EXPECT_NE(store.Find(normal), nullptr);
 }
 

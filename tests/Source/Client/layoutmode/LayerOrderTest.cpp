@@ -2,6 +2,7 @@
 // lines lie behind the layout's objects, the editing layers over them in
 // one container that lets presses on its empty areas through.
 #include "LayoutModeFixture.h"
+#include "SurfacePixels.h"
 
 #include "DesignSurface/FrontLayerContainerView.h"
 #include "DesignSurface/LayoutView.h"
@@ -27,6 +28,8 @@
 #include <memory>
 #include <filesystem>
 #include <string>
+
+using tn::test::Pixel;
 
 namespace {
 
@@ -74,10 +77,6 @@ protected:
         cairo_surface_t* s = m_image->GetSurface();
         cairo_surface_flush(s);
         return s;
-    }
-    static uint32_t Pixel(cairo_surface_t* s, int x, int y)
-    {
-        return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s))[x];
     }
     static bool IsFill(uint32_t px)
     {

@@ -1,0 +1,76 @@
+#include "SurfacePixels.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// A 4 x 3 surface over rows padded past their pixels, each pixel holding its
+// own place so that a read from the wrong row or column shows.
+class PaddedSurface {
+public:
+    static constexpr int kWidth = 4, kHeight = 3, kStride = 4 * kWidth + 16;
+
+    PaddedSurface()
+        : m_data(size_t(kStride) * kHeight, 0xEE)
+    {
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                set(x, y, 0xFF000000u | uint32_t(y) << 8 | uint32_t(x));
+        m_surface = cairo_image_surface_create_for_data(m_data.data(), CAIRO_FORMAT_ARGB32, kWidth, kHeight, kStride);
+    }
+    ~PaddedSurface() { cairo_surface_destroy(m_surface); }
+
+    void set(int x, int y, uint32_t value) { std::memcpy(&m_data[size_t(y) * kStride + 4 * size_t(x)], &value, 4); }
+    cairo_surface_t* get() const { return m_surface; }
+
+private:
+    std::vector<unsigned char> m_data;
+    cairo_surface_t* m_surface = nullptr;
+};
+
+TEST(SurfacePixels, APixelIsReadFromItsOwnRowAndColumnPastTheRowsPadding)
+{
+    PaddedSurface s;
+    ASSERT_NE(PaddedSurface::kStride, 4 * PaddedSurface::kWidth);
+    for (int y = 0; y < PaddedSurface::kHeight; ++y)
+        for (int x = 0; x < PaddedSurface::kWidth; ++x)
+            EXPECT_EQ(tn::test::Pixel(s.get(), x, y), 0xFF000000u | uint32_t(y) << 8 | uint32_t(x)) << x << "," << y;
+}
+
+TEST(SurfacePixels, DrawingIsReadPremultipliedAndStraightAfterItIsFlushed)
+{
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 3, 2);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgba(cr, 1, 0, 0, 0.5);
+    cairo_rectangle(cr, 1, 1, 1, 1);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    EXPECT_EQ(tn::test::Pixel(s, 1, 1), 0x80800000u);
+    EXPECT_EQ(tn::test::StraightPixel(s, 1, 1), 0x80FF0000u);
+    EXPECT_EQ(tn::test::Pixel(s, 0, 1), 0u);
+    cairo_surface_destroy(s);
+}
+
+TEST(SurfacePixels, AStraightPixelDividesEachChannelByItsAlphaRoundedAndCapped)
+{
+    const struct {
+        uint32_t stored, straight;
+    } cases[] = {
+        { 0xFF336699u, 0xFF336699u }, // opaque: as stored
+        { 0x80210000u, 0x80420000u }, // 33 * 255 / 128 = 65.7, rounded to 66
+        { 0x40204010u, 0x4080FF40u },
+        { 0x00123456u, 0x00000000u }, // no alpha: nothing to divide
+        { 0x10FF0000u, 0x10FF0000u }, // a channel over its alpha is capped at 255
+    };
+    for (const auto& c : cases) {
+        PaddedSurface s;
+        s.set(2, 1, c.stored);
+        cairo_surface_mark_dirty(s.get());
+        EXPECT_EQ(tn::test::StraightPixel(s.get(), 2, 1), c.straight) << std::hex << c.stored;
+    }
+}
+
+}
