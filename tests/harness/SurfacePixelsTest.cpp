@@ -73,4 +73,69 @@ TEST(SurfacePixels, AStraightPixelDividesEachChannelByItsAlphaRoundedAndCapped)
     }
 }
 
+// Over a white 4 x 3 surface with black at (1, 0) and (2, 2): the area
+// asked is clipped to the surface, and only its pixels count.
+TEST(SurfacePixels, InkIsCountedAndBoundedInsideTheAreaOnTheSurface)
+{
+    using tn::test::PixelArea;
+    PaddedSurface s;
+    for (int y = 0; y < PaddedSurface::kHeight; ++y)
+        for (int x = 0; x < PaddedSurface::kWidth; ++x)
+            s.set(x, y, 0xFFFFFFFFu);
+    s.set(1, 0, 0xFF000000u);
+    s.set(2, 2, 0xFF000000u);
+    cairo_surface_mark_dirty(s.get());
+    const auto dark = [](uint32_t p) { return tn::test::DarkerThan(p, 128); };
+    const struct {
+        PixelArea area;
+        int count;
+        PixelArea bounds;
+        const char* what;
+    } cases[] = {
+        { { 0, 0, 4, 3 }, 2, { 1, 0, 3, 3 }, "the whole surface" },
+        { { -5, -5, 50, 50 }, 2, { 1, 0, 3, 3 }, "an area larger than the surface" },
+        { { 2, 0, 4, 3 }, 1, { 2, 2, 3, 3 }, "one of the two" },
+        { { 0, 1, 2, 2 }, 0, {}, "none of them" },
+        { { 3, 0, 1, 3 }, 0, {}, "an area turned inside out" },
+        { { 10, 10, 20, 20 }, 0, {}, "an area off the surface" },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(tn::test::CountPixels(s.get(), c.area, dark), c.count) << c.what;
+        EXPECT_EQ(tn::test::InkBounds(s.get(), c.area, dark), c.bounds) << c.what;
+    }
+    EXPECT_EQ(tn::test::CountPixels(s.get(), { 0, 0, 4, 3 }, [](uint32_t p) { return p == 0xFFFFFFFFu; }), 10);
+}
+
+TEST(SurfacePixels, TheLargestChannelDifferenceIsTakenOverTheAreaOnly)
+{
+    PaddedSurface a, b;
+    b.set(0, 0, 0x80000000u); // (0, 0) was 0xFF000000: alpha by 127
+    b.set(3, 2, 0xFF0002FFu); // (3, 2) was 0xFF000203: blue by 252
+    b.set(2, 1, 0xFF000112u); // (2, 1) was 0xFF000102: blue by 16
+    cairo_surface_mark_dirty(b.get());
+    EXPECT_EQ(tn::test::MaxChannelDifference(a.get(), a.get(), { 0, 0, 4, 3 }), 0);
+    EXPECT_EQ(tn::test::MaxChannelDifference(a.get(), b.get(), { 0, 0, 4, 3 }), 252);
+    EXPECT_EQ(tn::test::MaxChannelDifference(b.get(), a.get(), { 0, 0, 3, 3 }), 127);
+    EXPECT_EQ(tn::test::MaxChannelDifference(a.get(), b.get(), { 1, 1, 3, 2 }), 16);
+    EXPECT_EQ(tn::test::MaxChannelDifference(a.get(), b.get(), { 1, 0, 2, 3 }), 0);
+}
+
+TEST(SurfacePixels, DarknessIsRedGreenAndBlueTakenTogether)
+{
+    const struct {
+        uint32_t pixel;
+        int level;
+        bool darker;
+    } cases[] = {
+        { 0xFF000000u, 1, true },
+        { 0xFF7F7F7Fu, 128, true },
+        { 0xFF808080u, 128, false },
+        { 0xFFFF0000u, 128, true },   // 255 of 384
+        { 0xFFFFFF00u, 128, false },  // 510 of 384
+        { 0x00000000u, 128, true },   // transparent reads as black
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(tn::test::DarkerThan(c.pixel, c.level), c.darker) << std::hex << c.pixel;
+}
+
 }

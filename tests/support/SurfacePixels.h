@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <concepts>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace tn::test {
@@ -40,6 +41,78 @@ inline uint32_t StraightPixel(cairo_surface_t* surface, int x, int y)
         return 0;
     const auto straight = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
     return (a << 24) | (straight((v >> 16) & 0xFF) << 16) | (straight((v >> 8) & 0xFF) << 8) | straight(v & 0xFF);
+}
+
+// A rectangle of a surface's pixels: left and top inside, right and bottom
+// just outside. All zero where it holds none.
+struct PixelArea {
+    int left = 0, top = 0, right = 0, bottom = 0;
+
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+    bool Empty() const { return right <= left || bottom <= top; }
+    bool operator==(const PixelArea&) const = default;
+};
+
+// The part of the area that lies on the surface.
+inline PixelArea OnSurface(cairo_surface_t* surface, PixelArea area)
+{
+    const PixelArea on { std::max(area.left, 0), std::max(area.top, 0),
+        std::min(area.right, cairo_image_surface_get_width(surface)), std::min(area.bottom, cairo_image_surface_get_height(surface)) };
+    return on.Empty() ? PixelArea {} : on;
+}
+
+// How many pixels of the area (as much of it as lies on the surface) the
+// test, given a pixel as Pixel reads it, holds true for.
+template <class Test>
+int CountPixels(cairo_surface_t* surface, PixelArea area, Test&& test)
+{
+    const PixelArea on = OnSurface(surface, area);
+    int count = 0;
+    for (int y = on.top; y < on.bottom; ++y)
+        for (int x = on.left; x < on.right; ++x)
+            count += test(Pixel(surface, x, y)) ? 1 : 0;
+    return count;
+}
+
+// The smallest area holding every pixel of the area the test holds true
+// for; empty where there is none.
+template <class Test>
+PixelArea InkBounds(cairo_surface_t* surface, PixelArea area, Test&& test)
+{
+    const PixelArea on = OnSurface(surface, area);
+    PixelArea ink { on.right, on.bottom, on.left, on.top };
+    for (int y = on.top; y < on.bottom; ++y)
+        for (int x = on.left; x < on.right; ++x)
+            if (test(Pixel(surface, x, y))) {
+                ink.left = std::min(ink.left, x);
+                ink.top = std::min(ink.top, y);
+                ink.right = std::max(ink.right, x + 1);
+                ink.bottom = std::max(ink.bottom, y + 1);
+            }
+    return ink.Empty() ? PixelArea {} : ink;
+}
+
+// The largest difference of one channel, alpha included, between two
+// surfaces over the area (as much of it as lies on both).
+inline int MaxChannelDifference(cairo_surface_t* a, cairo_surface_t* b, PixelArea area)
+{
+    const PixelArea on = OnSurface(b, OnSurface(a, area));
+    int most = 0;
+    for (int y = on.top; y < on.bottom; ++y)
+        for (int x = on.left; x < on.right; ++x) {
+            const uint32_t pa = Pixel(a, x, y), pb = Pixel(b, x, y);
+            for (int shift = 0; shift < 32; shift += 8)
+                most = std::max(most, std::abs(int((pa >> shift) & 0xFF) - int((pb >> shift) & 0xFF)));
+        }
+    return most;
+}
+
+// Whether a pixel is darker than the grey of that level (0 to 255), its
+// red, green and blue taken together.
+inline bool DarkerThan(uint32_t pixel, int level)
+{
+    return int((pixel >> 16) & 0xFF) + int((pixel >> 8) & 0xFF) + int(pixel & 0xFF) < 3 * level;
 }
 
 }

@@ -954,11 +954,7 @@ std::unique_ptr<Surface> Render(LayoutView& view, int w, int h, IView* drawn = n
 // Counts dark pixels, those of glyphs, in a rectangle.
 int DarkPixels(cairo_surface_t* s, const Rect& r)
 {
-    int dark = 0;
-    for (int y = int(r.top); y < int(r.Bottom()); ++y)
-        for (int x = int(r.left); x < int(r.Right()); ++x)
-            dark += (Pixel(s, x, y) & 0xFF) < 0x60;
-    return dark;
+    return tn::test::CountPixels(s, { int(r.left), int(r.top), int(r.Right()), int(r.Bottom()) }, [](uint32_t p) { return (p & 0xFF) < 0x60; });
 }
 
 struct GoldenCase {
