@@ -757,10 +757,8 @@ TEST_F(ContainerViewTest, TheCaptionIsATextViewAtTheRenderersRectangleHiddenWhen
     std::unique_ptr<IImage> image = DrawContent();
     ASSERT_NE(image, nullptr);
     const Vireo::CoordRect r = renderer->GetTextBounds();
-    int ink = 0;
-    for (int y = int(r.top); y < int(r.Bottom()) && y < image->GetPixelHeight(); ++y)
-        for (int x = int(r.left); x < int(r.Right()) && x < image->GetPixelWidth(); ++x)
-            ink += Pixel(*image, x, y) != 0xffffffffu;
+    const int ink = tn::test::CountPixels(image->GetSurface(), { int(r.left), int(r.top), int(r.Right()), int(r.Bottom()) },
+        [](uint32_t p) { return p != 0xffffffffu; });
     EXPECT_GT(ink, 0);
     // A press on the name reaches the container, which enters the field.
     ASSERT_EQ(Active(), nullptr);
