@@ -2,6 +2,7 @@
 // field's pixels placed as its picture format says, another file shows its
 // type's icon and name, and drops store a picture or change nothing.
 #include "../browse/BrowseWindowFixture.h"
+#include "ViewImage.h"
 #include "SurfacePixels.h"
 #include "app/SoundPlayback.h"
 #include "CommandOutput.h"
@@ -126,16 +127,8 @@ protected:
         ContainerImageView* content = Photo() ? Photo()->GetContentView() : nullptr;
         if (!content)
             return nullptr;
-        std::unique_ptr<IImage> image = IImage::CreateWithSize(content->GetBounds(), true, false, 1);
-        std::unique_ptr<IGraphics> g = image->CreateGraphics();
         XGraphicsTextEmulation text;
-        g->SetTextImplementation(&text);
-        g->SetFillColor(igColor::kWhite);
-        g->FillRect(content->GetBounds());
-        content->DrawTree(*g, content->GetBounds());
-        g->SetTextImplementation(nullptr);
-        g.reset();
-        return image;
+        return tn::test::DrawOverWhite(*content, content->GetBounds(), &text);
     }
     std::shared_ptr<XCocoaDragReference> Drag(QuadChar type, const std::string& bytes)
     {

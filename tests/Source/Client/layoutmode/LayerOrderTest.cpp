@@ -2,6 +2,7 @@
 // lines lie behind the layout's objects, the editing layers over them in
 // one container that lets presses on its empty areas through.
 #include "LayoutModeFixture.h"
+#include "ViewImage.h"
 #include "SurfacePixels.h"
 
 #include "DesignSurface/FrontLayerContainerView.h"
@@ -66,17 +67,8 @@ protected:
     // The layout view drawn over white, the rectangle of its bounds kept.
     cairo_surface_t* Render(const Vireo::CoordRect& rect)
     {
-        m_image = IImage::CreateWithSize({ 0, 0, rect.width, rect.height }, true, false, 1);
-        {
-            auto g = m_image->CreateGraphics();
-            g->SetFillColor(igColor::kWhite);
-            g->FillRect({ 0, 0, rect.width, rect.height });
-            g->Translate(-rect.left, -rect.top);
-            Layout().DrawTree(*g, rect);
-        }
-        cairo_surface_t* s = m_image->GetSurface();
-        cairo_surface_flush(s);
-        return s;
+        m_image = tn::test::DrawOverWhite(Layout(), rect);
+        return m_image->GetSurface();
     }
     static bool IsFill(uint32_t px)
     {
