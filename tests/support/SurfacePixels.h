@@ -54,7 +54,7 @@ struct PixelArea {
     bool operator==(const PixelArea&) const = default;
 };
 
-// The part of the area that lies on the surface.
+// The pixels of the area that lie on the surface.
 inline PixelArea OnSurface(cairo_surface_t* surface, PixelArea area)
 {
     const PixelArea on { std::max(area.left, 0), std::max(area.top, 0),
