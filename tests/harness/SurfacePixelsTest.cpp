@@ -120,6 +120,34 @@ TEST(SurfacePixels, TheLargestChannelDifferenceIsTakenOverTheAreaOnly)
     EXPECT_EQ(tn::test::MaxChannelDifference(a.get(), b.get(), { 1, 0, 2, 3 }), 0);
 }
 
+// Two 4 x 3 surfaces alike but for the pixels changed here, compared with a
+// tolerance of 8: a pixel counts once, however many of its channels differ.
+TEST(SurfacePixels, PixelsDifferingByMoreThanTheToleranceInAnyChannelAreCounted)
+{
+    PaddedSurface a, b;
+    b.set(0, 0, 0xFF000008u); // blue by 8: within the tolerance
+    b.set(1, 0, 0xFF000010u); // blue by 15 (was 0x01)
+    b.set(2, 0, 0xF7000002u); // alpha by 8 (within), nothing else
+    b.set(3, 0, 0xF0FF0003u); // alpha, red: one pixel
+    b.set(2, 2, 0xFF000202u | 0x00090000u); // red by 9
+    cairo_surface_mark_dirty(b.get());
+    const struct {
+        tn::test::PixelArea area;
+        int count;
+    } cases[] = {
+        { { 0, 0, 4, 3 }, 3 },
+        { { 0, 0, 2, 1 }, 1 },
+        { { 2, 0, 3, 3 }, 1 },
+        { { 0, 1, 4, 2 }, 0 },
+        { { -10, -10, 10, 10 }, 3 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(tn::test::CountDifferingPixels(a.get(), b.get(), c.area, 8), c.count)
+            << c.area.left << "," << c.area.top << " to " << c.area.right << "," << c.area.bottom;
+    EXPECT_EQ(tn::test::CountDifferingPixels(a.get(), b.get(), { 0, 0, 4, 3 }, 0), 5);
+    EXPECT_EQ(tn::test::CountDifferingPixels(a.get(), a.get(), { 0, 0, 4, 3 }, 0), 0);
+}
+
 TEST(SurfacePixels, DarknessIsRedGreenAndBlueTakenTogether)
 {
     const struct {

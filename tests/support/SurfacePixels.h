@@ -108,6 +108,25 @@ inline int MaxChannelDifference(cairo_surface_t* a, cairo_surface_t* b, PixelAre
     return most;
 }
 
+// How many pixels of the area (as much of it as lies on both surfaces)
+// differ between the two by more than the tolerance in some channel, alpha
+// included.
+inline int CountDifferingPixels(cairo_surface_t* a, cairo_surface_t* b, PixelArea area, int tolerance)
+{
+    const PixelArea on = OnSurface(b, OnSurface(a, area));
+    int count = 0;
+    for (int y = on.top; y < on.bottom; ++y)
+        for (int x = on.left; x < on.right; ++x) {
+            const uint32_t pa = Pixel(a, x, y), pb = Pixel(b, x, y);
+            for (int shift = 0; shift < 32; shift += 8)
+                if (std::abs(int((pa >> shift) & 0xFF) - int((pb >> shift) & 0xFF)) > tolerance) {
+                    ++count;
+                    break;
+                }
+        }
+    return count;
+}
+
 // Whether a pixel is darker than the grey of that level (0 to 255), its
 // red, green and blue taken together.
 inline bool DarkerThan(uint32_t pixel, int level)
