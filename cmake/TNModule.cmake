@@ -47,7 +47,10 @@ function(tn_test name)
   if(A_ENV)
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "env;${A_ENV}")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ${A_PROPERTIES})
+  # A case is named as the program names it: the printed parameter stays out
+  # of the name (it may hold spaces, or bytes that differ from run to run).
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+    PROPERTIES TIMEOUT 300 ${A_PROPERTIES})
 endfunction()
 
 # tn_bench(NAME SOURCES ... DEPS ...): a Google Benchmark program.

@@ -1,4 +1,5 @@
 #include "HeadlessApp.h"
+#include "SurfacePixels.h"
 
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSEvent.h"
@@ -151,10 +152,7 @@ public:
     // The window's pixel at a point from its top-left corner.
     uint32_t Pixel(int x, int top)
     {
-        cairo_surface_t* surface = m_window->display().surface();
-        cairo_surface_flush(surface);
-        const unsigned char* data = cairo_image_surface_get_data(surface);
-        return reinterpret_cast<const uint32_t*>(data + top * cairo_image_surface_get_stride(surface))[x] & 0xffffff;
+        return tn::test::Pixel(m_window->display().surface(), x, top) & 0xffffff;
     }
 
     tn::test::HeadlessApp m_app { 600 };

@@ -15,12 +15,8 @@ namespace tn::test {
 // a menu or a list is grey or white.
 inline bool ShowsSelection(const std::string& pixels)
 {
-    size_t coloured = 0;
     const size_t all = pixels.size() / 4;
-    for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
-        const auto b = uint8_t(pixels[i]), r = uint8_t(pixels[i + 2]);
-        coloured += int(b) - int(r) > 40;
-    }
+    const size_t coloured = CountRegionPixels(pixels, [](uint32_t p) { return int(p & 0xFF) - int((p >> 16) & 0xFF) > 40; });
     return all && coloured * 2 > all;
 }
 

@@ -14,16 +14,14 @@ constexpr int kPhotoLeft = 620, kPhotoTop = kMenuBarHeight + kTopArea + 70, kPho
 constexpr int kPhotoX = kPhotoLeft + kPhotoWidth / 2, kPhotoY = kPhotoTop + kPhotoHeight / 2;
 
 // The pixels of the photo field in the screenshot that show the orange of
-// the copied picture (cairo's bytes: blue, green, red, alpha).
+// the copied picture.
 int OrangePixels(const std::string& png)
 {
     const std::string pixels = Region(png, kPhotoLeft, kPhotoTop, kPhotoWidth, kPhotoHeight);
-    int count = 0;
-    for (size_t i = 0; i + 4 <= pixels.size(); i += 4) {
-        const auto b = uint8_t(pixels[i]), g = uint8_t(pixels[i + 1]), r = uint8_t(pixels[i + 2]);
-        count += r > 240 && g > 150 && g < 180 && b < 30;
-    }
-    return count;
+    return int(tn::test::CountRegionPixels(pixels, [](uint32_t p) {
+        const uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        return r > 240 && g > 150 && g < 180 && b < 30;
+    }));
 }
 
 class ProgramFileListPasteTest : public ProgramDesktopTest {

@@ -4,6 +4,8 @@
 #include "ProgramLaunch.h"
 #include "XServer.h"
 
+#include "ScreenshotRegion.h"
+#include "SurfacePixels.h"
 #include "TempDir.h"
 
 #include <cairo.h>
@@ -45,33 +47,13 @@ double InkShare(const std::string& png, int top, int bottom)
     cairo_surface_t* shot = cairo_image_surface_create_from_png(png.c_str());
     double share = 0;
     if (cairo_surface_status(shot) == CAIRO_STATUS_SUCCESS && bottom <= cairo_image_surface_get_height(shot)) {
-        const int width = cairo_image_surface_get_width(shot), stride = cairo_image_surface_get_stride(shot);
-        const unsigned char* data = cairo_image_surface_get_data(shot);
-        long ink = 0;
-        for (int y = top; y < bottom; ++y)
-            for (int x = 0; x < width; ++x) {
-                const uint32_t p = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride)[x];
-                ink += std::max({ (p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff }) < 128;
-            }
+        const int width = cairo_image_surface_get_width(shot);
+        const int ink = tn::test::CountPixels(shot, { 0, top, width, bottom },
+            [](uint32_t p) { return std::max({ (p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff }) < 128; });
         share = double(ink) / (double(width) * (bottom - top));
     }
     cairo_surface_destroy(shot);
     return share;
-}
-
-// The pixels of a rectangle of the screenshot, empty when it cannot be read.
-std::string Pixels(const std::string& png, int x, int y, int width, int height)
-{
-    cairo_surface_t* shot = cairo_image_surface_create_from_png(png.c_str());
-    std::string pixels;
-    if (cairo_surface_status(shot) == CAIRO_STATUS_SUCCESS && x + width <= cairo_image_surface_get_width(shot)
-        && y + height <= cairo_image_surface_get_height(shot))
-        for (int row = y; row < y + height; ++row)
-            pixels.append(reinterpret_cast<const char*>(cairo_image_surface_get_data(shot)
-                              + size_t(row) * cairo_image_surface_get_stride(shot) + size_t(x) * 4),
-                size_t(width) * 4);
-    cairo_surface_destroy(shot);
-    return pixels;
 }
 
 std::string Screenshot(const std::string& name)
@@ -175,7 +157,7 @@ protected:
                 if (m_child->poll())
                     return true;
                 if (RunToEnd({ "import", "-window", std::to_string(m_window), shot }, m_server.display()) == 0) {
-                    const std::string now = Pixels(shot, x, y, width, height);
+                    const std::string now = tn::test::Region(shot, x, y, width, height);
                     if (!now.empty() && now != before && now == last)
                         changed = now;
                     last = now;
@@ -204,7 +186,7 @@ TEST_F(ProgramToolbarTest, TheToolbarNavigatesAndItsQuickFindNarrowsTheFoundSet)
     EXPECT_GT(InkShare(shot, kToolbarTop + 4, kStatusTop - 4), 0.01) << "the toolbar is blank";
     EXPECT_GT(InkShare(shot, kStatusTop + 4, kLayoutTop - 4), 0.01) << "the status area is blank";
 
-    const std::string first = Pixels(shot, kRecordField.x, kRecordField.y, kRecordField.width, kRecordField.height);
+    const std::string first = tn::test::Region(shot, kRecordField.x, kRecordField.y, kRecordField.width, kRecordField.height);
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(copiedRecord().rfind("Becker\t", 0), 0u) << "the file opens on its first record";
 
@@ -217,7 +199,7 @@ TEST_F(ProgramToolbarTest, TheToolbarNavigatesAndItsQuickFindNarrowsTheFoundSet)
     // The name is in one record only.
     // The field shows it has the keys (its caret and ring) before they come.
     const std::string quickFind
-        = Pixels(shot, kQuickFindField.x, kQuickFindField.y, kQuickFindField.width, kQuickFindField.height);
+        = tn::test::Region(shot, kQuickFindField.x, kQuickFindField.y, kQuickFindField.width, kQuickFindField.height);
     ASSERT_FALSE(quickFind.empty());
     ASSERT_TRUE(click(kQuickFindX, kToolbarMiddle));
     ASSERT_FALSE(waitForChange(quickFind, Screenshot("ToolbarQuickFindEntered.png"), kQuickFindField.x,
@@ -246,8 +228,8 @@ TEST_F(ProgramToolbarTest, TheInvoicesTabAndTheContactPopoverOpenWhenClicked)
     const std::string shot = Screenshot("TabsBefore.png");
     m_window = waitForDocumentWindow(shot);
     ASSERT_NE(m_window, 0ul) << "no window of the primary file";
-    const std::string appointments = Pixels(shot, kTabBodyX, kTabBodyY, kTabBodyWidth, kTabBodyHeight);
-    const std::string form = Pixels(shot, kPopoverX, kPopoverY, kPopoverWidth, kPopoverHeight);
+    const std::string appointments = tn::test::Region(shot, kTabBodyX, kTabBodyY, kTabBodyWidth, kTabBodyHeight);
+    const std::string form = tn::test::Region(shot, kPopoverX, kPopoverY, kPopoverWidth, kPopoverHeight);
     ASSERT_FALSE(appointments.empty());
     ASSERT_FALSE(form.empty());
 
@@ -271,7 +253,7 @@ TEST_F(ProgramToolbarTest, ACopyInPreviewModeOffersThePageAsPdf)
     const std::string shot = Screenshot("PreviewCopy.png");
     m_window = waitForDocumentWindow(shot);
     ASSERT_NE(m_window, 0ul) << "no window of the primary file";
-    const std::string browse = Pixels(shot, 0, kLayoutTop, 700, 200);
+    const std::string browse = tn::test::Region(shot, 0, kLayoutTop, 700, 200);
     ASSERT_TRUE(click(kPreviewX, kStatusMiddle));
     ASSERT_FALSE(waitForChange(browse, shot, 0, kLayoutTop, 700, 200).empty()) << "preview mode does not show";
 

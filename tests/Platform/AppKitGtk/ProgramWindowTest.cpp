@@ -730,12 +730,9 @@ TEST_F(ProgramWindowTest, StyledTextTravelsThroughTheClipboardAsRtf)
 // Reddish pixels of a region (a spelling mark), counted.
 int RedPixels(const std::string& pixels)
 {
-    int red = 0;
-    for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
-        const auto b = uint8_t(pixels[i]), g = uint8_t(pixels[i + 1]), r = uint8_t(pixels[i + 2]);
-        red += r > 150 && g < 90 && b < 90;
-    }
-    return red;
+    return int(tn::test::CountRegionPixels(pixels, [](uint32_t p) {
+        return ((p >> 16) & 0xFF) > 150 && ((p >> 8) & 0xFF) < 90 && (p & 0xFF) < 90;
+    }));
 }
 
 // Questionable words are underlined as the primary file's options say
@@ -1653,10 +1650,7 @@ TEST_F(ProgramWindowTest, AScriptDraggedInThePickerOfAButtonTakesItsNewPlaceInTh
     // A blue line between the second row and the third, across the list.
     const auto lineAt = [&](const std::string& png, int y) {
         const std::string line = Region(png, 60, y, 200, 1);
-        size_t blue = 0;
-        for (size_t i = 0; i + 3 < line.size(); i += 4)
-            blue += int(uint8_t(line[i])) > int(uint8_t(line[i + 2])) + 100;
-        return blue > 150;
+        return tn::test::CountRegionPixels(line, [](uint32_t p) { return int(p & 0xFF) > int((p >> 16) & 0xFF) + 100; }) > 150;
     };
     const std::string dragging = Screenshot("PickerDragLine.png");
     const bool lineShown = waitForShot(dialog, [&](const std::string& png) {

@@ -1,4 +1,5 @@
 #include "Lattice/GIFFrames.h"
+#include "SurfacePixels.h"
 #include "Lattice/IGraphics.h"
 #include "Lattice/Image2D.h"
 #include "Lattice/NativeImage.h"
@@ -37,10 +38,7 @@ struct Device {
     }
     uint32_t At(int x, int y) const
     {
-        cairo_surface_flush(image->GetSurface());
-        const unsigned char* p = cairo_image_surface_get_data(image->GetSurface())
-            + y * cairo_image_surface_get_stride(image->GetSurface()) + x * 4;
-        return *reinterpret_cast<const uint32_t*>(p);
+        return tn::test::Pixel(image->GetSurface(), x, y);
     }
 };
 

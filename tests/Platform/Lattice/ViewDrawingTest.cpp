@@ -1,4 +1,5 @@
 #include "TestViews.h"
+#include "SurfacePixels.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -32,10 +33,7 @@ protected:
 
     uint32_t Pixel(int x, int y)
     {
-        cairo_surface_flush(surface);
-        auto* data = cairo_image_surface_get_data(surface);
-        int stride = cairo_image_surface_get_stride(surface);
-        return reinterpret_cast<uint32_t*>(data + y * stride)[x] & 0xffffff;
+        return tn::test::Pixel(surface, x, y) & 0xffffff;
     }
     bool Display()
     {

@@ -1,5 +1,6 @@
 // Drawing of block views on a Cairo surface.
 #include "GoldenImage.h"
+#include "SurfacePixels.h"
 #include "TestHost.h"
 
 #include "DesignSurface/CSSBlockViewClipView.h"
@@ -13,6 +14,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+
+using tn::test::Pixel;
 
 namespace {
 
@@ -42,12 +45,6 @@ public:
         return st;
     }
 };
-
-uint32_t Pixel(cairo_surface_t* s, int x, int y)
-{
-    cairo_surface_flush(s);
-    return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s))[x];
-}
 
 TEST(BlockDrawing, NestedBoxesMatchGolden)
 {

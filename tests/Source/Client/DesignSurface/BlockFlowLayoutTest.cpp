@@ -20,6 +20,8 @@ struct FlowCase {
     double rootHeight;
 };
 
+void PrintTo(const FlowCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+
 class FlowLayout : public ::testing::TestWithParam<FlowCase> {};
 
 TEST_P(FlowLayout, PlacesChildren)

@@ -38,6 +38,13 @@ struct EventCase {
     bool toDelegate;
 };
 
+std::string EventCaseName(const EventCase& c)
+{
+    return std::string(c.delegateEvents ? "Delegating" : "NotDelegating") + "Button" + std::to_string(c.button);
+}
+
+void PrintTo(const EventCase& c, std::ostream* os) { *os << EventCaseName(c); }
+
 class BlockEvents : public ::testing::TestWithParam<EventCase> {};
 
 TEST_P(BlockEvents, GoToDelegateOrParent)
@@ -66,7 +73,8 @@ TEST_P(BlockEvents, GoToDelegateOrParent)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BlockEvents,
-    ::testing::Values(EventCase { true, 0, true }, EventCase { true, 1, false }, EventCase { false, 0, false }));
+    ::testing::Values(EventCase { true, 0, true }, EventCase { true, 1, false }, EventCase { false, 0, false }),
+    [](const auto& info) { return EventCaseName(info.param); });
 
 TEST(BlockHosting, PositionedBlockMarksParentAndContainingBlock)
 {
@@ -255,6 +263,8 @@ struct MarginCase {
     double left, right;
 };
 
+void PrintTo(const MarginCase& c, std::ostream* os) { *os << "width " << c.width; }
+
 class AutoMargins : public ::testing::TestWithParam<MarginCase> {};
 
 TEST_P(AutoMargins, CentreOrResolveToTheRight)
@@ -274,7 +284,8 @@ TEST_P(AutoMargins, CentreOrResolveToTheRight)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AutoMargins,
-    ::testing::Values(MarginCase { 100, 50, 50 }, MarginCase { 300, 0, -100 }, MarginCase { 200, 0, 0 }));
+    ::testing::Values(MarginCase { 100, 50, 50 }, MarginCase { 300, 0, -100 }, MarginCase { 200, 0, 0 }),
+    [](const auto& info) { return "Width" + std::to_string(int(info.param.width)); });
 
 TEST(BlockSizing, PercentageHeightInRootUsesTheRootsComputedHeight)
 {

@@ -2,6 +2,7 @@
 #include "DesignSurface/IconBlockView.h"
 #include "DesignSurface/SVGParser.h"
 #include "PixelCompare.h"
+#include "SurfacePixels.h"
 #include "RecordingGraphics.h"
 #include "TempDir.h"
 
@@ -18,6 +19,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+
+using tn::test::StraightPixel;
 
 namespace {
 
@@ -62,8 +65,8 @@ TEST(CSSBoxRenderer, UniformBordersPaintInOnePass)
     Paint(*square.g, Make({ 10, 10, 40, 40 }, Sides(5, 2, kRed)));
     EXPECT_EQ(square.g->Count("StrokePath"), 4u) << "four centred lines";
     EXPECT_EQ(square.g->Count("ClipTo"), 0u);
-    EXPECT_EQ(PixelAt(square.surface.get(), 30, 10), 0xFFFF0000u);
-    EXPECT_EQ(PixelAt(square.surface.get(), 30, 12), 0xFFFFFFFFu);
+    EXPECT_EQ(StraightPixel(square.surface.get(), 30, 10), 0xFFFF0000u);
+    EXPECT_EQ(StraightPixel(square.surface.get(), 30, 12), 0xFFFFFFFFu);
 
     Canvas round(60, 60);
     Paint(*round.g, Make({ 10, 10, 40, 40 }, Sides(5, 2, kRed, 8)));
@@ -78,8 +81,8 @@ TEST(CSSBoxRenderer, MixedSidesClipPerEdge)
     Canvas c(60, 60);
     Paint(*c.g, Make({ 10, 10, 40, 40 }, v));
     EXPECT_EQ(c.g->Count("ClipToPolygon"), 4u) << "mitred quadrants on a rounded box";
-    EXPECT_EQ(PixelAt(c.surface.get(), 49, 30), 0xFF0000FFu);
-    EXPECT_EQ(PixelAt(c.surface.get(), 30, 11), 0xFFFF0000u);
+    EXPECT_EQ(StraightPixel(c.surface.get(), 49, 30), 0xFF0000FFu);
+    EXPECT_EQ(StraightPixel(c.surface.get(), 30, 11), 0xFFFF0000u);
 
     StyleValues tb = Sides(1, 3, kRed, 8);
     tb.sides[0] = { kRed, 3, 5 };
@@ -157,18 +160,18 @@ TEST(CSSBoxRenderer, SpacedTilesShareTheGaps)
     Canvas c(100, 20);
     Paint(*c.g, s);
     // Three 30-point tiles, gaps of 5: tiles at 0, 35 and 70.
-    EXPECT_EQ(PixelAt(c.surface.get(), 1, 10), 0xFF0000FFu);
-    EXPECT_EQ(PixelAt(c.surface.get(), 32, 10), 0xFFFFFFFFu);
-    EXPECT_EQ(PixelAt(c.surface.get(), 36, 10), 0xFF0000FFu);
-    EXPECT_EQ(PixelAt(c.surface.get(), 67, 10), 0xFFFFFFFFu);
-    EXPECT_EQ(PixelAt(c.surface.get(), 98, 10), 0xFF0000FFu);
+    EXPECT_EQ(StraightPixel(c.surface.get(), 1, 10), 0xFF0000FFu);
+    EXPECT_EQ(StraightPixel(c.surface.get(), 32, 10), 0xFFFFFFFFu);
+    EXPECT_EQ(StraightPixel(c.surface.get(), 36, 10), 0xFF0000FFu);
+    EXPECT_EQ(StraightPixel(c.surface.get(), 67, 10), 0xFFFFFFFFu);
+    EXPECT_EQ(StraightPixel(c.surface.get(), 98, 10), 0xFF0000FFu);
 
     RenderStyle once = Make({ 0, 0, 50, 20 }, v);
     once.Background().AddFillLayer(ImageLayer({ 0, 0, 50, 20 }, 30, 20, 2, 4));
     Canvas d(50, 20);
     Paint(*d.g, once);
-    EXPECT_EQ(PixelAt(d.surface.get(), 29, 10), 0xFF0000FFu);
-    EXPECT_EQ(PixelAt(d.surface.get(), 31, 10), 0xFFFFFFFFu) << "fits less than twice: drawn once";
+    EXPECT_EQ(StraightPixel(d.surface.get(), 29, 10), 0xFF0000FFu);
+    EXPECT_EQ(StraightPixel(d.surface.get(), 31, 10), 0xFFFFFFFFu) << "fits less than twice: drawn once";
 }
 
 TEST(CSSBoxRenderer, FirstLayerEndsOnTop)
@@ -186,7 +189,7 @@ TEST(CSSBoxRenderer, FirstLayerEndsOnTop)
     s.Background().AddFillLayer(ImageLayer({ 0, 0, 20, 20 }, 20, 20, 1, 1));
     Canvas c(20, 20);
     Paint(*c.g, s);
-    EXPECT_EQ(PixelAt(c.surface.get(), 10, 10), 0xFFFF0000u);
+    EXPECT_EQ(StraightPixel(c.surface.get(), 10, 10), 0xFFFF0000u);
     auto tiled = std::find_if(c.g->calls.begin(), c.g->calls.end(), [](auto& s) { return s.rfind("DrawTiledImage", 0) == 0; });
     auto grad = std::find_if(c.g->calls.begin(), c.g->calls.end(), [](auto& s) { return s.rfind("SetLinearGradient", 0) == 0; });
     EXPECT_LT(tiled, grad);
@@ -203,7 +206,7 @@ TEST(CSSBoxRenderer, BorderImageReplacesTheSides)
     Paint(*c.g, s);
     EXPECT_EQ(c.g->Count("DrawImagedBox"), 1u);
     EXPECT_EQ(c.g->Count("SetLineDash"), 0u);
-    EXPECT_EQ(PixelAt(c.surface.get(), 1, 15) & 0xFF00FF00u, 0xFF009900u);
+    EXPECT_EQ(StraightPixel(c.surface.get(), 1, 15) & 0xFF00FF00u, 0xFF009900u);
 }
 
 TEST(CSSBoxRenderer, InsetAndOutsetShades)
@@ -211,10 +214,10 @@ TEST(CSSBoxRenderer, InsetAndOutsetShades)
     Canvas c(60, 30);
     Paint(*c.g, Make({ 0, 0, 30, 30 }, Sides(9, 4, kRed)));
     Paint(*c.g, Make({ 30, 0, 30, 30 }, Sides(10, 4, kRed)));
-    EXPECT_EQ(PixelAt(c.surface.get(), 15, 1), 0xFF800000u);
-    EXPECT_EQ(PixelAt(c.surface.get(), 15, 28), 0xFFFF0000u);
-    EXPECT_EQ(PixelAt(c.surface.get(), 45, 1), 0xFFFF0000u);
-    EXPECT_EQ(PixelAt(c.surface.get(), 58, 15), 0xFF800000u);
+    EXPECT_EQ(StraightPixel(c.surface.get(), 15, 1), 0xFF800000u);
+    EXPECT_EQ(StraightPixel(c.surface.get(), 15, 28), 0xFFFF0000u);
+    EXPECT_EQ(StraightPixel(c.surface.get(), 45, 1), 0xFFFF0000u);
+    EXPECT_EQ(StraightPixel(c.surface.get(), 58, 15), 0xFF800000u);
 }
 
 TEST(CSSBoxRenderer, Geometry)
@@ -280,8 +283,8 @@ TEST(CSSBoxRenderer, SVGLayerTakesTheIconOverride)
     CSSBoxRenderer r(*c.g, s, false, false, false, false);
     r.SetIconColorOverride(kBlue);
     r.RenderBox();
-    EXPECT_EQ(PixelAt(c.surface.get(), 10, 10), 0xFF0000FFu);
-    EXPECT_EQ(PixelAt(c.surface.get(), 2, 2), 0xFFFFFFFFu);
+    EXPECT_EQ(StraightPixel(c.surface.get(), 10, 10), 0xFF0000FFu);
+    EXPECT_EQ(StraightPixel(c.surface.get(), 2, 2), 0xFFFFFFFFu);
 }
 
 }
@@ -296,12 +299,12 @@ TEST(CSSBoxRenderer, DeviceAndPainterFlags)
     Canvas black(20, 20);
     black.g->SetDrawsBlack(true);
     Paint(*black.g, s);
-    EXPECT_EQ(PixelAt(black.surface.get(), 10, 10), 0xFF000000u) << "a black-drawing device paints black";
+    EXPECT_EQ(StraightPixel(black.surface.get(), 10, 10), 0xFF000000u) << "a black-drawing device paints black";
     Canvas keep(20, 20);
     keep.g->SetDrawsBlack(true);
     CSSBoxRenderer r(*keep.g, s, false, false, false, true);
     r.RenderBox();
-    EXPECT_EQ(PixelAt(keep.surface.get(), 10, 10), 0xFF0000FFu);
+    EXPECT_EQ(StraightPixel(keep.surface.get(), 10, 10), 0xFF0000FFu);
 
     Canvas over(20, 20);
     CSSBoxRenderer o(*over.g, s, false, false, false, false);
@@ -309,9 +312,9 @@ TEST(CSSBoxRenderer, DeviceAndPainterFlags)
     o.SetBorderColorOverride(kBlue);
     o.SetFlag(CSSBoxRenderer::kSuppressTop, true);
     o.RenderBox();
-    EXPECT_EQ(PixelAt(over.surface.get(), 10, 10), 0xFF009900u);
-    EXPECT_EQ(PixelAt(over.surface.get(), 0, 10), 0xFF0000FFu);
-    EXPECT_EQ(PixelAt(over.surface.get(), 10, 0), 0xFF009900u) << "suppressed top: background runs to the edge";
+    EXPECT_EQ(StraightPixel(over.surface.get(), 10, 10), 0xFF009900u);
+    EXPECT_EQ(StraightPixel(over.surface.get(), 0, 10), 0xFF0000FFu);
+    EXPECT_EQ(StraightPixel(over.surface.get(), 10, 0), 0xFF009900u) << "suppressed top: background runs to the edge";
 }
 
 TEST(CSSBoxRenderer, ActiveOutlineIsWhiteAndDotted)
@@ -330,8 +333,8 @@ TEST(CSSBoxRenderer, ActiveOutlineIsWhiteAndDotted)
     EXPECT_FALSE(r.HasFlag(CSSBoxRenderer::kDrawingActiveOutline));
     bool white = false, black = false;
     for (int x = 0; x < 20; ++x) {
-        white = white || PixelAt(c.surface.get(), x, 0) == 0xFFFFFFFFu;
-        black = black || PixelAt(c.surface.get(), x, 0) == 0xFF000000u;
+        white = white || StraightPixel(c.surface.get(), x, 0) == 0xFFFFFFFFu;
+        black = black || StraightPixel(c.surface.get(), x, 0) == 0xFF000000u;
     }
     EXPECT_TRUE(white && black);
 }
@@ -348,8 +351,8 @@ TEST(CSSBoxRenderer, RepeatBorderOnTheRight)
     EXPECT_EQ(r.BorderRightWidth(), 3.f);
     EXPECT_EQ(r.BorderForEdge(1).color, kBlue);
     r.RenderBox();
-    EXPECT_EQ(PixelAt(c.surface.get(), 28, 10), 0xFF0000FFu);
-    EXPECT_EQ(PixelAt(c.surface.get(), 0, 10), 0xFFFF0000u);
+    EXPECT_EQ(StraightPixel(c.surface.get(), 28, 10), 0xFF0000FFu);
+    EXPECT_EQ(StraightPixel(c.surface.get(), 0, 10), 0xFFFF0000u);
 }
 
 TEST(CSSBoxRenderer, InnerBorderMasks)
@@ -359,13 +362,13 @@ TEST(CSSBoxRenderer, InnerBorderMasks)
     Canvas inside(40, 40);
     CSSBoxRenderer a(*inside.g, s, false, true, false, false);
     a.RenderMaskForInnerBorder(false);
-    EXPECT_EQ(PixelAt(inside.surface.get(), 20, 20), 0xFF000000u);
-    EXPECT_EQ(PixelAt(inside.surface.get(), 11, 20), 0xFFFFFFFFu);
+    EXPECT_EQ(StraightPixel(inside.surface.get(), 20, 20), 0xFF000000u);
+    EXPECT_EQ(StraightPixel(inside.surface.get(), 11, 20), 0xFFFFFFFFu);
     Canvas ring(40, 40);
     CSSBoxRenderer b(*ring.g, s, false, true, false, false);
     b.RenderMaskForInnerBorder(true);
-    EXPECT_EQ(PixelAt(ring.surface.get(), 20, 20), 0xFFFFFFFFu);
-    EXPECT_EQ(PixelAt(ring.surface.get(), 9, 20), 0xFF000000u) << "from the shadow's reach to the padding edge";
+    EXPECT_EQ(StraightPixel(ring.surface.get(), 20, 20), 0xFFFFFFFFu);
+    EXPECT_EQ(StraightPixel(ring.surface.get(), 9, 20), 0xFF000000u) << "from the shadow's reach to the padding edge";
 }
 
 }
@@ -387,7 +390,7 @@ TEST(CSSBoxRenderer, SVGLayersAsBitmapsWhenTheDevicePrefersThem)
     c.g->SetPrefersBitmaps(true);
     Paint(*c.g, s);
     EXPECT_EQ(c.g->Count("DrawImage 0 0 10 10"), 1u);
-    EXPECT_EQ(PixelAt(c.surface.get(), 5, 5), 0xFFFF0000u);
+    EXPECT_EQ(StraightPixel(c.surface.get(), 5, 5), 0xFFFF0000u);
 }
 
 TEST(CSSBoxRenderer, LineDashesFitTheirLength)
@@ -471,14 +474,14 @@ TEST(CSSBoxRenderer, SidesAndCornersSetOneByOneDrawTheBoxAReferenceRendererDraws
     ASSERT_TRUE(diff.sizesMatch);
     EXPECT_LE(diff.fractionOverTolerance, 0.01);
     EXPECT_LE(diff.meanChannelDiff, 3.0);
-    EXPECT_EQ(PixelAt(ours.surface.get(), 50, 10), 0xFFFF0000u) << "the top side";
+    EXPECT_EQ(StraightPixel(ours.surface.get(), 50, 10), 0xFFFF0000u) << "the top side";
 
     const Vireo::ObjectStyle bottom = SideBySide(S::kPortalRow, { S::kBorderBottomStyle }, 2, 0);
     Canvas row(100, 60);
     Paint(*row.g, Make({ 10, 10, 80, 40 }, StyleValues::FromStyle(bottom, *theme, kPortal, S::kPortalRow, S::kNormal)));
-    EXPECT_EQ(PixelAt(row.surface.get(), 50, 49), 0xFFFF0000u) << "the bottom side";
-    EXPECT_EQ(PixelAt(row.surface.get(), 50, 10), 0xFFFFFFFFu) << "no top side";
-    EXPECT_EQ(PixelAt(row.surface.get(), 10, 30), 0xFFFFFFFFu) << "no left side";
+    EXPECT_EQ(StraightPixel(row.surface.get(), 50, 49), 0xFFFF0000u) << "the bottom side";
+    EXPECT_EQ(StraightPixel(row.surface.get(), 50, 10), 0xFFFFFFFFu) << "no top side";
+    EXPECT_EQ(StraightPixel(row.surface.get(), 10, 30), 0xFFFFFFFFu) << "no left side";
 }
 
 }
@@ -506,16 +509,16 @@ TEST(CSSBoxRenderer, GradientFillsDrawAsTheStyleSaysLinearOrRadial)
         EXPECT_EQ(std::get<S::Gradient>(*back).stops.size(), 2u);
         Canvas c(100, 120);
         Paint(*c.g, Make({ 0, 10, 100, 100 }, StyleValues::FromStyle(style, *theme, kRectangle, S::kSelf, S::kNormal)));
-        const int top = channel(PixelAt(c.surface.get(), 25, 11)), bottom = channel(PixelAt(c.surface.get(), 25, 108));
+        const int top = channel(StraightPixel(c.surface.get(), 25, 11)), bottom = channel(StraightPixel(c.surface.get(), 25, 108));
         EXPECT_NEAR(top, 220, 4) << "the first stop at the start point";
         EXPECT_NEAR(bottom, 128, 4) << "the last stop at the end point";
-        EXPECT_EQ(channel(PixelAt(c.surface.get(), 25, 5)), 255) << "nothing outside the box";
+        EXPECT_EQ(channel(StraightPixel(c.surface.get(), 25, 5)), 255) << "nothing outside the box";
         // Linear bands are level across the box; rings are not.
-        const int across = channel(PixelAt(c.surface.get(), 95, 30));
+        const int across = channel(StraightPixel(c.surface.get(), 95, 30));
         if (radial)
-            EXPECT_LT(across, channel(PixelAt(c.surface.get(), 25, 30)) - 8);
+            EXPECT_LT(across, channel(StraightPixel(c.surface.get(), 25, 30)) - 8);
         else
-            EXPECT_NEAR(across, channel(PixelAt(c.surface.get(), 25, 30)), 2);
+            EXPECT_NEAR(across, channel(StraightPixel(c.surface.get(), 25, 30)), 2);
         // An icon's own gradient paints the icon the same way, and leaves
         // the box's fill alone.
         Vireo::ObjectStyle iconStyle;
@@ -527,12 +530,12 @@ TEST(CSSBoxRenderer, GradientFillsDrawAsTheStyleSaysLinearOrRadial)
         IconBlockView::DrawSVGIcon(*square.g,
             "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'><path class='tn_fill' d='M0 0 H10 V10 H0 Z'/></svg>",
             { 0, 0, 100, 100 }, &icon, nullptr);
-        EXPECT_NEAR(channel(PixelAt(square.surface.get(), 25, 1)), 220, 4) << "the icon's first stop at its start";
-        EXPECT_NEAR(channel(PixelAt(square.surface.get(), 25, 98)), 128, 4) << "its last stop at its end";
-        const int iconAcross = channel(PixelAt(square.surface.get(), 95, 30));
+        EXPECT_NEAR(channel(StraightPixel(square.surface.get(), 25, 1)), 220, 4) << "the icon's first stop at its start";
+        EXPECT_NEAR(channel(StraightPixel(square.surface.get(), 25, 98)), 128, 4) << "its last stop at its end";
+        const int iconAcross = channel(StraightPixel(square.surface.get(), 95, 30));
         if (radial)
-            EXPECT_LT(iconAcross, channel(PixelAt(square.surface.get(), 25, 30)) - 8);
+            EXPECT_LT(iconAcross, channel(StraightPixel(square.surface.get(), 25, 30)) - 8);
         else
-            EXPECT_NEAR(iconAcross, channel(PixelAt(square.surface.get(), 25, 30)), 2);
+            EXPECT_NEAR(iconAcross, channel(StraightPixel(square.surface.get(), 25, 30)), 2);
     }
 }

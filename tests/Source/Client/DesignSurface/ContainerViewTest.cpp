@@ -2,6 +2,8 @@
 // field's pixels placed as its picture format says, another file shows its
 // type's icon and name, and drops store a picture or change nothing.
 #include "../browse/BrowseWindowFixture.h"
+#include "ViewImage.h"
+#include "SurfacePixels.h"
 #include "app/SoundPlayback.h"
 #include "CommandOutput.h"
 #include "FileLocks.h"
@@ -50,6 +52,8 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+
+using tn::test::Pixel;
 
 namespace {
 
@@ -123,22 +127,8 @@ protected:
         ContainerImageView* content = Photo() ? Photo()->GetContentView() : nullptr;
         if (!content)
             return nullptr;
-        std::unique_ptr<IImage> image = IImage::CreateWithSize(content->GetBounds(), true, false, 1);
-        std::unique_ptr<IGraphics> g = image->CreateGraphics();
         XGraphicsTextEmulation text;
-        g->SetTextImplementation(&text);
-        g->SetFillColor(igColor::kWhite);
-        g->FillRect(content->GetBounds());
-        content->DrawTree(*g, content->GetBounds());
-        g->SetTextImplementation(nullptr);
-        g.reset();
-        return image;
-    }
-    static uint32_t PixelAt(const IImage& image, int x, int y)
-    {
-        cairo_surface_t* s = image.GetSurface();
-        cairo_surface_flush(s);
-        return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s))[x];
+        return tn::test::DrawOverWhite(*content, content->GetBounds(), &text);
     }
     std::shared_ptr<XCocoaDragReference> Drag(QuadChar type, const std::string& bytes)
     {
@@ -216,7 +206,7 @@ TEST_F(ContainerViewTest, APictureIsDrawnWhereItsAlignmentPlacesIt)
         const int w = shown->GetPixelWidth(), h = shown->GetPixelHeight();
         ASSERT_GT(w, 40);
         ASSERT_GT(h, 40);
-        const uint32_t pixel = PixelAt(*shown, int(c.x * (w - 1)), int(c.y * (h - 1)));
+        const uint32_t pixel = Pixel(*shown, int(c.x * (w - 1)), int(c.y * (h - 1)));
         EXPECT_EQ(pixel, c.red ? 0xffff0000u : 0xffffffffu) << std::hex << c.alignment << " at " << c.x << "," << c.y;
     }
 }
@@ -233,8 +223,8 @@ TEST_F(ContainerViewTest, AStoredPictureShowsInTheFieldsPixels)
     const int w = shown->GetPixelWidth(), h = shown->GetPixelHeight();
     ASSERT_GT(w, 40);
     ASSERT_GT(h, 40);
-    EXPECT_EQ(PixelAt(*shown, w / 2, h / 2), 0xffff0000u) << "the picture in the middle";
-    EXPECT_EQ(PixelAt(*shown, 2, 2), 0xffffffffu) << "reduced only: the small picture is not enlarged";
+    EXPECT_EQ(Pixel(*shown, w / 2, h / 2), 0xffff0000u) << "the picture in the middle";
+    EXPECT_EQ(Pixel(*shown, 2, 2), 0xffffffffu) << "reduced only: the small picture is not enlarged";
 
     // The field's format enlarges it to the box's width.
     static_cast<FieldLayoutObject*>(m_w->GetLayout()->GetObjectStore().GetObject(kPhoto))
@@ -507,7 +497,7 @@ TEST_F(ContainerViewTest, PicturesShowAtTheSizeTheirToolsMeasure)
     Store(DBData::Text(Vireo::unistring::FromUTF8("image:" + cases[1].path)));
     std::unique_ptr<IImage> shown = DrawContent();
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(PixelAt(*shown, shown->GetPixelWidth() / 2, shown->GetPixelHeight() / 2), 0xff008000u);
+    EXPECT_EQ(Pixel(*shown, shown->GetPixelWidth() / 2, shown->GetPixelHeight() / 2), 0xff008000u);
 
     // A pipe is no file to read (opening it would block).
     const std::string pipe = (m_dir.path() / "pipe.jpg").string();
@@ -635,7 +625,7 @@ TEST_F(ContainerViewTest, TheEditedContainerDraggedOutOffersItsPictureAndIgnores
         ran = true;
         if (const IImage* image = drag.GetDragImage()) {
             imageSize = { double(image->GetPixelWidth()), double(image->GetPixelHeight()) };
-            middle = PixelAt(*image, image->GetPixelWidth() / 2, image->GetPixelHeight() / 2);
+            middle = Pixel(*image, image->GetPixelWidth() / 2, image->GetPixelHeight() / 2);
         }
         EXPECT_EQ(drag.SendFlavor(QuadChar::kType_PNG), 0);
         std::shared_ptr<XCocoaDragReference> in = XCocoaDragReference::Create(nullptr, &board, true);
@@ -760,10 +750,8 @@ TEST_F(ContainerViewTest, TheCaptionIsATextViewAtTheRenderersRectangleHiddenWhen
     std::unique_ptr<IImage> image = DrawContent();
     ASSERT_NE(image, nullptr);
     const Vireo::CoordRect r = renderer->GetTextBounds();
-    int ink = 0;
-    for (int y = int(r.top); y < int(r.Bottom()) && y < image->GetPixelHeight(); ++y)
-        for (int x = int(r.left); x < int(r.Right()) && x < image->GetPixelWidth(); ++x)
-            ink += PixelAt(*image, x, y) != 0xffffffffu;
+    const int ink = tn::test::CountPixels(image->GetSurface(), { int(r.left), int(r.top), int(r.Right()), int(r.Bottom()) },
+        [](uint32_t p) { return p != 0xffffffffu; });
     EXPECT_GT(ink, 0);
     // A press on the name reaches the container, which enters the field.
     ASSERT_EQ(Active(), nullptr);

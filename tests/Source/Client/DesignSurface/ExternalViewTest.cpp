@@ -1,6 +1,7 @@
 // The therapists layout's web viewer and chart: each shows its content in
 // a child view of its own; the web viewer shows the text of its data address.
 #include "../browse/BrowseWindowFixture.h"
+#include "SurfacePixels.h"
 #include "CommandOutput.h"
 #include "../browse/DragBoardData.h"
 
@@ -130,11 +131,7 @@ TEST_F(ExternalViewTest, AFocusedChartOfTheClassicThemeIsRingedInsideItsBorders)
         std::unique_ptr<IGraphics> g = image->CreateGraphics();
         ring->DrawView(*g, r);
     }
-    cairo_surface_t* surface = image->GetSurface();
-    cairo_surface_flush(surface);
-    auto pixel = [&](int x, int y) {
-        return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface))[x];
-    };
+    auto pixel = [&](int x, int y) { return tn::test::Pixel(*image, x, y); };
     const int w = image->GetPixelWidth(), h = image->GetPixelHeight();
     ASSERT_GT(w, 4);
     ASSERT_GT(h, 4);
@@ -354,13 +351,10 @@ TEST_F(ExternalViewTest, AChartsContentIsItsPictureAsPNGAndPDF)
     std::unique_ptr<IImage> decoded = IImage::CreateFromEncodedRawBits(
         reinterpret_cast<const uint8_t*>(png.data()), png.size());
     ASSERT_NE(decoded, nullptr);
-    cairo_surface_t* surface = decoded->GetSurface();
-    cairo_surface_flush(surface);
     std::map<uint32_t, int> colours;
     for (int y = 0; y < decoded->GetPixelHeight(); ++y)
         for (int x = 0; x < decoded->GetPixelWidth(); ++x)
-            ++colours[reinterpret_cast<const uint32_t*>(
-                cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface))[x]];
+            ++colours[tn::test::Pixel(*decoded, x, y)];
     EXPECT_GT(colours.size(), 1u) << "the object's box and its inside";
 
     DBData again;

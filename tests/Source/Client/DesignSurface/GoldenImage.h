@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SurfacePixels.h"
+
 #include <cairo.h>
 #include <gtest/gtest.h>
 
@@ -31,18 +33,7 @@ inline ::testing::AssertionResult MatchesGolden(cairo_surface_t* s, const std::s
     int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
     if (w != cairo_image_surface_get_width(g.s) || h != cairo_image_surface_get_height(g.s))
         return ::testing::AssertionFailure() << "size differs";
-    cairo_surface_flush(s);
-    int over = 0;
-    for (int y = 0; y < h; ++y) {
-        auto* a = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s));
-        auto* b = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(g.s) + y * cairo_image_surface_get_stride(g.s));
-        for (int x = 0; x < w; ++x)
-            for (int sh = 0; sh < 32; sh += 8)
-                if (std::abs(int((a[x] >> sh) & 0xFF) - int((b[x] >> sh) & 0xFF)) > tolerance) {
-                    ++over;
-                    break;
-                }
-    }
+    const int over = tn::test::CountDifferingPixels(s, g.s, { 0, 0, w, h }, tolerance);
     if (over > 0)
         return ::testing::AssertionFailure() << over << " pixels differ from " << path;
     return ::testing::AssertionSuccess();

@@ -1,5 +1,6 @@
 // View trees of the practice solution's layouts and their drawing.
 #include "GoldenImage.h"
+#include "SurfacePixels.h"
 #include "TempDir.h"
 
 #include "DesignSurface/CSSBlockView.h"
@@ -53,6 +54,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+
+using tn::test::Pixel;
 
 namespace {
 
@@ -491,6 +494,8 @@ struct RowsCase {
     double width;
 };
 
+void PrintTo(const RowsCase& c, std::ostream* os) { *os << (c.viewStyle == DEV::kListView ? "list" : "table"); }
+
 class RowsTest : public LayoutViewTest, public ::testing::WithParamInterface<RowsCase> {};
 
 TEST_P(RowsTest, HeaderAndOneRowViewPerVisibleRecord)
@@ -841,12 +846,6 @@ TEST_F(LayoutViewTest, RetiringARowViewWhilePrintingTakesItOutOfTheTree)
     EXPECT_EQ(ChildrenOf<PartsView>(*document).size(), rows.size() - 1);
 }
 
-uint32_t Pixel(cairo_surface_t* s, int x, int y)
-{
-    cairo_surface_flush(s);
-    return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s))[x];
-}
-
 constexpr uint32_t kMagenta = 0xFFFF00FF;
 constexpr uint32_t kGreen = 0xFF008000;
 
@@ -955,11 +954,7 @@ std::unique_ptr<Surface> Render(LayoutView& view, int w, int h, IView* drawn = n
 // Counts dark pixels, those of glyphs, in a rectangle.
 int DarkPixels(cairo_surface_t* s, const Rect& r)
 {
-    int dark = 0;
-    for (int y = int(r.top); y < int(r.Bottom()); ++y)
-        for (int x = int(r.left); x < int(r.Right()); ++x)
-            dark += (Pixel(s, x, y) & 0xFF) < 0x60;
-    return dark;
+    return tn::test::CountPixels(s, { int(r.left), int(r.top), int(r.Right()), int(r.Bottom()) }, [](uint32_t p) { return (p & 0xFF) < 0x60; });
 }
 
 struct GoldenCase {
@@ -969,6 +964,8 @@ struct GoldenCase {
     int width, height;
     Rect text; // a field of the first record, which shows its text
 };
+
+void PrintTo(const GoldenCase& c, std::ostream* os) { *os << '"' << c.golden << '"'; }
 
 class LayoutGoldenTest : public LayoutViewTest, public ::testing::WithParamInterface<GoldenCase> {};
 

@@ -1,6 +1,7 @@
 // Layout object views over the practice solution: the factory's choice,
 // field text, behaviours under synthetic events, hit tests and messages.
 #include "GoldenImage.h"
+#include "SurfacePixels.h"
 #include "TempDir.h"
 
 #include "DesignSurface/BrowseFieldLayoutObjectBehavior.h"
@@ -96,6 +97,8 @@
 #include <filesystem>
 #include <tuple>
 
+using tn::test::Pixel;
+
 namespace {
 
 const bool kFontsPinned = [] {
@@ -105,6 +108,12 @@ const bool kFontsPinned = [] {
 
 using DEV = Vireo::DataEntryView;
 using Rect = Vireo::CoordRect;
+
+// The pixels a rectangle of the view covers.
+tn::test::PixelArea Area(const Rect& r)
+{
+    return { int(r.left), int(r.top), int(r.Right()), int(r.Bottom()) };
+}
 
 class AdminSession : public Vireo::TNSession {
 public:
@@ -834,14 +843,7 @@ TEST_F(ObjectViewTest, HitTestsHonourRoundedCornersAndUnfilledShapes)
 // Dark pixels of a rectangle of the surface.
 int DarkIn(cairo_surface_t* s, int x0, int y0, int x1, int y1)
 {
-    cairo_surface_flush(s);
-    const unsigned char* data = cairo_image_surface_get_data(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    int dark = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            dark += data[y * stride + x * 4 + 1] < 0x80;
-    return dark;
+    return tn::test::CountPixels(s, { x0, y0, x1, y1 }, [](uint32_t p) { return ((p >> 8) & 0xFF) < 0x80; });
 }
 
 TEST_F(ObjectViewTest, ALineResizedAcrossItsCornerDrawsTheOtherDiagonal)
@@ -1464,7 +1466,8 @@ TEST_P(TextParagraphTest, AParagraphWiderThanItsObjectWrapsAtSpacesAndFullJustif
     cairo_surface_destroy(surface);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, TextParagraphTest, ::testing::Values(DEV::kBrowseMode, DEV::kLayoutMode));
+INSTANTIATE_TEST_SUITE_P(Modes, TextParagraphTest, ::testing::Values(DEV::kBrowseMode, DEV::kLayoutMode),
+    [](const auto& info) { return std::string(info.param == DEV::kBrowseMode ? "Browse" : "Layout"); });
 
 // A button's and a popover button's label take the font and size their
 // style gives the state shown, the normal state's where the state has
@@ -1548,41 +1551,18 @@ TEST_F(ObjectViewTest, ButtonLabelsTakeTheFontAndSizeOfTheirStyle)
 
 namespace {
 
-// An opaque pixel as 0xAARRGGBB.
-uint32_t OpaquePixel(cairo_surface_t* s, int x, int y)
-{
-    cairo_surface_flush(s);
-    const unsigned char* row = cairo_image_surface_get_data(s) + size_t(y) * cairo_image_surface_get_stride(s);
-    return reinterpret_cast<const uint32_t*>(row)[x];
-}
-
 // The rows of the box that hold ink darker than mid grey, top to bottom.
 int InkHeight(cairo_surface_t* s, int left, int top, int right, int bottom)
 {
-    int first = -1, last = -1;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x) {
-            const uint32_t p = OpaquePixel(s, x, y);
-            if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 128) {
-                if (first < 0)
-                    first = y;
-                last = y;
-                break;
-            }
-        }
-    return first < 0 ? 0 : last - first + 1;
+    return tn::test::InkBounds(s, { left, top, right, bottom }, [](uint32_t p) { return tn::test::DarkerThan(p, 128); }).Height();
 }
 
 // Whether some pixel of the box is clearly red.
 bool HasRed(cairo_surface_t* s, int left, int top, int right, int bottom)
 {
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x) {
-            const uint32_t p = OpaquePixel(s, x, y);
-            if (((p >> 16) & 0xFF) > 180 && ((p >> 8) & 0xFF) < 80 && (p & 0xFF) < 80)
-                return true;
-        }
-    return false;
+    return tn::test::CountPixels(s, { left, top, right, bottom }, [](uint32_t p) {
+        return ((p >> 16) & 0xFF) > 180 && ((p >> 8) & 0xFF) < 80 && (p & 0xFF) < 80;
+    }) > 0;
 }
 
 }
@@ -1633,7 +1613,7 @@ double InkLean(cairo_surface_t* s, int left, int top, int right, int bottom)
     int first = -1, last = -1;
     for (int y = top; y < bottom; ++y)
         for (int x = left; x < right; ++x)
-            if (const uint32_t p = OpaquePixel(s, x, y); ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 128) {
+            if (const uint32_t p = Pixel(s, x, y); ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 128) {
                 first = first < 0 ? y : first;
                 last = y;
             }
@@ -1644,7 +1624,7 @@ double InkLean(cairo_surface_t* s, int left, int top, int right, int bottom)
         double sum = 0, n = 0;
         for (int y = from; y < to; ++y)
             for (int x = left; x < right; ++x) {
-                const uint32_t p = OpaquePixel(s, x, y);
+                const uint32_t p = Pixel(s, x, y);
                 const double ink = 1 - (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / (3 * 255.0);
                 sum += ink * x;
                 n += ink;
@@ -2079,7 +2059,7 @@ namespace {
 // The colour of a pixel as red, green, blue.
 std::array<int, 3> RGB(cairo_surface_t* s, int x, int y)
 {
-    const uint32_t p = OpaquePixel(s, x, y);
+    const uint32_t p = Pixel(s, x, y);
     return { int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF) };
 }
 
@@ -2091,13 +2071,7 @@ bool Near(const std::array<int, 3>& c, int r, int g, int b, int within = 24)
 // How many pixels of the box are darker than mid grey.
 int DarkPixels(cairo_surface_t* s, const Rect& r)
 {
-    int n = 0;
-    for (int y = int(r.top); y < int(r.Bottom()); ++y)
-        for (int x = int(r.left); x < int(r.Right()); ++x) {
-            const auto c = RGB(s, x, y);
-            n += c[0] + c[1] + c[2] < 3 * 128;
-        }
-    return n;
+    return tn::test::CountPixels(s, Area(r), [](uint32_t p) { return tn::test::DarkerThan(p, 128); });
 }
 
 // The ink an independent renderer gives the SVG at the size, 0 to 255 a
@@ -2131,7 +2105,7 @@ std::vector<int> ReferenceCoverage(const char* svg, int w, int h, const std::fil
     if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS && cairo_image_surface_get_width(image) == w) {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                coverage.push_back(int(OpaquePixel(image, x, y) >> 24));
+                coverage.push_back(int(Pixel(image, x, y) >> 24));
     }
     cairo_surface_destroy(image);
     return coverage;
@@ -2373,15 +2347,8 @@ TEST(IconBlockViewGeometry, ArrowsAndCalendarsSitInTheirBoxByTheLineHeight)
         IconBlockView::DrawArrow(g, {}, { 0, 0, 20, 20 }, 14, true, false, &black);
     }
     cairo_destroy(cr);
-    int left = 20, right = -1, top = 20, bottom = -1;
-    for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 20; ++x)
-            if ((OpaquePixel(s, x, y) >> 24) > 0x80) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
+    const tn::test::PixelArea ink = tn::test::InkBounds(s, { 0, 0, 20, 20 }, [](uint32_t p) { return (p >> 24) > 0x80; });
+    const int left = ink.left, right = ink.right - 1, top = ink.top, bottom = ink.bottom - 1;
     cairo_surface_destroy(s);
     // The path runs from 0.1 to 0.9 of the width and 0.3 to 0.8 of the height.
     EXPECT_NEAR(left, 5.885 + 0.1 * 8.23, 1);
@@ -2463,26 +2430,7 @@ TEST_F(ObjectViewTest, ATabControlsImageCacheEntryIsItsFrontPanelStretchedAcross
 // The largest difference of one colour channel between two renders inside the rectangle.
 int MaxDifference(cairo_surface_t* a, cairo_surface_t* b, const Rect& r)
 {
-    cairo_surface_flush(a);
-    cairo_surface_flush(b);
-    const int stride = cairo_image_surface_get_stride(a);
-    const unsigned char* pa = cairo_image_surface_get_data(a);
-    const unsigned char* pb = cairo_image_surface_get_data(b);
-    int most = 0;
-    for (int y = std::max(0, int(r.top)); y < std::min(int(r.Bottom()), cairo_image_surface_get_height(a)); ++y)
-        for (int x = std::max(0, int(r.left)); x < std::min(int(r.Right()), cairo_image_surface_get_width(a)); ++x)
-            for (int c = 0; c < 4; ++c) {
-                const size_t at = size_t(y) * stride + 4 * x + c;
-                most = std::max(most, std::abs(int(pa[at]) - int(pb[at])));
-            }
-    return most;
-}
-
-uint32_t PixelAt(cairo_surface_t* s, int x, int y)
-{
-    cairo_surface_flush(s);
-    const unsigned char* row = cairo_image_surface_get_data(s) + size_t(y) * cairo_image_surface_get_stride(s);
-    return reinterpret_cast<const uint32_t*>(row)[x];
+    return tn::test::MaxChannelDifference(a, b, Area(r));
 }
 
 TEST_F(ObjectViewTest, ButtonsTabsAndContainersDrawTheirBoxesFromTheImageOfTheirKey)
@@ -2564,7 +2512,7 @@ TEST_F(ObjectViewTest, AViewsImageIsDrawnAgainOnlyWhenItsKeyOrItsObjectsStyleCha
     EXPECT_NE(store.Find(container), nullptr);
     m_manager->MakeViewsDoComponentLayoutIfNeeded();
     const auto restyled = Render(720, 560);
-    EXPECT_EQ(PixelAt(restyled->s, int(box.left) + 1, int(box.top + box.height / 2)), 0xFFFF0000u);
+    EXPECT_EQ(Pixel(restyled->s, int(box.left) + 1, int(box.top + box.height / 2)), 0xFFFF0000u);
     EXPECT_NE(store.Find(normal), nullptr);
 }
 

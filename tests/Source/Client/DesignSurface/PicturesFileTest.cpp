@@ -3,6 +3,8 @@
 // arrow is drawn and takes clicks, and a slide control with a panel-switch
 // trigger.
 #include "../browse/BrowseWindowFixture.h"
+#include "SurfacePixels.h"
+#include "ViewImage.h"
 #include "CommandOutput.h"
 
 #include "DesignSurface/ContainerImageView.h"
@@ -88,12 +90,7 @@ protected:
         m_w->UpdateWindow();
         IView* root = TopLevel().backEnd();
         const Vireo::CoordRect bounds = root->GetBounds();
-        std::unique_ptr<IImage> image = IImage::CreateWithSize(bounds, true, false, 1);
-        std::unique_ptr<IGraphics> g = image->CreateGraphics();
-        g->SetFillColor(igColor::kWhite);
-        g->FillRect(bounds);
-        root->DrawTree(*g, bounds);
-        return image;
+        return tn::test::DrawOverWhite(*root, bounds);
     }
     DotLayoutObjectView* Slide() { return dynamic_cast<DotLayoutObjectView*>(ViewOf(kSlide)); }
     DotController* Dot(Key panel) { return Slide()->GetPanel(panel)->GetController(); }
@@ -107,9 +104,7 @@ protected:
     }
     static uint32_t PixelAt(const IImage& image, Vireo::CoordPoint p)
     {
-        cairo_surface_t* s = image.GetSurface();
-        cairo_surface_flush(s);
-        return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) + int(p.y) * cairo_image_surface_get_stride(s))[int(p.x)];
+        return tn::test::Pixel(image, int(p.x), int(p.y));
     }
 };
 

@@ -56,18 +56,6 @@ PixelDifference ComparePixels(cairo_surface_t* a, cairo_surface_t* b, int tolera
     return d;
 }
 
-uint32_t PixelAt(cairo_surface_t* s, int x, int y)
-{
-    cairo_surface_flush(s);
-    const unsigned char* p = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s) + x * 4;
-    uint32_t v = *reinterpret_cast<const uint32_t*>(p);
-    uint32_t a = v >> 24;
-    if (a == 0)
-        return 0;
-    auto un = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
-    return (a << 24) | (un((v >> 16) & 0xFF) << 16) | (un((v >> 8) & 0xFF) << 8) | un(v & 0xFF);
-}
-
 std::string CheckGolden(cairo_surface_t* s, const std::string& name)
 {
     const char* dir = std::getenv("TN_GOLDEN_DIR");

@@ -22,8 +22,6 @@ struct PixelDifference {
 // Compares premultiplied ARGB pixels; a pixel is over tolerance when one of
 // its channels differs by more than tolerance.
 PixelDifference ComparePixels(cairo_surface_t* a, cairo_surface_t* b, int tolerance);
-// ARGB of one pixel, unpremultiplied.
-uint32_t PixelAt(cairo_surface_t* s, int x, int y);
 
 // Compares with the golden image of that name; writes it instead when
 // TN_UPDATE_GOLDEN is set. Returns an empty string on a match.

@@ -19,6 +19,8 @@ struct PlaceCase {
     Rect frame;
 };
 
+void PrintTo(const PlaceCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+
 // A 400 by 300 area at (0, 0); the popover is 100 by 60.
 const Rect kArea { 0, 0, 400, 300 };
 
@@ -94,6 +96,8 @@ struct IconCase {
     int32_t textAlign, verticalAlign;
     Rect icon, label;
 };
+
+void PrintTo(const IconCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 
 class ButtonIconTest : public ::testing::TestWithParam<IconCase> {};
 

@@ -1,6 +1,7 @@
 // The popover's box: a rounded rectangle with its arrow built into one
 // edge, painted in two passes, and the arrow's own hit test.
 #include "TestHost.h"
+#include "SurfacePixels.h"
 
 #include "DesignSurface/PopoverBlockView.h"
 #include "DesignSurface/PopoverBoxRenderer.h"
@@ -77,8 +78,7 @@ struct Canvas {
     }
     uint32_t At(int x, int y) const
     {
-        cairo_surface_flush(s);
-        return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s))[x];
+        return tn::test::Pixel(s, x, y);
     }
 };
 

@@ -2,6 +2,7 @@
 // records, recycled while scrolling, and a row's field editing its own
 // appointment in the file.
 #include "../browse/BrowseWindowFixture.h"
+#include "CaseName.h"
 #include "CommandOutput.h"
 
 #include "browse/ActiveObjectView.h"
@@ -662,6 +663,8 @@ struct AltCase {
     std::vector<bool> alternate;
 };
 
+void PrintTo(const AltCase& c, std::ostream* os) { *os << "first row " << c.firstRow; }
+
 class AlternateRowsTest : public PortalViewTest, public ::testing::WithParamInterface<AltCase> {
 protected:
     AlternateRowsTest() : PortalViewTest(10, GetParam().firstRow) {}
@@ -678,7 +681,8 @@ TEST_P(AlternateRowsTest, EveryOtherRowUsesTheAlternateStyle)
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstRow, AlternateRowsTest,
-    ::testing::Values(AltCase { 1, { false, true, false, true, false } }, AltCase { 2, { true, false, true, false, true } }));
+    ::testing::Values(AltCase { 1, { false, true, false, true, false } }, AltCase { 2, { true, false, true, false, true } }),
+    [](const auto& info) { return "Row" + std::to_string(info.param.firstRow); });
 
 // A row under the pointer takes the hover look only where the portal's
 // style has one: the modern theme's rows do, the classic theme's not.
@@ -686,6 +690,8 @@ struct HoverCase {
     const char* theme;
     bool hovers;
 };
+
+void PrintTo(const HoverCase& c, std::ostream* os) { *os << c.theme; }
 
 class RowHoverTest : public PortalViewTest, public ::testing::WithParamInterface<HoverCase> {
 protected:
@@ -719,7 +725,8 @@ TEST_P(RowHoverTest, AHoveredRowTakesTheHoverLookOfThePortalsStyle)
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, RowHoverTest,
-    ::testing::Values(HoverCase { Vireo::TNTheme::kModernName, true }, HoverCase { Vireo::TNTheme::kClassicName, false }));
+    ::testing::Values(HoverCase { Vireo::TNTheme::kModernName, true }, HoverCase { Vireo::TNTheme::kClassicName, false }),
+    [](const auto& info) { return tn::test::CaseName(info.param.theme); });
 
 // In layout mode a portal shows its first row with its objects and, over
 // the other rows, a veil naming the related table, the rows and the options.
@@ -727,6 +734,8 @@ struct SummaryCase {
     uint32_t flags;
     const char* text;
 };
+
+void PrintTo(const SummaryCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class LayoutModePortalTest : public PortalViewTest, public ::testing::WithParamInterface<SummaryCase> {
 protected:
@@ -810,6 +819,7 @@ TEST_F(LayoutModePortalFrameTest, ANewFrameKeepsTheRowCountInWholeRows)
 INSTANTIATE_TEST_SUITE_P(Options, LayoutModePortalTest,
     ::testing::Values(SummaryCase { 0, "Appointments [1..8+]" },
         SummaryCase { Vireo::PortalLayoutObject::kSortRecords | Vireo::PortalLayoutObject::kFilterRecords,
-            "Appointments [1..8+, sorted, filtered]" }));
+            "Appointments [1..8+, sorted, filtered]" }),
+    [](const auto& info) { return tn::test::CaseName(info.param.text); });
 
 }

@@ -1,6 +1,7 @@
 // Printing a found set into a PDF: page size, page count, the records'
 // text on their pages, and nothing left behind by a job that does not finish.
 #include "CommandOutput.h"
+#include "SurfacePixels.h"
 #include "LetterPage.h"
 #include "PrintFixture.h"
 #include "TempDir.h"
@@ -523,8 +524,8 @@ TEST_F(PrintedPartsTest, TheRestOfThePageTakesTheLookOfThePartAboveIt)
     cairo_surface_t* page = FirstPageRaster(pdf);
     ASSERT_EQ(cairo_surface_status(page), CAIRO_STATUS_SUCCESS);
     const auto isRed = [&](int x, int y) {
-        const unsigned char* p = cairo_image_surface_get_data(page) + y * cairo_image_surface_get_stride(page) + x * 4;
-        return p[2] > 200 && p[1] < 60 && p[0] < 60;
+        const uint32_t p = tn::test::Pixel(page, x, y);
+        return ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) < 60 && (p & 0xFF) < 60;
     };
     // Five bodies end at 150; the footer starts at 539 (page coordinates add the margin of 18).
     EXPECT_TRUE(isRed(400, 18 + 140)) << "a body";
@@ -815,12 +816,7 @@ TEST_F(ContainerPrintTest, AStoredPDFPrintsAndPreviewsAsItsPagesOwnDrawingElseAs
     // Reduced to the 80 by 120 of the field: the bar at (8, 8, 32, 16) of it.
     auto preview = Job()->PreviewPageImage(m_info, 1, 2.0);
     ASSERT_TRUE(preview);
-    cairo_surface_flush(preview.get());
-    const auto pixel = [&](double x, double y) {
-        const unsigned char* p = cairo_image_surface_get_data(preview.get())
-            + int(y * 2) * cairo_image_surface_get_stride(preview.get()) + int(x * 2) * 4;
-        return *reinterpret_cast<const uint32_t*>(p) & 0xFFFFFFu;
-    };
+    const auto pixel = [&](double x, double y) { return tn::test::Pixel(preview.get(), int(x * 2), int(y * 2)) & 0xFFFFFFu; };
     EXPECT_EQ(pixel(638 + 24, 88 + 16), 0u) << "the bar";
     EXPECT_EQ(pixel(638 + 60, 88 + 100), 0xFFFFFFu) << "the letter's paper";
 
@@ -973,16 +969,10 @@ TEST_F(PatientFormPrintTest, TheTitlePrintsInItsNamedStylesBoldFaceAndSizeAndALa
     cairo_surface_t* raster = cairo_image_surface_create_from_png(png.c_str());
     ASSERT_EQ(cairo_surface_status(raster), CAIRO_STATUS_SUCCESS);
     const auto inks = [&](int left, int top, int right, int bottom, bool red) {
-        const int stride = cairo_image_surface_get_stride(raster);
-        const unsigned char* data = cairo_image_surface_get_data(raster);
-        int n = 0;
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x) {
-                const uint32_t p = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
-                const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-                n += red ? (r > 180 && g < 80 && b < 80) : (r < 80 && g < 80 && b < 80);
-            }
-        return n;
+        return tn::test::CountPixels(raster, { left, top, right, bottom }, [red](uint32_t p) {
+            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            return red ? (r > 180 && g < 80 && b < 80) : (r < 80 && g < 80 && b < 80);
+        });
     };
     cairo_surface_flush(raster);
     const int m = int(kMargin);

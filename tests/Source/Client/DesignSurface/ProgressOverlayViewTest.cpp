@@ -1,4 +1,5 @@
 #include "DesignSurface/ProgressOverlayView.h"
+#include "SurfacePixels.h"
 #include "Lattice/IGraphics.h"
 #include "Lattice/IImage.h"
 #include "Plinth/RefCountedObj.h"
@@ -40,9 +41,7 @@ public:
 private:
     int Byte(int x, int y, int i) const
     {
-        cairo_surface_t* s = m_image->GetSurface();
-        const unsigned char* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
-        return row[x * 4 + i];
+        return int((tn::test::Pixel(*m_image, x, y) >> (8 * i)) & 0xFF);
     }
     Vireo::RefCountedObjPtr<IView> m_covered;
     Vireo::RefCountedObjPtr<ProgressOverlayView> m_overlay;

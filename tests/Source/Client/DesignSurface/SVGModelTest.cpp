@@ -4,6 +4,8 @@
 #include "DesignSurface/SVGPathSeg.h"
 #include "DesignSurface/SVGShapeUse.h"
 
+#include "CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +17,8 @@ struct ColorCase {
     bool taken;
     float r, g, b;
 };
+
+void PrintTo(const ColorCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class ColorParsing : public testing::TestWithParam<ColorCase> {};
 
@@ -39,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(Values, ColorParsing,
         ColorCase { "rgba(1,2,3,0.5)", false, 0, 0, 0 }, ColorCase { "RebeccaPurple", false, 0, 0, 0 },
         ColorCase { "CornflowerBlue", true, 0x64 / 255.f, 0x95 / 255.f, 0xed / 255.f },
         ColorCase { "yellowgreen", true, 0x9a / 255.f, 0xcd / 255.f, 0x32 / 255.f }, ColorCase { "#xyz", false, 0, 0, 0 },
-        ColorCase { "aliceblue", true, 0xf0 / 255.f, 0xf8 / 255.f, 1 }));
+        ColorCase { "aliceblue", true, 0xf0 / 255.f, 0xf8 / 255.f, 1 }),
+    [](const auto& info) { return tn::test::CaseName(info.param.text); });
 
 TEST(SVGNumbers, SignsExponentsAndPercent)
 {

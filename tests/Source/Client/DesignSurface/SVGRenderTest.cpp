@@ -3,6 +3,7 @@
 #include "DesignSurface/SVGPathSeg.h"
 #include "DesignSurface/SVGRenderStyle.h"
 #include "PixelCompare.h"
+#include "SurfacePixels.h"
 #include "RecordingGraphics.h"
 #include "TempDir.h"
 
@@ -15,6 +16,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+using tn::test::StraightPixel;
 
 namespace {
 
@@ -121,7 +124,7 @@ TEST(SVGDrawing, GradientClipEndsBeforeTheStroke)
     EXPECT_TRUE(std::find(clip, stroke, "RestoreState") != stroke);
     EXPECT_TRUE(Has(calls, "SetLinearGradient 2 5 5 15 5")) << "points from the path's box";
     // The stroke's outer half lies outside the fill's clip and must show.
-    EXPECT_EQ(PixelAt(d.surface.get(), 4, 10), 0xFF00FF00u);
+    EXPECT_EQ(StraightPixel(d.surface.get(), 4, 10), 0xFF00FF00u);
 }
 
 TEST(SVGDrawing, SingleStopAndNoStopGradients)
@@ -131,8 +134,8 @@ TEST(SVGDrawing, SingleStopAndNoStopGradients)
                              "<rect width='10' height='10' fill='url(#one)'/><rect x='10' width='10' height='10' fill='url(#none)'/>"));
     Drawing d(20, 20);
     img->Render(*d.g, { 0, 0, 20, 20 }, nullptr);
-    EXPECT_EQ(PixelAt(d.surface.get(), 5, 5), 0xFF0000FFu);
-    EXPECT_EQ(PixelAt(d.surface.get(), 15, 5), 0u) << "transparent white";
+    EXPECT_EQ(StraightPixel(d.surface.get(), 5, 5), 0xFF0000FFu);
+    EXPECT_EQ(StraightPixel(d.surface.get(), 15, 5), 0u) << "transparent white";
 }
 
 TEST(SVGDrawing, PlacementInTheTargetRect)
@@ -140,18 +143,18 @@ TEST(SVGDrawing, PlacementInTheTargetRect)
     auto img = ParseText(Svg("<rect width='24' height='24' fill='red'/>", "width='100%' height='100%' viewBox='0 0 24 24'"));
     Drawing d(140, 80);
     img->Render(*d.g, { 100, 50, 20, 20 }, nullptr);
-    EXPECT_EQ(PixelAt(d.surface.get(), 110, 60), 0xFFFF0000u);
-    EXPECT_EQ(PixelAt(d.surface.get(), 98, 60), 0u);
-    EXPECT_EQ(PixelAt(d.surface.get(), 110, 72), 0u);
+    EXPECT_EQ(StraightPixel(d.surface.get(), 110, 60), 0xFFFF0000u);
+    EXPECT_EQ(StraightPixel(d.surface.get(), 98, 60), 0u);
+    EXPECT_EQ(StraightPixel(d.surface.get(), 110, 72), 0u);
 
     auto fixed = ParseText(Svg("<rect width='24' height='24' fill='red'/>", "width='24' height='24' viewBox='0 0 24 24'"));
     Drawing e(48, 32);
     fixed->Render(*e.g, { 0, 0, 48, 32 }, nullptr);
     // Scaled by 32/24 and centred across the width: x from 8 to 40.
-    EXPECT_EQ(PixelAt(e.surface.get(), 9, 16), 0xFFFF0000u);
-    EXPECT_EQ(PixelAt(e.surface.get(), 7, 16), 0u);
-    EXPECT_EQ(PixelAt(e.surface.get(), 39, 16), 0xFFFF0000u);
-    EXPECT_EQ(PixelAt(e.surface.get(), 41, 16), 0u);
+    EXPECT_EQ(StraightPixel(e.surface.get(), 9, 16), 0xFFFF0000u);
+    EXPECT_EQ(StraightPixel(e.surface.get(), 7, 16), 0u);
+    EXPECT_EQ(StraightPixel(e.surface.get(), 39, 16), 0xFFFF0000u);
+    EXPECT_EQ(StraightPixel(e.surface.get(), 41, 16), 0u);
 }
 
 TEST(SVGDrawing, RecolourOverride)
@@ -162,9 +165,9 @@ TEST(SVGDrawing, RecolourOverride)
     rs.SetColor({ 0, 0, 1, 1 });
     Drawing d(20, 20);
     img->Render(*d.g, { 0, 0, 20, 20 }, &rs);
-    EXPECT_EQ(PixelAt(d.surface.get(), 5, 5), 0xFFFF0000u) << "own fill is kept";
-    EXPECT_EQ(PixelAt(d.surface.get(), 15, 5), 0xFF0000FFu) << "unset fill takes the override";
-    EXPECT_EQ(PixelAt(d.surface.get(), 5, 15), 0xFF000000u) << "outside the marked group";
+    EXPECT_EQ(StraightPixel(d.surface.get(), 5, 5), 0xFFFF0000u) << "own fill is kept";
+    EXPECT_EQ(StraightPixel(d.surface.get(), 15, 5), 0xFF0000FFu) << "unset fill takes the override";
+    EXPECT_EQ(StraightPixel(d.surface.get(), 5, 15), 0xFF000000u) << "outside the marked group";
 }
 
 TEST(SVGDrawing, UseExpansionIsBounded)
@@ -273,8 +276,8 @@ TEST(SVGDrawing, HostileValuesDrawNothingOfTheirShape)
     ASSERT_TRUE(img);
     Drawing d(20, 20);
     img->Render(*d.g, { 0, 0, 20, 20 }, nullptr);
-    EXPECT_EQ(PixelAt(d.surface.get(), 10, 10), 0xFF00FF00u) << "later shapes still draw";
-    EXPECT_EQ(PixelAt(d.surface.get(), 1, 18), 0u);
+    EXPECT_EQ(StraightPixel(d.surface.get(), 10, 10), 0xFF00FF00u) << "later shapes still draw";
+    EXPECT_EQ(StraightPixel(d.surface.get(), 1, 18), 0u);
 }
 
 }

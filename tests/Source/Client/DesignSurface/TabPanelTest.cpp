@@ -1,5 +1,6 @@
 // Non-rectangular boxes: tab panels, and the popover block's placement.
 #include "GoldenImage.h"
+#include "SurfacePixels.h"
 #include "TestHost.h"
 
 #include "DesignSurface/BasicBlockPositionSource.h"
@@ -69,8 +70,7 @@ struct Painted {
     ~Painted() { cairo_surface_destroy(s); }
     uint32_t At(int x, int y)
     {
-        cairo_surface_flush(s);
-        return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s))[x];
+        return tn::test::Pixel(s, x, y);
     }
 };
 

@@ -2,6 +2,7 @@
 // Cocoa window and views, the toolbar per mode, the toggle area, key
 // routing and the window's picture.
 #include "DocWindowFixture.h"
+#include "SurfacePixels.h"
 #include "GoldenImage.h"
 #include "HeadlessApp.h"
 
@@ -50,6 +51,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+
+using tn::test::Pixel;
 
 namespace {
 
@@ -116,12 +119,6 @@ public:
     void mouseDown(NSEvent& event) override { clicks.push_back(int(event.clickCount())); }
     std::vector<int> clicks;
 };
-
-uint32_t PixelAt(cairo_surface_t* s, int x, int y)
-{
-    cairo_surface_flush(s);
-    return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s))[x];
-}
 
 class DocChainTest : public tn::test::DocWindowTest {
 protected:
@@ -831,13 +828,13 @@ TEST_F(DocChainTest, ACardOverTheWindowDimsItsContentUntilRemoved)
     Controller().CreateCardParentTranslucentLayer();
     auto dimmed = snapshot("dimmed.png");
     // A point of the layout's grey background, and the zoom bar at the bottom.
-    const uint32_t plain = PixelAt(before->s, 600, 300) & 0xFF;
-    EXPECT_NEAR(int(PixelAt(dimmed->s, 600, 300) & 0xFF), int(plain / 2), 2);
-    EXPECT_EQ(PixelAt(dimmed->s, 400, 555), PixelAt(before->s, 400, 555)) << "the scroller strip stays clear";
+    const uint32_t plain = Pixel(before->s, 600, 300) & 0xFF;
+    EXPECT_NEAR(int(Pixel(dimmed->s, 600, 300) & 0xFF), int(plain / 2), 2);
+    EXPECT_EQ(Pixel(dimmed->s, 400, 555), Pixel(before->s, 400, 555)) << "the scroller strip stays clear";
     Controller().RemoveCardParentTranslucentLayer();
     Controller().RemoveCardParentTranslucentLayer();
     auto after = snapshot("after.png");
-    EXPECT_EQ(PixelAt(after->s, 600, 300), PixelAt(before->s, 600, 300));
+    EXPECT_EQ(Pixel(after->s, 600, 300), Pixel(before->s, 600, 300));
 }
 
 TEST_F(DocChainTest, TheScriptingBoundsAreThoseOfTheContentBelowTheBars)

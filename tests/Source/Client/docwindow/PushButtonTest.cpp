@@ -1,6 +1,7 @@
 // Buttons drawn in the view tree: the press, drag-out and release logic,
 // acting on mouse down, the disabled state and the face.
 #include "HeadlessApp.h"
+#include "SurfacePixels.h"
 #include "PraxisFile.h"
 #include "TempDir.h"
 
@@ -147,9 +148,7 @@ TEST_F(PushButtonTest, TheFaceHasItsLinesTintVeilAndACentredImage)
         cairo_surface_flush(s);
         return s;
     };
-    auto pixel = [](cairo_surface_t* s, int x, int y) {
-        return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s))[x];
-    };
+    auto pixel = [](cairo_surface_t* s, int x, int y) { return tn::test::Pixel(s, x, y); };
     cairo_surface_t* plain = draw();
     EXPECT_EQ(pixel(plain, 5, 5), 0xFFFFFFFFu);
     EXPECT_EQ(pixel(plain, 5, 0) & 0xFF, 0xB9u);

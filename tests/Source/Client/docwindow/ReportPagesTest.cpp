@@ -3,6 +3,7 @@
 // its own look, the groups the sort makes, read back by pdftotext and
 // pdftoppm.
 #include "../app/ProgramShellFixture.h"
+#include "SurfacePixels.h"
 
 #include "app/AppCommand.h"
 #include "docwindow/DocViewController.h"
@@ -93,8 +94,7 @@ Surface Raster(const std::filesystem::path& pdf, int page)
 // Darker than the paper in every channel by more than the level.
 bool Inked(cairo_surface_t* s, int x, int y, int level)
 {
-    const auto* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
-    const uint32_t p = reinterpret_cast<const uint32_t*>(row)[x];
+    const uint32_t p = tn::test::Pixel(s, x, y);
     const int limit = 255 - level;
     return int((p >> 16) & 0xFF) < limit && int((p >> 8) & 0xFF) < limit && int(p & 0xFF) < limit;
 }

@@ -322,9 +322,7 @@ TEST_F(RulerTest, AnUpdateOutsideTheRulerDrawsNothing)
         HView().DrawView(g, { b.Right() + 10, b.top, 20, 20 });
     }
     cairo_destroy(cr);
-    cairo_surface_flush(surface.s);
-    const auto* pixel = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface.s));
-    EXPECT_EQ(pixel[0], 0xFFFF0000u) << "not even the background";
+    EXPECT_EQ(tn::test::Pixel(surface.s, 0, 0), 0xFFFF0000u) << "not even the background";
 }
 
 TEST_F(RulerTest, WithoutAControllerTheRulerCountsHundredsOfPoints)

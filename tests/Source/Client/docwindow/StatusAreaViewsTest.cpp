@@ -1,4 +1,5 @@
 #include "../app/ProgramShellFixture.h"
+#include "SurfacePixels.h"
 
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/DocWindowStatusController.h"
@@ -228,13 +229,7 @@ int DarkPixels(NSWindow& window, const std::filesystem::path& png, int x0, int y
     std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> s(
         cairo_image_surface_create_from_png(png.c_str()), cairo_surface_destroy);
     EXPECT_EQ(cairo_surface_status(s.get()), CAIRO_STATUS_SUCCESS);
-    const int stride = cairo_image_surface_get_stride(s.get());
-    const unsigned char* data = cairo_image_surface_get_data(s.get());
-    int dark = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            dark += (reinterpret_cast<const uint32_t*>(data + y * stride)[x] & 0xFF) < 0x60;
-    return dark;
+    return tn::test::CountPixels(s.get(), { x0, y0, x1, y1 }, [](uint32_t p) { return (p & 0xFF) < 0x60; });
 }
 
 int DarkPixelsOf(NSWindow& window, const NSView& view, const std::filesystem::path& png)

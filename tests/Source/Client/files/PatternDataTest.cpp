@@ -1,5 +1,6 @@
 // The pattern bitmaps of older layout records, read back by ImageMagick.
 #include "CommandOutput.h"
+#include "SurfacePixels.h"
 #include "TempDir.h"
 
 #include "files/PatternData.h"
@@ -18,6 +19,8 @@
 #include <cstring>
 #include <fstream>
 #include <vector>
+
+using tn::test::Pixel;
 
 namespace {
 
@@ -113,17 +116,6 @@ std::vector<uint8_t> PatternBytes(int pattern, uint8_t r, uint8_t g, uint8_t b)
     size_t size = 0;
     EXPECT_TRUE(Vireo::CreatePatternData(pattern, r, g, b, data, size).IsOK());
     return std::vector<uint8_t>(data.get(), data.get() + size);
-}
-
-// The decoded picture's pixel as 0xAARRGGBB (premultiplied, as Cairo keeps it).
-uint32_t Pixel(const IImage& image, int x, int y)
-{
-    cairo_surface_t* s = image.GetSurface();
-    cairo_surface_flush(s);
-    const unsigned char* row = cairo_image_surface_get_data(s) + size_t(y) * size_t(cairo_image_surface_get_stride(s));
-    uint32_t v;
-    std::memcpy(&v, row + 4 * x, 4);
-    return v;
 }
 
 struct PatternFile {

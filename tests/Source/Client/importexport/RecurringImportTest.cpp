@@ -401,7 +401,8 @@ TEST_P(HeaderRoomTest, AHeaderTooShortForTheButtonGrowsAndGivesTheTableHeaderIts
 }
 
 // Each height starts a program of its own.
-INSTANTIATE_TEST_SUITE_P(Heights, HeaderRoomTest, ::testing::Values(int16_t(10), int16_t(60)));
+INSTANTIATE_TEST_SUITE_P(Heights, HeaderRoomTest, ::testing::Values(int16_t(10), int16_t(60)),
+    [](const auto& info) { return "Height" + std::to_string(info.param); });
 
 // Import options as a script step keeps them: read back whole, and a
 // damaged text changes nothing.

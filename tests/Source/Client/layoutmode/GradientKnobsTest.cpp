@@ -3,6 +3,7 @@
 // square joined by a grey line, and dragging one reports each movement;
 // and the selection manager's handles of a selected object's gradient.
 #include "LayoutModeFixture.h"
+#include "SurfacePixels.h"
 
 #include "dialogs/CTNAlert.h"
 #include "dialogs/CTNAlertDialog.h"
@@ -26,6 +27,8 @@
 
 #include <memory>
 #include <vector>
+
+using tn::test::Pixel;
 
 namespace {
 
@@ -60,12 +63,6 @@ Surface Drawn(IView& view)
     cairo_destroy(cr);
     cairo_surface_flush(surface.get());
     return surface;
-}
-
-uint32_t PixelAt(const Surface& surface, int x, int y)
-{
-    const unsigned char* data = cairo_image_surface_get_data(surface.get());
-    return *reinterpret_cast<const uint32_t*>(data + y * cairo_image_surface_get_stride(surface.get()) + 4 * x);
 }
 
 class GradientKnobsTest : public ::testing::Test {
@@ -107,16 +104,16 @@ TEST_F(GradientKnobsTest, DrawsBothHandlesJoinedByAGreyLine)
 {
     m_layer->UpdateKnobs();
     const Surface surface = Drawn(*m_layer);
-    EXPECT_EQ(PixelAt(surface, 14, 14), 0xFF3399FFu) << "start handle filled";
-    EXPECT_EQ(PixelAt(surface, 64, 14), 0xFF3399FFu) << "end handle filled";
-    EXPECT_EQ(PixelAt(surface, 40, 14), 0xFF999999u) << "the line between the centres";
-    EXPECT_EQ(PixelAt(surface, 40, 30), 0u);
-    EXPECT_EQ(PixelAt(surface, 60, 10) >> 24, 0xFFu) << "the square end's corner is drawn";
-    EXPECT_LT(PixelAt(surface, 10, 10) >> 24, 0x80u) << "the round start's corner is not";
+    EXPECT_EQ(Pixel(surface.get(), 14, 14), 0xFF3399FFu) << "start handle filled";
+    EXPECT_EQ(Pixel(surface.get(), 64, 14), 0xFF3399FFu) << "end handle filled";
+    EXPECT_EQ(Pixel(surface.get(), 40, 14), 0xFF999999u) << "the line between the centres";
+    EXPECT_EQ(Pixel(surface.get(), 40, 30), 0u);
+    EXPECT_EQ(Pixel(surface.get(), 60, 10) >> 24, 0xFFu) << "the square end's corner is drawn";
+    EXPECT_LT(Pixel(surface.get(), 10, 10) >> 24, 0x80u) << "the round start's corner is not";
 
     m_source.selection = false;
     m_layer->UpdateKnobs();
-    EXPECT_EQ(PixelAt(Drawn(*m_layer), 40, 14), 0u) << "no line without handles";
+    EXPECT_EQ(Pixel(Drawn(*m_layer).get(), 40, 14), 0u) << "no line without handles";
 }
 
 TEST_F(GradientKnobsTest, DraggingReportsEachMovementOnce)

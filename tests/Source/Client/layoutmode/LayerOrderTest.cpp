@@ -2,6 +2,8 @@
 // lines lie behind the layout's objects, the editing layers over them in
 // one container that lets presses on its empty areas through.
 #include "LayoutModeFixture.h"
+#include "ViewImage.h"
+#include "SurfacePixels.h"
 
 #include "DesignSurface/FrontLayerContainerView.h"
 #include "DesignSurface/LayoutView.h"
@@ -27,6 +29,8 @@
 #include <memory>
 #include <filesystem>
 #include <string>
+
+using tn::test::Pixel;
 
 namespace {
 
@@ -63,21 +67,8 @@ protected:
     // The layout view drawn over white, the rectangle of its bounds kept.
     cairo_surface_t* Render(const Vireo::CoordRect& rect)
     {
-        m_image = IImage::CreateWithSize({ 0, 0, rect.width, rect.height }, true, false, 1);
-        {
-            auto g = m_image->CreateGraphics();
-            g->SetFillColor(igColor::kWhite);
-            g->FillRect({ 0, 0, rect.width, rect.height });
-            g->Translate(-rect.left, -rect.top);
-            Layout().DrawTree(*g, rect);
-        }
-        cairo_surface_t* s = m_image->GetSurface();
-        cairo_surface_flush(s);
-        return s;
-    }
-    static uint32_t Pixel(cairo_surface_t* s, int x, int y)
-    {
-        return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s))[x];
+        m_image = tn::test::DrawOverWhite(Layout(), rect);
+        return m_image->GetSurface();
     }
     static bool IsFill(uint32_t px)
     {

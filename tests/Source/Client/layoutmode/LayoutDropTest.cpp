@@ -2,6 +2,8 @@
 // elsewhere land where they are dropped, and the window's own selection
 // dragged onto its layout is copied there; each drop is one undo step.
 #include "LayoutModeFixture.h"
+#include "SurfacePixels.h"
+#include "ViewImage.h"
 
 #include "CommandOutput.h"
 #include "TempDir.h"
@@ -498,18 +500,8 @@ TEST_F(LayoutDropTest, APictureFileDraggedInBecomesAPictureObjectWhereItIsDroppe
             m_w->GetDocViewController()->LayoutViewNeedsUpdate(true);
             m_w->UpdateWindow();
             const Vireo::CoordRect rect { 480, 150, double(c.width), double(c.height) };
-            std::unique_ptr<IImage> image = IImage::CreateWithSize({ 0, 0, rect.width, rect.height }, true, false, 1);
-            {
-                auto g = image->CreateGraphics();
-                g->SetFillColor(igColor::kWhite);
-                g->FillRect({ 0, 0, rect.width, rect.height });
-                g->Translate(-rect.left, -rect.top);
-                Layout().DrawTree(*g, rect);
-            }
-            cairo_surface_t* s = image->GetSurface();
-            cairo_surface_flush(s);
-            const uint32_t px = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s)
-                + (c.height / 2) * cairo_image_surface_get_stride(s))[c.width / 2];
+            const std::unique_ptr<IImage> image = tn::test::DrawOverWhite(Layout(), rect);
+            const uint32_t px = tn::test::Pixel(*image, c.width / 2, c.height / 2);
             EXPECT_LT(int(px >> 16 & 0xFF), 16) << std::hex << px;
             EXPECT_LT(int(px >> 8 & 0xFF), 16) << std::hex << px;
             EXPECT_GT(int(px & 0xFF), 235) << std::hex << px;

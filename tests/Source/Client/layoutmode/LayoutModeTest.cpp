@@ -2,6 +2,7 @@
 // by click and marquee, moving with the mouse, snapshot undo in the file's
 // keyed storage, and leaving layout mode with or without the edits.
 #include "../browse/BrowseWindowFixture.h"
+#include "SurfacePixels.h"
 
 #include "app/CTNRegistry.h"
 #include "app/GenPrefsType.h"
@@ -228,10 +229,7 @@ TEST(SelectionLayerTest, DrawsTheMarqueeAndTheEdgesOfTheFramesAskedFor)
         IGraphics g(cr, 100, 100);
         layer->DrawView(g, { 0, 0, 100, 100 });
     }
-    cairo_surface_flush(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    auto alpha = [&](int x, int y) { return int(data[y * stride + 4 * x + 3]); };
+    auto alpha = [&](int x, int y) { return int(tn::test::Pixel(surface, x, y) >> 24); };
     auto near = [&](int x, int y) { return std::max({ alpha(x, y), alpha(x - 1, y), alpha(x, y - 1), alpha(x - 1, y - 1) }); };
     EXPECT_GT(near(10, 25), 0) << "left edge";
     EXPECT_GT(near(51, 25), 0) << "right edge";
@@ -262,12 +260,9 @@ TEST_F(LayoutModeTest, KnobsDrawTheirStateAndShowTheirResizeCursor)
             IGraphics g(cr, w, h);
             knob->DrawView(g, b);
         }
-        cairo_surface_flush(surface);
-        const unsigned char* data = cairo_image_surface_get_data(surface);
-        const int stride = cairo_image_surface_get_stride(surface);
         std::vector<uint32_t> px;
         for (auto [x, y] : { std::pair { w / 2, h / 2 }, { 0, h / 2 } })
-            px.push_back(*reinterpret_cast<const uint32_t*>(data + y * stride + 4 * x));
+            px.push_back(tn::test::Pixel(surface, x, y));
         cairo_destroy(cr);
         cairo_surface_destroy(surface);
         return px;
@@ -688,10 +683,7 @@ public:
     // Drawn in the guide colour: blue well above red and green.
     bool IsGuide(int x, int y)
     {
-        cairo_surface_flush(m_surface);
-        const auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(m_surface)
-            + y * cairo_image_surface_get_stride(m_surface));
-        const uint32_t p = row[x];
+        const uint32_t p = tn::test::Pixel(m_surface, x, y);
         const int r = (p >> 16) & 0xFF, b = p & 0xFF;
         return b > 200 && r < 150;
     }

@@ -3,6 +3,7 @@
 // the file holds afterwards, one undo step for OK, nothing for Cancel,
 // and refused entries.
 #include "DialogControls.h"
+#include "SurfacePixels.h"
 #include "LayoutModeFixture.h"
 
 #include "browse/TableViewCommands.h"
@@ -461,10 +462,7 @@ TEST(PrintColumnViewTest, ColumnLinesAndShadingStopAtTheLimit)
             IGraphics g(cr, 900, 10);
             band->DrawView(g, { 0, 0, 900, 10 });
         }
-        cairo_surface_flush(surface);
-        const unsigned char* data = cairo_image_surface_get_data(surface);
-        const int stride = cairo_image_surface_get_stride(surface);
-        const auto alpha = [&](int x) { return int(data[1 * stride + 4 * x + 3]); };
+        const auto alpha = [&](int x) { return int(tn::test::Pixel(surface, x, 1) >> 24); };
         EXPECT_EQ(alpha(100), 0) << "the first column is not shaded";
         const int band300 = alpha(300);
         EXPECT_GT(band300, 0);

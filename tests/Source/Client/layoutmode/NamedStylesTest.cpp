@@ -3,6 +3,7 @@
 // and shared tab panels along, parts and the background), and saving,
 // reverting and duplicating the layout's theme.
 #include "LayoutModeFixture.h"
+#include "SurfacePixels.h"
 
 #include "app/GenPrefsType.h"
 #include "dialogs/CTNDialog.h"
@@ -286,14 +287,8 @@ TEST_F(NamedStylesTest, SaveThemeAsksOnceMovesTheChangesIntoTheThemeWithAPicture
     EXPECT_EQ(image->GetPixelWidth(), 368);
     EXPECT_EQ(image->GetPixelHeight(), 306);
     cairo_surface_t* surface = image->GetSurface();
-    cairo_surface_flush(surface);
-    const unsigned char* pixels = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const uint32_t corner = *reinterpret_cast<const uint32_t*>(pixels);
-    bool drawn = false;
-    for (int y = 0; y < 306 && !drawn; ++y)
-        for (int x = 0; x < 368 && !drawn; ++x)
-            drawn = *reinterpret_cast<const uint32_t*>(pixels + y * stride + 4 * x) != corner;
+    const uint32_t corner = tn::test::Pixel(surface, 0, 0);
+    const bool drawn = tn::test::CountPixels(surface, { 0, 0, 368, 306 }, [&](uint32_t p) { return p != corner; }) > 0;
     EXPECT_TRUE(drawn) << "the picture shows the layout";
 
     EXPECT_TRUE(fileLayout->GetThemeStyles().HasCustomStyle("Accent", LO::kField)) << "the file's layouts see the theme";

@@ -1,6 +1,7 @@
 // The selection as a picture, a JPEG and a PDF, and a move that Option
 // turns into a system drag of the selection.
 #include "LayoutModeFixture.h"
+#include "SurfacePixels.h"
 
 #include "cocoa/XCocoaDragReference.h"
 #include "layoutmode/SelectionViewManager.h"
@@ -41,14 +42,8 @@ TEST_F(SelectionImagesTest, TheSelectionDrawsIntoAnImageAJPEGAndAPDFOfItsSize)
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->GetPixelWidth(), int(std::lround(rect.width)));
     EXPECT_EQ(image->GetPixelHeight(), int(std::lround(rect.height)));
-    cairo_surface_t* surface = image->GetSurface();
-    cairo_surface_flush(surface);
-    const unsigned char* pixels = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    int drawn = 0;
-    for (int y = 0; y < image->GetPixelHeight(); ++y)
-        for (int x = 0; x < image->GetPixelWidth(); ++x)
-            drawn += pixels[y * stride + x * 4 + 3] != 0;
+    const int drawn = tn::test::CountPixels(image->GetSurface(), { 0, 0, image->GetPixelWidth(), image->GetPixelHeight() },
+        [](uint32_t p) { return (p >> 24) != 0; });
     EXPECT_GT(drawn, 0) << "the fields are drawn";
 
     std::vector<uint8_t> jpeg;

@@ -3,6 +3,8 @@
 // positions and sizes show in ruler units, an edit reaches every selected
 // object as one undo step, and the defaults for new objects are stored.
 #include "BrowseWindowFixture.h"
+#include "SurfacePixels.h"
+#include "ViewImage.h"
 #include "LayoutModeFixture.h"
 
 #include "app/MenuState.h"
@@ -758,22 +760,12 @@ TEST_F(SelectionPropMgrTest, AnObjectsNewVerticalAlignmentShowsInTheWindow)
         if (!view)
             return -1;
         const Vireo::CoordRect b = view->GetBounds();
-        auto image = IImage::CreateWithSize({ 0, 0, b.width, b.height }, true, false, 1);
         XGraphicsTextEmulation text;
-        {
-            auto g = image->CreateGraphics();
-            g->SetTextImplementation(&text);
-            g->SetFillColor(igColor::kWhite);
-            g->FillRect({ 0, 0, b.width, b.height });
-            g->Translate(-b.left, -b.top);
-            view->DrawTree(*g, b);
-            g->SetTextImplementation(nullptr);
-        }
+        const auto image = tn::test::DrawOverWhite(*view, b, &text);
         cairo_surface_t* s = image->GetSurface();
-        cairo_surface_flush(s);
         for (int y = 3; y < int(b.height) - 3; ++y)
             for (int x = 3; x < int(b.width) - 3; ++x) {
-                const uint32_t p = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s))[x];
+                const uint32_t p = tn::test::Pixel(s, x, y);
                 if (std::max({ (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF }) < 90)
                     return y;
             }

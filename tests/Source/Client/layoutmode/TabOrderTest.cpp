@@ -170,6 +170,8 @@ struct StoredCase {
     std::vector<std::vector<int16_t>> expected; // last, phone, first, birth, repeating, button
 };
 
+void PrintTo(const StoredCase& c, std::ostream* os) { *os << '"' << c.what << '"'; }
+
 class StoredOrderTest : public TabOrderTest, public ::testing::WithParamInterface<StoredCase> {
 protected:
     void SetUp() override
@@ -392,9 +394,9 @@ INSTANTIATE_TEST_SUITE_P(Orders, TabKeyTest,
                         { kFirstName, { 4 } }, { kRepeatingSlot, { 0, 0 } } },
             std::vector<LO::Key> { kBirthDate, kLastName, kPhoneSlot, kFirstName, kBirthDate } },
         // Without a stored order: rows, then columns.
-        // Without a stored order: rows, then columns.
         std::pair { Numbers {}, std::vector<LO::Key> { kLastName, kPhoneSlot, kFirstName, kBirthDate,
-                                    kRepeatingSlot, kLastName } }));
+                                    kRepeatingSlot, kLastName } }),
+    [](const auto& info) { return std::string(info.param.first.empty() ? "ByPlace" : "Stored"); });
 
 }
 }

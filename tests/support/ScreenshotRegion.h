@@ -2,6 +2,8 @@
 
 #include <cairo.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace tn::test {
@@ -20,6 +22,20 @@ inline std::string Region(const std::string& png, int x, int y, int width, int h
     }
     cairo_surface_destroy(shot);
     return pixels;
+}
+
+// How many pixels of a region (as Region returns it) the test, given a
+// pixel as 0xAARRGGBB, holds true for.
+template <class Test>
+size_t CountRegionPixels(const std::string& pixels, Test&& test)
+{
+    size_t count = 0;
+    for (size_t i = 0; i + 4 <= pixels.size(); i += 4) {
+        uint32_t pixel;
+        std::memcpy(&pixel, pixels.data() + i, sizeof pixel);
+        count += test(pixel) ? 1 : 0;
+    }
+    return count;
 }
 
 }
