@@ -88,7 +88,7 @@ TEST_P(FindPlaceholderTest, AFindRequestShowsThePlaceholderOnlyWhereTheFieldAsks
     EXPECT_EQ(placeholder && placeholder->IsVisible(), GetParam()) << "while the request is typed into";
 }
 
-INSTANTIATE_TEST_SUITE_P(Switch, FindPlaceholderTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Switch, FindPlaceholderTest, ::testing::Bool(), ::testing::PrintToStringParamName());
 
 // The placeholder is a calculation worked out for the record, drawn in the
 // placeholder state's colour, the same in the field as drawn and while the
