@@ -28,7 +28,7 @@
 #include "text/SPELL.h"
 #include "text/XInteractiveText.h"
 
-#include "dialogs/CConversionDlog.h"
+#include "app/CConversionDlog.h"
 #include "dialogs/CursorStack.h"
 #include "dialogs/EAROpenModel.h"
 #include "dialogs/NamingHelpers.h"
