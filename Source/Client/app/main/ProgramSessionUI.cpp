@@ -11,6 +11,7 @@
 #include "app/CNotifyCloseDlog.h"
 #include "app/CTNNovaApp.h"
 #include "app/MenuState.h"
+#include "app/PreferenceUserName.h"
 #include "app/CReceiveMsgDlg.h"
 #include "app/TNAppFileUser.h"
 #include "app/TNAppSession.h"
