@@ -32,7 +32,6 @@
 #include "app/CConversionDlog.h"
 #include "dialogs/CursorStack.h"
 #include "dialogs/EAROpenModel.h"
-#include "dialogs/NamingHelpers.h"
 #include "dialogs/TNError.h"
 #include "files/OpenMgr.h"
 #include "framework/CMacCmdUI.h"
