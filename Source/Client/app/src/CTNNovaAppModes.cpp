@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "KioskModeVisuals.h"
 #include "app/TNAppSession.h"
+#include "framework/ProductEdition.h"
 #include "framework/XMenu.h"
 #include "framework/XUserModuleState.h"
 
@@ -13,10 +14,7 @@
 #include "Trellis/TNWindowModel.h"
 #include "Plinth/CommandIds.h"
 
-bool CTNNovaApp::IsBrandedDeveloper()
-{
-    return false;
-}
+bool CTNNovaApp::IsBrandedDeveloper() { return ProductEdition::IsBrandedDeveloper(); }
 
 bool CTNNovaApp::IsKioskModeEnabled() const
 {

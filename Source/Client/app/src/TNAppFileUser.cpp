@@ -32,7 +32,7 @@
 #include "Stratum/DBUserAccountCatalog.h"
 #include "Stratum/HBEngine.h"
 #include "Stratum/HBPosition.h"
-#include "schema/CatalogChangeBroadcaster.h"
+#include "framework/CatalogChangeBroadcaster.h"
 #include "schema/ManageLayoutsManager.h"
 #include "docwindow/KeystrokeTrigger.h"
 #include "Trellis/ScriptRuntimeBase.h"

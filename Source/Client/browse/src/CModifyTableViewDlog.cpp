@@ -15,8 +15,8 @@
 #include "framework/XKeyState.h"
 #include "framework/XListDataSpec.h"
 #include "framework/XResString.h"
-#include "schema/CatalogChangeBroadcaster.h"
-#include "schema/ICatalogChangeListener.h"
+#include "framework/CatalogChangeBroadcaster.h"
+#include "framework/ICatalogChangeListener.h"
 
 #include "AppKit/NSView.h"
 #include "Stratum/DBSchema.h"

@@ -11,7 +11,7 @@
 #include "framework/XApp.h"
 #include "framework/XRegistry.h"
 #include "framework/XResString.h"
-#include "schema/CatalogChangeBroadcaster.h"
+#include "framework/CatalogChangeBroadcaster.h"
 #include "schema/TableAliasLayoutPopupModel.h"
 #include "schema/TableAliasPopupModel.h"
 

@@ -1,7 +1,7 @@
 #include "CCertificateAlertDialog.h"
 
-#include "app/CTNNovaApp.h"
 #include "files/LaunchCertificateDialog.h"
+#include "framework/ProductEdition.h"
 #include "framework/CMacDataExchange.h"
 
 MAC_BEGIN_MESSAGE_MAP(CCertificateAlertDialog, CTNAlertDialog)
@@ -17,7 +17,7 @@ bool CCertificateAlertDialog::OnInitDialog()
 {
     bool result = CTNAlertDialog::OnInitDialog();
     // The developer edition explains the problem in its own words.
-    bool developer = CTNNovaApp::IsBrandedDeveloper();
+    bool developer = ProductEdition::IsBrandedDeveloper();
     ShowCtl(202, developer, developer);
     ShowCtl(201, !developer, !developer);
     return result;

@@ -1,6 +1,5 @@
 #include "dialogs/NamingHelpers.h"
 
-#include "app/GenPrefsType.h"
 #include "cocoa/ScreenGeometry.h"
 #include "dialogs/CRequestNewNameDlog.h"
 #include "framework/XResString.h"
@@ -13,8 +12,6 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
-#include <pwd.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -36,7 +33,6 @@ bool IsCutPoint(const std::u16string& s, size_t k)
     return type != U_NON_SPACING_MARK && type != U_ENCLOSING_MARK && type != U_COMBINING_SPACING_MARK;
 }
 
-constexpr uint16_t kUseUserName = 0x0008;
 // Names the user may be asked for before a copy's name is made up.
 constexpr int kMaxNameRequests = 20;
 
@@ -178,21 +174,6 @@ void SetParamText(Vireo::unistring& text, const Vireo::unistring& value, const V
     std::u16string s = text.str();
     s.replace(at, 2, value.str());
     text = Vireo::unistring(s);
-}
-
-Vireo::unistring GetPreferenceUserName(const GenPrefsType* prefs)
-{
-    if (prefs && (prefs->options & kUseUserName))
-        return prefs->userName;
-    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buf(size > 0 ? size_t(size) : 16384);
-    passwd pw {};
-    passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &found) != 0 || !found || !found->pw_gecos)
-        return {};
-    // The real name is the first comma-separated field.
-    std::string gecos(found->pw_gecos);
-    return Vireo::unistring::FromUTF8(gecos.substr(0, gecos.find(',')));
 }
 
 Vireo::CoordSize NovaImageConstraint::ConstrainThumbnailDimensions(Vireo::CoordSize size, uint32_t, bool& constrained) const

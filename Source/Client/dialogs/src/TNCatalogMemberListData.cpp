@@ -1,6 +1,6 @@
 #include "dialogs/TNCatalogMemberListData.h"
 
-#include "schema/CatalogChangeBroadcaster.h"
+#include "framework/CatalogChangeBroadcaster.h"
 #include "Stratum/DBCatalog.h"
 #include "Trellis/TNFileUser.h"
 

@@ -1,11 +1,11 @@
 #include "dialogs/TNError.h"
 
 #include "dialogs/CTNAlert.h"
+#include "dialogs/PasswordDialogState.h"
 #include "CCertificateAlertDialog.h"
 #include "CFindAlertDialog.h"
 #include "framework/ShellGlobals.h"
 #include "framework/XKeyState.h"
-#include "schema/CAskPasswordDlog.h"
 #include "Stratum/DBError.h"
 #include "Stratum/DBResource.h"
 #include "Trellis/ScriptRuntimeBase.h"
@@ -217,7 +217,7 @@ bool TNError::DisplayAlert(const TNError& error)
     }
     case 210: case 213:
         // The change-password dialog words a refused password its own way.
-        plainAlert(329, CAskPasswordDlog::LastOperation() == 1 ? 568 : 637, 10000);
+        plainAlert(329, PasswordDialogState::LastOperation() == 1 ? 568 : 637, 10000);
         break;
     case 301:
         if (lockRead && lock.flag)

@@ -3,7 +3,6 @@
 #include "framework/CocoaMenu.h"
 #include "framework/XMenu.h"
 #include "framework/XResString.h"
-#include "schema/DefineValueListDlog.h"
 
 #include "Stratum/DBValueListCatalog.h"
 
@@ -38,16 +37,4 @@ bool TNValueListPopup::IsDefineEnabled() const
 {
     const auto* lists = dynamic_cast<const Vireo::DBValueListCatalog*>(m_catalog);
     return lists && lists->AnyValueListEditable() && !lists->IsOpen();
-}
-
-void TNValueListPopup::OnMenuChanged(const Vireo::HBAbstractKey& previous)
-{
-    auto* lists = dynamic_cast<Vireo::DBValueListCatalog*>(m_catalog);
-    if (!lists || !IsDefineSelected())
-        return;
-    DefineValueListDlog dialog(*lists, m_aliases, previous);
-    const bool confirmed = dialog.DoModal() == 1;
-    if (m_catalog->GetModCount() != m_modStamp)
-        RebuildMenu();
-    SetSelectByKey(confirmed ? dialog.GetSelectionResult() : previous);
 }

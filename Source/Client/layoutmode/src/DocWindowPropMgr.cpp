@@ -8,8 +8,8 @@
 #include "docwindow/GridView.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/XResString.h"
-#include "schema/CatalogChangeBroadcaster.h"
-#include "schema/ICatalogChangeListener.h"
+#include "framework/CatalogChangeBroadcaster.h"
+#include "framework/ICatalogChangeListener.h"
 
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBValueListCatalog.h"

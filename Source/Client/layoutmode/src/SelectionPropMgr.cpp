@@ -24,8 +24,8 @@
 #include "docwindow/TNDocWindow.h"
 #include "dialogs/TNError.h"
 #include "framework/XResString.h"
-#include "schema/CatalogChangeBroadcaster.h"
-#include "schema/ICatalogChangeListener.h"
+#include "framework/CatalogChangeBroadcaster.h"
+#include "framework/ICatalogChangeListener.h"
 
 #include "Stratum/DBCatalog.h"
 #include "Stratum/DBData.h"

@@ -9,7 +9,6 @@
 #include "Plinth/PasswordKeychain.h"
 #include "Stratum/DBUserAccountCatalog.h"
 
-int CAskPasswordDlog::sLastOperation = 0;
 bool CAskPasswordDlog::sAccountNameEmpty = false;
 
 namespace {
@@ -92,7 +91,7 @@ bool CAskPasswordDlog::OnInitDialog()
     const int radio = guest ? kGuestRadio : kAccountRadio;
     SetCtlRadioGroup(kGuestRadio, radio - kGuestRadio);
     OnRadioClicked(unsigned(radio));
-    sLastOperation = 0;
+    SetLastOperation(0);
     SetSecurityIcon(SecurityIcon(m_connectionType));
     if (guest)
         return result;

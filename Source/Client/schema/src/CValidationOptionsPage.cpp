@@ -6,7 +6,7 @@
 
 #include "dialogs/CTNWholeEditCtl.h"
 #include "dialogs/TNError.h"
-#include "dialogs/TNValueListPopup.h"
+#include "schema/ValueListDefinePopup.h"
 #include "framework/CMacDataExchange.h"
 #include "framework/CMacMessageMap.h"
 #include "framework/XMenu.h"
@@ -58,7 +58,7 @@ MAC_END_MESSAGE_MAP()
 
 CValidationOptionsPage::CValidationOptionsPage(Field& field) : CTNPropertyPage(kTemplate), m_field(field)
 {
-    AddCtlDynamic(kValueListPopup, MAC_RUNTIME_CLASS(TNValueListPopup));
+    AddCtlDynamic(kValueListPopup, MAC_RUNTIME_CLASS(ValueListDefinePopup));
     AddCtlDynamic(kDataTypeMenu, MAC_RUNTIME_CLASS(CTNPopupCtl));
     AddCtlDynamic(kMaxSizeValue, MAC_RUNTIME_CLASS(CTNWholeEditCtl));
 }
@@ -69,9 +69,9 @@ CValidationOptionsPage::~CValidationOptionsPage()
         m_dataTypeMenu->ForceDestroy();
 }
 
-TNValueListPopup* CValidationOptionsPage::ValueListPopup() const
+ValueListDefinePopup* CValidationOptionsPage::ValueListPopup() const
 {
-    return MAC_DYNAMIC_DOWNCAST(TNValueListPopup, GetDlgItem(kValueListPopup));
+    return MAC_DYNAMIC_DOWNCAST(ValueListDefinePopup, GetDlgItem(kValueListPopup));
 }
 
 bool CValidationOptionsPage::OnInitDialog()
@@ -96,7 +96,7 @@ bool CValidationOptionsPage::OnInitDialog()
     }
     DLOG_InstallPopUp(kDataTypeMenu, 0, 1, m_dataTypeMenu, 0, 0, 1, 0);
 
-    if (TNValueListPopup* popup = ValueListPopup()) {
+    if (ValueListDefinePopup* popup = ValueListPopup()) {
         m_schema = std::make_unique<Vireo::DBSchema>(m_field.GetFile());
         popup->SetCatalog(&m_schema->GetValueListCatalog(), true);
         popup->SetSelectByKey(ValueListKey(m_field.GetValidValueListKey()));
@@ -288,7 +288,7 @@ void CValidationOptionsPage::OnValueListCheck()
 
 void CValidationOptionsPage::OnValueListMenu()
 {
-    TNValueListPopup* popup = ValueListPopup();
+    ValueListDefinePopup* popup = ValueListPopup();
     // The define item runs Manage Value Lists, which leaves the list chosen
     // there selected, or the one before.
     if (popup && popup->IsDefineSelected())

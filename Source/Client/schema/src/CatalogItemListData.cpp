@@ -1,5 +1,5 @@
 #include "schema/CatalogItemListData.h"
-#include "schema/CatalogChangeBroadcaster.h"
+#include "framework/CatalogChangeBroadcaster.h"
 
 #include "framework/CMacListCtrl.h"
 

@@ -1,6 +1,6 @@
 #include "schema/CatalogTree.h"
 
-#include "schema/CatalogChangeBroadcaster.h"
+#include "framework/CatalogChangeBroadcaster.h"
 #include "scripts/ScriptingManager.h"
 
 #include "framework/XApp.h"

@@ -2,7 +2,7 @@
 #include "schema/SpecifyFieldBasedValueList.h"
 
 #include "dialogs/CTNEditCtl.h"
-#include "dialogs/TNDataSourceRefPopup.h"
+#include "schema/TNDataSourceRefPopup.h"
 #include "dialogs/TNValueListPopup.h"
 #include "dialogs/NamingHelpers.h"
 #include "dialogs/TNError.h"

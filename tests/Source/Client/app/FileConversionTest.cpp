@@ -4,7 +4,7 @@
 
 #include "app/CTNNovaApp.h"
 #include "app/TNFileConverter.h"
-#include "dialogs/CConversionDlog.h"
+#include "app/CConversionDlog.h"
 #include "dialogs/TNTaskHandler.h"
 #include "framework/CocoaBridge.h"
 #include "text/SpellManager.h"

@@ -15,7 +15,7 @@
 #include "calc/SETypeAheadWindowController.h"
 #include "calc/ScriptingCalcModel.h"
 
-#include "schema/CatalogChangeBroadcaster.h"
+#include "framework/CatalogChangeBroadcaster.h"
 
 #include "dialogs/CTNAlert.h"
 #include "framework/CocoaBridge.h"

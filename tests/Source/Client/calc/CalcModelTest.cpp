@@ -9,7 +9,7 @@
 #include "calc/SpecifyCalcModel.h"
 
 #include "framework/XResString.h"
-#include "schema/CatalogChangeBroadcaster.h"
+#include "framework/CatalogChangeBroadcaster.h"
 #include "schema/TableAliasPopupModel.h"
 #include "Stratum/DBCatalog.h"
 #include "Stratum/DBCatalogMember.h"

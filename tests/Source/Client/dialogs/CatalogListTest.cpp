@@ -8,7 +8,7 @@
 #include "framework/CMacListCtrl.h"
 #include "framework/XDialog.h"
 #include "framework/XMenu.h"
-#include "schema/CatalogChangeBroadcaster.h"
+#include "framework/CatalogChangeBroadcaster.h"
 
 #include "AppKit/NSPopUpButton.h"
 #include "Stratum/DBCatalogMember.h"

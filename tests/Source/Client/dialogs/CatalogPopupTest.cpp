@@ -1,6 +1,6 @@
 #include "NewFileFixture.h"
 
-#include "dialogs/TNDataSourceRefPopup.h"
+#include "schema/TNDataSourceRefPopup.h"
 #include "dialogs/TNExternalBaseTablePopup.h"
 #include "dialogs/TNFieldPopup.h"
 #include "dialogs/TNMenuSetPopup.h"

@@ -1,7 +1,7 @@
 #include "HeadlessApp.h"
 #include "DialogControls.h"
 #include "TempDir.h"
-#include "dialogs/CConversionDlog.h"
+#include "app/CConversionDlog.h"
 #include "dialogs/CTNAlert.h"
 #include "framework/CocoaBridge.h"
 #include "framework/ShellGlobals.h"

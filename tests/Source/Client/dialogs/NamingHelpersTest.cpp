@@ -2,6 +2,7 @@
 #include "HeadlessApp.h"
 #include "TempDir.h"
 #include "app/GenPrefsType.h"
+#include "app/PreferenceUserName.h"
 #include "dialogs/CRequestNewNameDlog.h"
 #include "dialogs/CTNAlert.h"
 #include "dialogs/NamingHelpers.h"

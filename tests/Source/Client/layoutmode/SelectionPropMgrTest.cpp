@@ -34,7 +34,7 @@
 #include "layoutmode/TNPropertyModelMac.h"
 #include "dialogs/CTNAlert.h"
 #include "framework/XResString.h"
-#include "schema/CatalogChangeBroadcaster.h"
+#include "framework/CatalogChangeBroadcaster.h"
 #include "text/XGraphicsTextEmulation.h"
 
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"

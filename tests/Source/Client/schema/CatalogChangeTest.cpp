@@ -2,8 +2,8 @@
 #include "TempDir.h"
 
 #include "app/TNAppSession.h"
-#include "schema/CatalogChangeBroadcaster.h"
-#include "schema/ICatalogChangeListener.h"
+#include "framework/CatalogChangeBroadcaster.h"
+#include "framework/ICatalogChangeListener.h"
 #include "Stratum/DBCatalogMember.h"
 #include "Stratum/DBSchema.h"
 #include "Trellis/TNFileUser.h"

@@ -10,7 +10,7 @@
 
 #include "calc/CCalculationDlog.h"
 #include "calc/CalcTextView.h"
-#include "dialogs/TNDataSourceRefPopup.h"
+#include "schema/TNDataSourceRefPopup.h"
 #include "framework/CocoaMenu.h"
 #include "framework/XDialog.h"
 #include "framework/XMenu.h"

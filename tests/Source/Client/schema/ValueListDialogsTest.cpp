@@ -6,7 +6,7 @@
 #include "HeadlessApp.h"
 #include "TempDir.h"
 
-#include "dialogs/TNValueListPopup.h"
+#include "schema/ValueListDefinePopup.h"
 #include "framework/CocoaBridge.h"
 #include "framework/XDialog.h"
 #include "framework/XMenu.h"
@@ -449,15 +449,15 @@ TEST_F(ValueListDialogsTest, AListOfFieldValuesIsSetUpInTheFieldDialog)
 // The pop-up 1020 of the number dialog as a value-list pop-up.
 class PopupDialog : public XDialog {
 public:
-    PopupDialog() : XDialog(1498, nullptr, nullptr) { AddCtlDynamic(1020, MAC_RUNTIME_CLASS(TNValueListPopup)); }
-    TNValueListPopup* PopUp() { return MAC_DYNAMIC_DOWNCAST(TNValueListPopup, GetDlgItem(1020)); }
+    PopupDialog() : XDialog(1498, nullptr, nullptr) { AddCtlDynamic(1020, MAC_RUNTIME_CLASS(ValueListDefinePopup)); }
+    ValueListDefinePopup* PopUp() { return MAC_DYNAMIC_DOWNCAST(ValueListDefinePopup, GetDlgItem(1020)); }
 };
 
 TEST_F(ValueListDialogsTest, ThePopUpsDefineItemOpensManageValueLists)
 {
     PopupDialog dialog;
     ASSERT_EQ(dialog.CreateDialog(), 1);
-    TNValueListPopup* popup = dialog.PopUp();
+    ValueListDefinePopup* popup = dialog.PopUp();
     ASSERT_NE(popup, nullptr);
     popup->SetCatalog(&Catalog(), true);
     XMenu& menu = *popup->GetMenu();

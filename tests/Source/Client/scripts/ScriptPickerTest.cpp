@@ -26,7 +26,7 @@
 #include "schema/EditDataSource_ODBC_subview.h"
 #include "schema/EditDataSource_TN_subview.h"
 #include "schema/ScriptCatalogTree.h"
-#include "schema/CatalogChangeBroadcaster.h"
+#include "framework/CatalogChangeBroadcaster.h"
 #include "schema/NodeAdp.h"
 #include "schema/TNTreeAdp.h"
 #include "schema/TNEditDataSourceDialogMac.h"

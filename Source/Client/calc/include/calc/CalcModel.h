@@ -3,7 +3,7 @@
 #include "calc/CalcListData.h"
 #include "calc/ICalculationModel.h"
 
-#include "schema/ICatalogChangeListener.h"
+#include "framework/ICatalogChangeListener.h"
 
 #include "Stratum/DBCalcFormula.h"
 #include "Stratum/DBCalcScan.h"

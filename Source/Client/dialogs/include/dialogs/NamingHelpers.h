@@ -12,7 +12,6 @@
 #include <functional>
 #include <set>
 
-struct GenPrefsType;
 class XBasicFontMetric;
 class XGraphicsTextStyle;
 namespace Vireo {
@@ -45,9 +44,6 @@ void TruncUniString(Vireo::unistring& text, XBasicFontMetric& metric, const XGra
 // The bounds of the screen that holds most of the global rectangle (the
 // main screen when none does).
 Vireo::XRect CalcScreenRect(const Vireo::XRect& rect);
-// The user name of the preferences when they ask for it, else the login
-// account's full name; empty when the system has none.
-Vireo::unistring GetPreferenceUserName(const GenPrefsType* prefs);
 
 // Thumbnails the application can make: no side longer than 8192.
 class NovaImageConstraint {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/XListDataSpec.h"
-#include "schema/ICatalogChangeListener.h"
+#include "framework/ICatalogChangeListener.h"
 
 namespace Vireo {
 class DBCatalog;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/CTNDialog.h"
+#include "dialogs/PasswordDialogState.h"
 
 #include "Plinth/unistring.h"
 #include "Plinth/unistringSecure.h"
@@ -51,13 +52,12 @@ public:
         const Vireo::unistringSecure& password);
 
     // 1 while a change-password dialog runs, else 0.
-    static int LastOperation() { return sLastOperation; }
-    static void SetLastOperation(int operation) { sLastOperation = operation; }
+    static int LastOperation() { return PasswordDialogState::LastOperation(); }
+    static void SetLastOperation(int operation) { PasswordDialogState::SetLastOperation(operation); }
     // The dialog was last confirmed with an empty account name.
     static bool AccountNameWasEmpty() { return sAccountNameEmpty; }
 
 private:
-    static int sLastOperation;
     static bool sAccountNameEmpty;
 
     std::filesystem::path m_path;

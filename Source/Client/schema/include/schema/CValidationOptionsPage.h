@@ -5,7 +5,7 @@
 
 #include <memory>
 
-class TNValueListPopup;
+class ValueListDefinePopup;
 class XMenu;
 namespace Vireo {
 class DBField;
@@ -38,7 +38,7 @@ private:
     void AbleItems(short id);
     void ValidationSave();
     void ValidationCalc();
-    TNValueListPopup* ValueListPopup() const;
+    ValueListDefinePopup* ValueListPopup() const;
 
     void OnDataTypeCheck();
     void OnDataTypeMenu();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "schema/ICatalogChangeListener.h"
+#include "framework/ICatalogChangeListener.h"
 
 #include "Plinth/Error.h"
 #include "Plinth/NotificationSubject.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "schema/CatalogUIModel.h"
+#include "dialogs/CatalogUIModel.h"
 
 #include "Plinth/unistring.h"
 

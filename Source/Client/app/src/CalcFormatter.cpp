@@ -1,4 +1,4 @@
-#include "dialogs/CalcFormatter.h"
+#include "app/CalcFormatter.h"
 
 #include "app/CTNNovaApp.h"
 #include "cocoa/TNXNumberWithUnitsFormatter.h"

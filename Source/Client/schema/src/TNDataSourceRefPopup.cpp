@@ -1,4 +1,4 @@
-#include "dialogs/TNDataSourceRefPopup.h"
+#include "schema/TNDataSourceRefPopup.h"
 
 #include "schema/CEditDataSourceModel.h"
 #include "schema/CEditDataSourceUI.h"

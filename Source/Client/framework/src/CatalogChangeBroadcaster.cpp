@@ -1,6 +1,6 @@
-#include "schema/CatalogChangeBroadcaster.h"
+#include "framework/CatalogChangeBroadcaster.h"
 
-#include "schema/ICatalogChangeListener.h"
+#include "framework/ICatalogChangeListener.h"
 
 #include <vector>
 

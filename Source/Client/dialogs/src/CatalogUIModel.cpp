@@ -1,4 +1,4 @@
-#include "schema/CatalogUIModel.h"
+#include "dialogs/CatalogUIModel.h"
 
 #include "Stratum/DBCatalog.h"
 

@@ -1,4 +1,4 @@
-#include "dialogs/CConversionDlog.h"
+#include "app/CConversionDlog.h"
 
 #include "app/CFileRecover.h"
 #include "app/CTNNovaApp.h"

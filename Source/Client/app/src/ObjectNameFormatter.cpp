@@ -1,4 +1,4 @@
-#include "dialogs/ObjectNameFormatter.h"
+#include "app/ObjectNameFormatter.h"
 
 #include "app/CTNNovaApp.h"
 #include "framework/XResString.h"

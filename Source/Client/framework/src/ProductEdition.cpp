@@ -1,0 +1,3 @@
+#include "framework/ProductEdition.h"
+
+bool ProductEdition::IsBrandedDeveloper() { return false; }
