@@ -56,6 +56,7 @@
 #include <functional>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <tuple>
 
 namespace {
@@ -1617,6 +1618,47 @@ TEST_F(HostedContainerPageTest, APlayersMovieIsReadFromTheHostInTheRangesAsked)
     ASSERT_NE(viewer, nullptr);
     ASSERT_EQ(OnServer("SELECT length(data)" + Where(table, rid, field)), std::to_string(movie.size()) + "\n");
     ExpectRangesServed(viewer->GetWebView(), src, movie.size(), AsStored(table, rid, field));
+}
+
+// A player's page on a hosted file is built from the movie's outline: the
+// statements the server logs meanwhile read no container's bytes whole, and
+// the page names the movie by its digest all the same.
+TEST_F(HostedContainerPageTest, APlayersPageIsBuiltWithoutReadingItsMovie)
+{
+    ASSERT_TRUE(m_fu->IsRemote());
+    Vireo::DBSchema& schema = m_fu->GetSchema();
+    const uint64_t alias = schema.FindTableAlias(u"Patients");
+    const uint64_t table = schema.GetAliasTable(alias), field = schema.FindField(table, u"Photo");
+    const uint64_t rid = m_w->GetCurrentRecordID();
+    const std::vector<uint8_t> movie = MovieBytes();
+    Vireo::DBTableProxy proxy(*m_fu, alias);
+    ASSERT_FALSE(proxy.SetField(rid, field, 1, MovieValue(movie)));
+    const std::filesystem::path log = m_server.Get()->logFile;
+    const uintmax_t logged = std::filesystem::file_size(log);
+    m_w->RowDataChange(rid);
+    Settle();
+
+    auto* owner = dynamic_cast<ExternalLayoutObjectView*>(ViewOf(kPhoto));
+    auto* view = owner ? dynamic_cast<NovaWebViewerView*>(owner->GetContentView()) : nullptr;
+    ASSERT_NE(view, nullptr);
+    const std::string src = MovieSource(*view);
+    tn::test::TempDir dir;
+    std::ofstream(dir / "movie", std::ios::binary).write(reinterpret_cast<const char*>(movie.data()), std::streamsize(movie.size()));
+    const std::string digest = tn::test::CommandOutput("sha256sum '" + (dir / "movie").string() + "'").substr(0, 64);
+    EXPECT_EQ(src, "hosted_" + digest + "_file.mp4") << view->GetPage();
+
+    std::ifstream in(log);
+    in.seekg(std::streamoff(logged));
+    std::string line;
+    int read = 0;
+    const std::regex whole(R"(SELECT (.*, )?data(, .*)? FROM container)");
+    while (std::getline(in, line)) {
+        if (line.find("FROM container") == std::string::npos)
+            continue;
+        ++read;
+        EXPECT_FALSE(std::regex_search(line, whole)) << "a stored value read whole: " << line;
+    }
+    EXPECT_GT(read, 0) << "the page asked the host";
 }
 
 // A player of a related record's movie (a field of another table, here the
