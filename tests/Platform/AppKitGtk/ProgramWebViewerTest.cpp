@@ -295,43 +295,66 @@ protected:
                 == paused;
         }, 120);
     }
+    // A script pauses over the first window; a press on the second window's
+    // viewer is held (with the second window raised and key first when
+    // asked). After the status area's Continue a press there reaches the
+    // page: it has had exactly one press and one click in the end.
+    void HoldAPressUntilTheScriptGoesOn(bool raiseTheViewersWindow)
+    {
+        constexpr int kWindowMenuX = 636, kNewWindowItem = 12, kHideWindowItem = 25 + 12;
+        const unsigned long first = startAndWait("WebViewerPauseFirst.png");
+        ASSERT_NE(first, 0ul) << "no window of the primary file";
+        ASSERT_TRUE(WaitFor([&] { return m_web->Requests("/loaded") > 0; }, 120)) << "the page never loaded";
+        ASSERT_EQ(chooseMenuItem(first, kWindowMenuX, kNewWindowItem, kHideWindowItem), "") << "Window ▸ New Window";
+        const Geometry frame = geometry(first);
+        const unsigned long second = otherWindowOfItsSize(first);
+        ASSERT_NE(second, 0ul) << "no second window";
+        ASSERT_TRUE(xdotool({ "windowmove", std::to_string(second), std::to_string(frame.x + frame.width + 20),
+            std::to_string(frame.y) }));
+        ASSERT_TRUE(WaitFor([&] { return geometry(second).x > frame.x + frame.width && m_web->Requests("/loaded") > 1; }, 120))
+            << "the second window's page";
+        ASSERT_TRUE(WaitFor([&] { return ShownPage(second, "WebViewerPauseSecond.png").count > 0; }));
+
+        // The first window's script pauses.
+        ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(first) }));
+        ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(first), "70",
+            std::to_string(kMenuBarHeight + kTopArea + 95), "click", "1" }));
+        ASSERT_TRUE(saysPaused(first, true)) << "the script did not pause";
+        if (raiseTheViewersWindow) {
+            ASSERT_TRUE(xdotool({ "windowraise", std::to_string(second) }));
+            ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(second) }));
+        }
+        // Held: the press on the second window's viewer reaches nothing (a
+        // press taken now would show below as a second one).
+        ASSERT_TRUE(ClickViewer(second));
+        if (raiseTheViewersWindow) {
+            ASSERT_TRUE(xdotool({ "windowraise", std::to_string(first) }));
+            ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(first) }));
+        }
+        // The status area's Continue, where the layout of the paused status puts it.
+        ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(first), "576", std::to_string(kMenuBarHeight + 57),
+            "click", "1" }));
+        ASSERT_TRUE(saysPaused(first, false)) << "the script did not go on";
+        ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(second) }));
+        ASSERT_TRUE(ClickViewer(second));
+        EXPECT_TRUE(WaitFor([&] { return m_web->Requests("/clicked-") > 0; }, 120)) << "the page never had the click";
+        ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(second), "key", "ctrl+q" }));
+        EXPECT_TRUE(waitForExit(120)) << "the program does not end";
+        EXPECT_EQ(m_web->Requests("/pressed-"), 1u) << "the press made while the script was paused reached the page";
+        EXPECT_EQ(m_web->Requests("/clicked-"), 1u);
+    }
 };
 
 TEST_F(ProgramWebViewerPauseTest, AScriptPausedOverAnotherWindowHoldsTheViewersPressesUntilItGoesOn)
 {
-    constexpr int kWindowMenuX = 636, kNewWindowItem = 12, kHideWindowItem = 25 + 12;
-    const unsigned long first = startAndWait("WebViewerPauseFirst.png");
-    ASSERT_NE(first, 0ul) << "no window of the primary file";
-    ASSERT_TRUE(WaitFor([&] { return m_web->Requests("/loaded") > 0; }, 120)) << "the page never loaded";
-    ASSERT_EQ(chooseMenuItem(first, kWindowMenuX, kNewWindowItem, kHideWindowItem), "") << "Window ▸ New Window";
-    const Geometry frame = geometry(first);
-    const unsigned long second = otherWindowOfItsSize(first);
-    ASSERT_NE(second, 0ul) << "no second window";
-    ASSERT_TRUE(xdotool({ "windowmove", std::to_string(second), std::to_string(frame.x + frame.width + 20),
-        std::to_string(frame.y) }));
-    ASSERT_TRUE(WaitFor([&] { return geometry(second).x > frame.x + frame.width && m_web->Requests("/loaded") > 1; }, 120))
-        << "the second window's page";
-    ASSERT_TRUE(WaitFor([&] { return ShownPage(second, "WebViewerPauseSecond.png").count > 0; }));
+    HoldAPressUntilTheScriptGoesOn(false);
+}
 
-    // The first window's script pauses.
-    ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(first) }));
-    ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(first), "70",
-        std::to_string(kMenuBarHeight + kTopArea + 95), "click", "1" }));
-    ASSERT_TRUE(saysPaused(first, true)) << "the script did not pause";
-    // Held: the press on the second window's viewer reaches nothing (a
-    // press taken now would show below as a second one).
-    ASSERT_TRUE(ClickViewer(second));
-    // The status area's Continue, where the layout of the paused status puts it.
-    ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(first), "576", std::to_string(kMenuBarHeight + 57),
-        "click", "1" }));
-    ASSERT_TRUE(saysPaused(first, false)) << "the script did not go on";
-    ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(second) }));
-    ASSERT_TRUE(ClickViewer(second));
-    EXPECT_TRUE(WaitFor([&] { return m_web->Requests("/clicked-") > 0; }, 120)) << "the page never had the click";
-    ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(second), "key", "ctrl+q" }));
-    EXPECT_TRUE(waitForExit(120)) << "the program does not end";
-    EXPECT_EQ(m_web->Requests("/pressed-"), 1u) << "the press made while the script was paused reached the page";
-    EXPECT_EQ(m_web->Requests("/clicked-"), 1u);
+// Raising the viewer's window and giving it the keyboard while the script is
+// paused over the other window does not let a press through to its page.
+TEST_F(ProgramWebViewerPauseTest, ARaisedWindowsViewerTakesNoPressWhileAScriptIsPausedOverAnother)
+{
+    HoldAPressUntilTheScriptGoesOn(true);
 }
 
 }

@@ -1,5 +1,6 @@
 #include "Plinth/Task.h"
 #include "StratumFixture.h"
+#include "CommandOutput.h"
 
 #include "Stratum/DBContainerStream.h"
 #include "Stratum/DBCursor.h"
@@ -18,6 +19,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -1772,4 +1774,65 @@ TEST_P(RecordTest, AContainerStreamIsReadInRangesAsStored)
     ASSERT_FALSE(session.CloseFileUser(user));
     EXPECT_EQ(StoredStreamFromOutside(GetParam(), path, hostedName, people, rid, clip, "MP4 "), movie);
     ASSERT_FALSE(Open(session, user));
+}
+
+// A container's outline names its streams in their stored order with their
+// sizes and digests; only streams within the limit bring their bytes. A file
+// reference has no outline, and a field that is no container none either.
+TEST_P(RecordTest, AContainersOutlineGivesItsStreamsWithoutTheirLargeBytes)
+{
+    DBFieldDefinition media;
+    media.dataType = DBDataType::kContainer;
+    uint64_t clip = 0;
+    ASSERT_FALSE(schema().CreateField(people, u"Clip", media, clip));
+    DBTableProxy p(*user, peopleTO);
+    const uint64_t rid = p.GetLastRecordID();
+    std::vector<uint8_t> movie(300000);
+    uint32_t x = 88675123u;
+    for (uint8_t& b : movie) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        b = uint8_t(x);
+    }
+    const std::vector<uint8_t> fileName { 'c', '.', 'm', 'p', '4' };
+    DBBinaryData value;
+    value.SetStream(DBBinaryData::Type("MP4 "), movie);
+    value.SetStream(DBBinaryData::Type("FNAM"), fileName);
+    ASSERT_FALSE(p.SetField(rid, clip, 1, DBData::Container(value)));
+    // The digests as sha256sum gives them.
+    tn::test::TempDir dir;
+    auto sha256 = [&](const std::vector<uint8_t>& bytes) {
+        std::ofstream(dir / "bytes", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return tn::test::CommandOutput("sha256sum '" + (dir / "bytes").string() + "'").substr(0, 64);
+    };
+
+    std::vector<ContainerStreamOutline> streams;
+    ASSERT_FALSE(ReadContainerOutline(p, rid, clip, 1, 4096, streams));
+    ASSERT_EQ(streams.size(), 2u);
+    EXPECT_EQ(streams[0].stream, DBBinaryData::Type("MP4 "));
+    EXPECT_EQ(streams[0].size, movie.size());
+    EXPECT_TRUE(streams[0].bytes.empty()) << "past the limit";
+    EXPECT_EQ(streams[0].digest, sha256(movie));
+    EXPECT_EQ(streams[1].stream, DBBinaryData::Type("FNAM"));
+    EXPECT_EQ(streams[1].size, fileName.size());
+    EXPECT_EQ(streams[1].bytes, fileName);
+    EXPECT_EQ(streams[1].digest, sha256(fileName));
+    ASSERT_FALSE(ReadContainerOutline(p, rid, clip, 1, movie.size(), streams));
+    ASSERT_EQ(streams.size(), 2u);
+    EXPECT_EQ(streams[0].bytes, movie) << "within the limit";
+
+    const struct {
+        const char* what;
+        DBData stored;
+        int16_t error;
+    } others[] = {
+        { "no value", DBData(), 0 },
+        { "a file reference", DBData::Text(u"file:clip.mp4"), DBErr::kUnsupported },
+    };
+    for (const auto& c : others) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(p.SetField(rid, clip, 1, c.stored));
+        EXPECT_EQ(ReadContainerOutline(p, rid, clip, 1, 4096, streams).Code(), c.error);
+        EXPECT_TRUE(streams.empty());
+    }
+    EXPECT_EQ(ReadContainerOutline(p, rid, name, 1, 4096, streams).Code(), DBErr::kFieldMissing) << "not a container";
 }

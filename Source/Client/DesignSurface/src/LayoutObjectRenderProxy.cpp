@@ -18,6 +18,7 @@
 #include "DesignSurface/TextDataFetchRequest.h"
 #include "DesignSurface/WebContainerContents.h"
 #include "Stratum/DBCalcFormula.h"
+#include "Stratum/DBContainerStream.h"
 #include "Stratum/DBFontManager.h"
 #include "Stratum/DBResource.h"
 #include "Stratum/DBFile.h"
@@ -46,6 +47,42 @@
 #include "Lattice/IGraphicsTextStyle.h"
 
 uint64_t LayoutObjectRenderProxy::m_nextID = 0;
+
+namespace {
+
+// Streams up to this size come with the outline of a hosted movie.
+constexpr uint64_t kOutlineSmallStream = 64 * 1024;
+
+// A stored value on a host whose master stream is a movie or sound, as its
+// outline: its other (small) streams whole, the master stream without its
+// bytes, whose digest the host gives. False for any other value, which is
+// then read whole.
+bool ReadHostedMediaOutline(const Vireo::DBTableProxy& proxy, uint64_t rid, uint64_t field, int16_t repetition,
+    Vireo::DBData& out, std::string& digest)
+{
+    if (!proxy.GetFileUser().IsRemote())
+        return false;
+    std::vector<Vireo::ContainerStreamOutline> streams;
+    if (Vireo::ReadContainerOutline(proxy, rid, field, repetition, kOutlineSmallStream, streams) || streams.empty())
+        return false;
+    Vireo::DBBinaryData binary;
+    for (const Vireo::ContainerStreamOutline& stream : streams)
+        binary.SetStream(stream.stream, stream.bytes);
+    const Vireo::QuadChar master = binary.GetMasterType();
+    if (!Vireo::QuadChar::IsAudioType(master) && !Vireo::QuadChar::IsVideoType(master))
+        return false;
+    const Vireo::DBBinaryData::StreamType type = Vireo::DBBinaryData::Type(master);
+    for (const Vireo::ContainerStreamOutline& stream : streams) {
+        if (stream.stream == type)
+            digest = stream.digest;
+        else if (stream.bytes.size() != stream.size)
+            return false;
+    }
+    out = Vireo::DBData::Container(std::move(binary));
+    return true;
+}
+
+}
 
 namespace {
 
@@ -224,7 +261,7 @@ void LayoutObjectRenderProxy::SetTextDirty(bool dirty)
 
 void LayoutObjectRenderProxy::SetFieldDataDirty()
 {
-    m_cacheBits &= uint8_t(~(kTextValid | kContainerDataValid));
+    m_cacheBits &= uint8_t(~(kTextValid | kContainerDataValid | kContainerDataOutline));
 }
 
 void LayoutObjectRenderProxy::SetFetchResult(bool placeholder, bool error)
@@ -274,6 +311,7 @@ std::unique_ptr<Vireo::DBCursor> LayoutObjectRenderProxy::GetPortalCursor(bool* 
 Vireo::DBError LayoutObjectRenderProxy::FetchFieldValue(Vireo::DBData& out)
 {
     m_storedAt.reset();
+    m_storedDigest.clear();
     const auto* object = GetLayoutObject();
     if (!object || object->GetKind() != Vireo::LayoutObject::kField)
         return Vireo::DBError(Vireo::DBErr::kUnsupported);
@@ -327,12 +365,23 @@ Vireo::DBError LayoutObjectRenderProxy::FetchFieldValue(Vireo::DBData& out)
             return edit->GetField(fieldID, repetition, out);
         }
         m_storedAt = WebContainerHostedValue { alias, cursor->GetRowID(), fieldID, repetition };
+        if (m_outlineWanted
+            && ReadHostedMediaOutline(cursor->GetProxy(), cursor->GetRowID(), fieldID, repetition, out, m_storedDigest)) {
+            m_cacheBits |= kContainerDataOutline;
+            return {};
+        }
         return cursor->GetField(fieldID, repetition, out);
     }
     const uint64_t rid = RelatedRow(*cursor, alias);
     out = Vireo::DBData();
     if (!rid)
         return {}; // no related record: the field is empty
+    if (m_outlineWanted
+        && ReadHostedMediaOutline(Vireo::DBTableProxy(m_window.GetFileUser(), alias), rid, fieldID, repetition, out, m_storedDigest)) {
+        m_storedAt = WebContainerHostedValue { alias, rid, fieldID, repetition };
+        m_cacheBits |= kContainerDataOutline;
+        return {};
+    }
     bool stored = false;
     if (Vireo::DBError e = FetchRecordValue(alias, rid, fieldID, repetition, out, &stored))
         return e;
@@ -528,10 +577,21 @@ std::unique_ptr<Vireo::DBValueListIter> LayoutObjectRenderProxy::GetValueList(bo
     return std::make_unique<Vireo::DBValueListIter>(std::vector<Vireo::unistring> {});
 }
 
-const Vireo::DBData& LayoutObjectRenderProxy::GetContainerData()
+const Vireo::DBData& LayoutObjectRenderProxy::GetContainerOutline()
 {
     if (m_cacheBits & kContainerDataValid)
         return m_containerData;
+    m_outlineWanted = true;
+    const Vireo::DBData& data = GetContainerData();
+    m_outlineWanted = false;
+    return data;
+}
+
+const Vireo::DBData& LayoutObjectRenderProxy::GetContainerData()
+{
+    if ((m_cacheBits & kContainerDataValid) && !(m_cacheBits & kContainerDataOutline))
+        return m_containerData;
+    m_cacheBits &= uint8_t(~(kContainerDataValid | kContainerDataOutline));
     // The container being edited shows its value as it stands.
     if (const Vireo::ActiveObjectBase* active = m_window.GetDataEntryModel().GetActiveObject();
         active && ShowsEditedContainer(*active)) {
@@ -542,10 +602,12 @@ const Vireo::DBData& LayoutObjectRenderProxy::GetContainerData()
     }
     m_containerData = Vireo::DBData();
     m_storedAt.reset();
-    if (!FetchFieldValue(m_containerData))
+    if (!FetchFieldValue(m_containerData)) {
         m_cacheBits |= kContainerDataValid;
-    else
+    } else {
         m_containerData = Vireo::DBData();
+        m_cacheBits &= uint8_t(~kContainerDataOutline);
+    }
     return m_containerData;
 }
 
@@ -566,8 +628,8 @@ WebContainerPage LayoutObjectRenderProxy::CreateWebContainerContents(const Vireo
 {
     bool browse = m_window.GetUserMode() == Vireo::DataEntryView::kBrowseMode;
     CursorAccessFlagGuard access(m_manager.MainCursorAccessFlags(), kContainerPageAccessFlag, browse);
-    m_cacheBits &= uint8_t(~kContainerDataValid);
-    const Vireo::DBData& data = GetContainerData();
+    m_cacheBits &= uint8_t(~(kContainerDataValid | kContainerDataOutline));
+    const Vireo::DBData& data = GetContainerOutline();
     WebContainerLook look;
     look.bounds = rect;
     look.contentWidth = rect.width;
@@ -638,8 +700,11 @@ WebContainerPage LayoutObjectRenderProxy::CreateWebContainerContents(const Vireo
     }
     look.unavailableText = Vireo::DBResource::GetResourceString(129, 1225);
     // On a host a player reads the stored value from there.
-    if (m_window.GetFileUser().IsRemote() && m_storedAt && data.GetKind() == Vireo::DBData::Kind::kContainer)
+    if (m_window.GetFileUser().IsRemote() && m_storedAt && data.GetKind() == Vireo::DBData::Kind::kContainer) {
         look.hosted = m_storedAt;
+        if (m_cacheBits & kContainerDataOutline)
+            look.hostedDigest = m_storedDigest;
+    }
     WebContainerPage page = GenerateWebContainerContents(data, look, previous);
     if (page.placeholderShown)
         m_cacheBits |= kPlaceholderShown;

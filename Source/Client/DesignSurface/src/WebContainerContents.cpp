@@ -76,17 +76,19 @@ uint32_t FileForStream(const DBBinaryData& binary, QuadChar type, const std::str
     return StoreBytes(*bytes, ext.empty() ? std::string("file") : "file." + ext, url);
 }
 
-// A stream of a hosted value, named by its digest, for the page's viewer
-// to read from the host.
+// A stream of a hosted value, named by its digest (the host's, for a value
+// read without its bytes), for the page's viewer to read from the host.
 uint32_t HostedStream(const DBBinaryData& binary, QuadChar type, const std::string& extension,
-    const WebContainerHostedValue& hosted, WebContainerPage& page, std::string& url)
+    const WebContainerHostedValue& hosted, const std::string& digest, WebContainerPage& page, std::string& url)
 {
     const std::vector<uint8_t>* bytes = binary.GetStream(DBBinaryData::Type(type));
     if (!bytes)
         return kStoreFailed;
     const std::string ext = extension.empty() ? type.GetFileExtension() : extension;
     // Not a name of the cache ("tn_…"): the viewer reads it from the host.
-    const std::string name = "hosted" + Vireo::DiskCache::FileNameFor(*bytes, ext.empty() ? "file" : "file." + ext).substr(2);
+    const std::string file = ext.empty() ? "file" : "file." + ext;
+    const std::string name = "hosted"
+        + (digest.empty() ? Vireo::DiskCache::FileNameFor(*bytes, file).substr(2) : "_" + digest + "_" + file);
     page.stream = WebContainerStream { name, hosted, DBBinaryData::Type(type), nullptr };
     if (hosted.edited)
         page.stream->held = std::make_shared<const std::vector<uint8_t>>(*bytes);
@@ -424,7 +426,7 @@ WebContainerPage GenerateWebContainerContents(const Vireo::DBData& value, const 
             } else if (IsMedia(type) && look.hosted && binary == &value.GetBinary()) {
                 // A player of a hosted value reads it from the host as it plays.
                 page.interactiveFile = true;
-                error = HostedStream(*binary, type, extension, *look.hosted, page, source);
+                error = HostedStream(*binary, type, extension, *look.hosted, look.hostedDigest, page, source);
             } else if (IsMedia(type)) {
                 page.interactiveFile = true;
                 error = FileForStream(*binary, type, extension, source);

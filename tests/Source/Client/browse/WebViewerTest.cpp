@@ -24,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <map>
 #include <stdexcept>
 #include <fstream>
 
@@ -717,6 +719,80 @@ public:
 private:
     Vireo::unistring m_text;
 };
+
+// The viewers share one download folder under TMPDIR, made for the first of
+// them: the last one gone takes it away while it is empty, and leaves it
+// where it holds a file the user downloaded.
+TEST(WebViewerDownloadFolder, TheLastViewerGoneTakesItsEmptyFolderAwayAndKeepsADownload)
+{
+    tn::test::HeadlessApp app;
+    tn::test::TempDir tmp;
+    const char* was = std::getenv("TMPDIR");
+    const std::optional<std::string> saved = was ? std::optional<std::string>(was) : std::nullopt;
+    ::setenv("TMPDIR", tmp.path().c_str(), 1);
+    const PlatformWebViewerMac::ViewFactory savedFactory = PlatformWebViewerMac::Factory();
+    const TNWebDelegate::Hooks savedHooks = TNWebDelegate::DefaultHooks();
+    std::vector<Vireo::FakeWebView*> fakes;
+    PlatformWebViewerMac::Factory() = [&] {
+        auto view = std::make_unique<Vireo::FakeWebView>();
+        fakes.push_back(view.get());
+        return view;
+    };
+    TNWebDelegate::DefaultHooks().confirmDownload = [](const std::string&, const std::string&) { return true; };
+    EscapeAfter patience { 1000 };
+    // The folders under TMPDIR with the files in each.
+    auto folders = [&] {
+        std::map<std::string, std::vector<std::string>> out;
+        for (const auto& entry : fs::directory_iterator(tmp.path())) {
+            std::vector<std::string>& files = out[entry.path().filename().string().substr(0, 13)];
+            for (const auto& file : fs::directory_iterator(entry.path()))
+                files.push_back(file.path().filename().string());
+        }
+        return out;
+    };
+    using Folders = std::map<std::string, std::vector<std::string>>;
+    const struct Case {
+        const char* what;
+        bool download;
+        Folders left;
+    } cases[] = {
+        { "nothing downloaded", false, {} },
+        { "a file downloaded", true, { { "tn-downloads-", { "report.html" } } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(tmp.path());
+        fs::create_directory(tmp.path());
+        fakes.clear();
+        auto first = std::make_unique<PlatformWebViewerMac>(), second = std::make_unique<PlatformWebViewerMac>();
+        first->Init(Vireo::QuadChar('W', 'e', 'b', 'V'), 0, {});
+        second->Init(Vireo::QuadChar('W', 'e', 'b', 'V'), 0, {});
+        EXPECT_EQ(first->GetDelegate().GetDownloadPath(), second->GetDelegate().GetDownloadPath()) << "one folder for both";
+        EXPECT_EQ(folders(), (Folders { { "tn-downloads-", {} } }));
+        EXPECT_EQ(fs::status(first->GetDelegate().GetDownloadPath()).permissions() & fs::perms::all, fs::perms::owner_all);
+        if (c.download) {
+            first->SetTaskHandler(&patience);
+            fakes.front()->pages["http://example.test/"] = { "text/html", "<p>Example</p>", {}, false, {}, false };
+            fakes.front()->pages["http://example.test/report.html"]
+                = { "text/html", "report", { { "content-disposition", "attachment" } }, false, {}, false };
+            first->SetSourceText(u"http://example.test/");
+            first->LoadSource(u"http://example.test/");
+            ASSERT_TRUE(first->DownloadWait());
+            fakes.front()->FollowLink("http://example.test/report.html", false);
+            ASSERT_TRUE(first->DownloadWait());
+        }
+        first.reset();
+        EXPECT_EQ(folders().size(), 1u) << "kept while a viewer holds it";
+        second.reset();
+        EXPECT_EQ(folders(), c.left);
+    }
+    PlatformWebViewerMac::Factory() = savedFactory;
+    TNWebDelegate::DefaultHooks() = savedHooks;
+    if (saved)
+        ::setenv("TMPDIR", saved->c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+}
 
 class FailingInstance : public Vireo::ELO_Instance {
 public:

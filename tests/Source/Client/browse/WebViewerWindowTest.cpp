@@ -27,6 +27,7 @@
 #include "Trellis/TNLayoutCatalog.h"
 #include "Trellis/ELOManager.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/PortalLayoutObject.h"
 #include "Trellis/TNEngineRowSet.h"
 #include "WebKit/FakeWebView.h"
 #include "AppKit/NSWindowNativeChildren.h"
@@ -55,6 +56,7 @@
 #include <functional>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <tuple>
 
 namespace {
@@ -1403,59 +1405,6 @@ TEST_F(WebViewerWindowTest, AListLoadsEachRowsPageOncePerChange)
 
 namespace {
 
-// The primary file hosted on a server of the test's own, its window over it.
-class HostedContainerPageTest : public WebViewerWindowTest {
-protected:
-    Vireo::DBError OpenFile(const std::filesystem::path& copy) override
-    {
-        const TestHost* host = m_server.Get();
-        if (!host) {
-            ADD_FAILURE() << "the test's own database server did not start (TN_PGSERVER)";
-            return Vireo::DBError(Vireo::DBErr::kFileMissing);
-        }
-        const Vireo::DBAuthenticationInfo admin(u"Admin", u"pr4xis");
-        {
-            Vireo::DBSession local;
-            Vireo::DBFileUserPtr l;
-            if (Vireo::DBError e = local.OpenFileUser(l, { copy }, nullptr, Vireo::DBAuthenticationInfo(u"Admin", u"")))
-                return e;
-            if (Vireo::DBError e = Vireo::DBUserAccountCatalog(l->GetFile()).SetPassword(u"Admin", admin.GetPassword()))
-                return e;
-            local.CloseFileUser(l);
-        }
-        m_name = TestHost::UniqueName();
-        if (Vireo::DBError e = Vireo::DBHostTransfer::Upload(copy, host->adminAddress, host->admin, m_name, admin))
-            return e;
-        return m_session.OpenHostedFileUser(m_file, host->address, Vireo::unistring::FromUTF8(m_name), admin);
-    }
-    // The SQL's one value, as the server's administrator reads it.
-    std::string OnServer(const std::string& sql)
-    {
-        const TestHost* host = m_server.Get();
-        return tn::test::CommandOutput("psql -h '" + host->adminAddress.host + "' -p " + std::to_string(host->address.port)
-            + " -U postgres -d '" + m_name + "' -qAt -c \"" + sql + "\"");
-    }
-
-    // Where the server keeps the movie of the field of the record.
-    static std::string Where(uint64_t table, uint64_t rid, uint64_t field)
-    {
-        return " FROM container WHERE tbl = " + std::to_string(table) + " AND rid = " + std::to_string(rid)
-            + " AND field = " + std::to_string(field) + " AND rep = 1 AND stream = 'MPG4'";
-    }
-    // Bytes of the stored movie (from 1) in hex, as the server reads them.
-    std::function<std::string(uint64_t, uint64_t)> AsStored(uint64_t table, uint64_t rid, uint64_t field)
-    {
-        return [this, where = Where(table, rid, field)](uint64_t from, uint64_t length) {
-            const std::string out = OnServer("SELECT encode(substring(data from " + std::to_string(from) + " for "
-                + std::to_string(length) + "), 'hex')" + where);
-            return out.empty() ? out : out.substr(0, out.size() - 1);
-        };
-    }
-
-    PrivateHost m_server;
-    std::string m_name;
-};
-
 std::string Hex(const std::vector<uint8_t>& bytes)
 {
     static const char digits[] = "0123456789abcdef";
@@ -1538,6 +1487,105 @@ void ExpectRangesServed(TNWebView& web, const std::string& src, uint64_t size,
     EXPECT_FALSE(web.ProvideContent("hosted" + src.substr(6, 10) + ".mp4", whole, mime)) << "only the stream the page names";
 }
 
+// The primary file hosted on a server of the test's own, its window over it.
+class HostedContainerPageTest : public WebViewerWindowTest {
+protected:
+    Vireo::DBError OpenFile(const std::filesystem::path& copy) override
+    {
+        const TestHost* host = m_server.Get();
+        if (!host) {
+            ADD_FAILURE() << "the test's own database server did not start (TN_PGSERVER)";
+            return Vireo::DBError(Vireo::DBErr::kFileMissing);
+        }
+        const Vireo::DBAuthenticationInfo admin(u"Admin", u"pr4xis");
+        {
+            Vireo::DBSession local;
+            Vireo::DBFileUserPtr l;
+            if (Vireo::DBError e = local.OpenFileUser(l, { copy }, nullptr, Vireo::DBAuthenticationInfo(u"Admin", u"")))
+                return e;
+            if (Vireo::DBError e = Vireo::DBUserAccountCatalog(l->GetFile()).SetPassword(u"Admin", admin.GetPassword()))
+                return e;
+            local.CloseFileUser(l);
+        }
+        m_name = TestHost::UniqueName();
+        if (Vireo::DBError e = Vireo::DBHostTransfer::Upload(copy, host->adminAddress, host->admin, m_name, admin))
+            return e;
+        return m_session.OpenHostedFileUser(m_file, host->address, Vireo::unistring::FromUTF8(m_name), admin);
+    }
+    // The SQL's one value, as the server's administrator reads it.
+    std::string OnServer(const std::string& sql)
+    {
+        const TestHost* host = m_server.Get();
+        return tn::test::CommandOutput("psql -h '" + host->adminAddress.host + "' -p " + std::to_string(host->address.port)
+            + " -U postgres -d '" + m_name + "' -qAt -c \"" + sql + "\"");
+    }
+
+    // Where the server keeps the movie of the field of the record.
+    static std::string Where(uint64_t table, uint64_t rid, uint64_t field)
+    {
+        return " FROM container WHERE tbl = " + std::to_string(table) + " AND rid = " + std::to_string(rid)
+            + " AND field = " + std::to_string(field) + " AND rep = 1 AND stream = 'MPG4'";
+    }
+    // Bytes of the stored movie (from 1) in hex, as the server reads them.
+    std::function<std::string(uint64_t, uint64_t)> AsStored(uint64_t table, uint64_t rid, uint64_t field)
+    {
+        return [this, where = Where(table, rid, field)](uint64_t from, uint64_t length) {
+            const std::string out = OnServer("SELECT encode(substring(data from " + std::to_string(from) + " for "
+                + std::to_string(length) + "), 'hex')" + where);
+            return out.empty() ? out : out.substr(0, out.size() - 1);
+        };
+    }
+
+    // The patient of the window's appointment.
+    uint64_t PatientOfTheAppointment()
+    {
+        Vireo::DBSchema& schema = m_fu->GetSchema();
+        const uint64_t appointments = schema.FindTableAlias(u"Appointments");
+        const std::vector<uint64_t> through = schema.FindRelationships(appointments, schema.FindTableAlias(u"Patients"));
+        EXPECT_FALSE(through.empty());
+        Vireo::DBTableProxy shown(*m_fu, appointments);
+        Vireo::DBRowSetPtr related;
+        Vireo::DBRowKey first;
+        if (through.empty() || Vireo::DBRowSet::Related(shown, m_w->GetCurrentRecordID(), through.front(), related) || !related
+            || !related->GetRowAt(0, first))
+            return 0;
+        return first.Value();
+    }
+    // A movie put into the patient's photo, the appointments layout shown
+    // again: the player of the object reads it from the host as the server
+    // holds it, with no copy in the cache.
+    void ExpectThePatientsMovieReadFromTheHost(Vireo::LayoutObject::Key photo, uint64_t patient)
+    {
+        Vireo::DBSchema& schema = m_fu->GetSchema();
+        const uint64_t alias = schema.FindTableAlias(u"Patients");
+        const uint64_t table = schema.GetAliasTable(alias), field = schema.FindField(table, u"Photo");
+        const std::vector<uint8_t> movie = MovieBytes();
+        Vireo::DBTableProxy proxy(*m_fu, alias);
+        ASSERT_FALSE(proxy.SetField(patient, field, 1, MovieValue(movie)));
+        const int before = CachedMovies();
+        // The layout shown again, its related values read anew.
+        ASSERT_FALSE(m_w->GotoLayout(LayoutKey(u"Patient Form")));
+        Settle();
+        ASSERT_FALSE(m_w->GotoLayout(LayoutKey(u"Appointments")));
+        Settle();
+
+        auto* owner = dynamic_cast<ExternalLayoutObjectView*>(ViewOf(photo));
+        auto* view = owner ? dynamic_cast<NovaWebViewerView*>(owner->GetContentView()) : nullptr;
+        ASSERT_NE(view, nullptr);
+        const std::string src = MovieSource(*view);
+        ASSERT_FALSE(src.empty()) << view->GetPage();
+        EXPECT_FALSE(src.starts_with("tn_")) << "not a file of the cache: " << src;
+        EXPECT_EQ(CachedMovies(), before) << "no copy of the movie in the cache";
+        auto* viewer = dynamic_cast<PlatformWebViewerMac*>(view->GetELOInstance());
+        ASSERT_NE(viewer, nullptr);
+        ASSERT_EQ(OnServer("SELECT length(data)" + Where(table, patient, field)), std::to_string(movie.size()) + "\n");
+        ExpectRangesServed(viewer->GetWebView(), src, movie.size(), AsStored(table, patient, field));
+    }
+
+    PrivateHost m_server;
+    std::string m_name;
+};
+
 }
 
 // On a hosted file a player's page names the stored movie by the program's
@@ -1572,6 +1620,47 @@ TEST_F(HostedContainerPageTest, APlayersMovieIsReadFromTheHostInTheRangesAsked)
     ExpectRangesServed(viewer->GetWebView(), src, movie.size(), AsStored(table, rid, field));
 }
 
+// A player's page on a hosted file is built from the movie's outline: the
+// statements the server logs meanwhile read no container's bytes whole, and
+// the page names the movie by its digest all the same.
+TEST_F(HostedContainerPageTest, APlayersPageIsBuiltWithoutReadingItsMovie)
+{
+    ASSERT_TRUE(m_fu->IsRemote());
+    Vireo::DBSchema& schema = m_fu->GetSchema();
+    const uint64_t alias = schema.FindTableAlias(u"Patients");
+    const uint64_t table = schema.GetAliasTable(alias), field = schema.FindField(table, u"Photo");
+    const uint64_t rid = m_w->GetCurrentRecordID();
+    const std::vector<uint8_t> movie = MovieBytes();
+    Vireo::DBTableProxy proxy(*m_fu, alias);
+    ASSERT_FALSE(proxy.SetField(rid, field, 1, MovieValue(movie)));
+    const std::filesystem::path log = m_server.Get()->logFile;
+    const uintmax_t logged = std::filesystem::file_size(log);
+    m_w->RowDataChange(rid);
+    Settle();
+
+    auto* owner = dynamic_cast<ExternalLayoutObjectView*>(ViewOf(kPhoto));
+    auto* view = owner ? dynamic_cast<NovaWebViewerView*>(owner->GetContentView()) : nullptr;
+    ASSERT_NE(view, nullptr);
+    const std::string src = MovieSource(*view);
+    tn::test::TempDir dir;
+    std::ofstream(dir / "movie", std::ios::binary).write(reinterpret_cast<const char*>(movie.data()), std::streamsize(movie.size()));
+    const std::string digest = tn::test::CommandOutput("sha256sum '" + (dir / "movie").string() + "'").substr(0, 64);
+    EXPECT_EQ(src, "hosted_" + digest + "_file.mp4") << view->GetPage();
+
+    std::ifstream in(log);
+    in.seekg(std::streamoff(logged));
+    std::string line;
+    int read = 0;
+    const std::regex whole(R"(SELECT (.*, )?data(, .*)? FROM container)");
+    while (std::getline(in, line)) {
+        if (line.find("FROM container") == std::string::npos)
+            continue;
+        ++read;
+        EXPECT_FALSE(std::regex_search(line, whole)) << "a stored value read whole: " << line;
+    }
+    EXPECT_GT(read, 0) << "the page asked the host";
+}
+
 // A player of a related record's movie (a field of another table, here the
 // appointment's patient) reads it from the host as well, never from a copy
 // in the cache.
@@ -1590,40 +1679,43 @@ TEST_F(HostedContainerPageTest, ARelatedRecordsPlayerReadsItsMovieFromTheHost)
     }
     ASSERT_FALSE(m_w->GotoLayout(LayoutKey(u"Appointments")));
     Settle();
-    Vireo::DBSchema& schema = m_fu->GetSchema();
-    const uint64_t appointments = schema.FindTableAlias(u"Appointments");
-    const uint64_t alias = schema.FindTableAlias(u"Patients");
-    const std::vector<uint64_t> through = schema.FindRelationships(appointments, alias);
-    ASSERT_FALSE(through.empty());
-    Vireo::DBTableProxy shown(*m_fu, appointments);
-    Vireo::DBRowSetPtr related;
-    Vireo::DBRowKey first;
-    ASSERT_FALSE(Vireo::DBRowSet::Related(shown, m_w->GetCurrentRecordID(), through.front(), related));
-    ASSERT_TRUE(related && related->GetRowAt(0, first)) << "the appointment's patient";
-    const uint64_t patient = first.Value();
+    const uint64_t patient = PatientOfTheAppointment();
+    ASSERT_NE(patient, 0u) << "the appointment's patient";
+    ExpectThePatientsMovieReadFromTheHost(photo, patient);
+}
 
-    const uint64_t table = schema.GetAliasTable(alias), field = schema.FindField(table, u"Photo");
-    const std::vector<uint8_t> movie = MovieBytes();
-    Vireo::DBTableProxy proxy(*m_fu, alias);
-    ASSERT_FALSE(proxy.SetField(patient, field, 1, MovieValue(movie)));
-    const int before = CachedMovies();
-    // The layout shown again, its related values read anew.
-    ASSERT_FALSE(m_w->GotoLayout(LayoutKey(u"Patient Form")));
-    Settle();
+// A player in a portal row (a portal of the appointment's patient on the
+// appointments list) reads the row's movie from the host as well, never from
+// a copy in the cache.
+TEST_F(HostedContainerPageTest, APortalRowsPlayerReadsItsMovieFromTheHost)
+{
+    ASSERT_TRUE(m_fu->IsRemote());
+    auto layout = m_fu->GetLayoutCatalog().FindLayoutByName(u"Appointments");
+    ASSERT_NE(layout, nullptr);
+    Vireo::LayoutObject::Key portal = Vireo::LayoutObject::kNoObjectKey, photo = Vireo::LayoutObject::kNoObjectKey;
+    {
+        auto rows = std::make_unique<Vireo::PortalLayoutObject>();
+        rows->SetRelatedTable(u"Patients");
+        rows->SetRowCount(1);
+        rows->SetBounds({ 30, 800, 54, 900 });
+        ASSERT_FALSE(layout->GetObjectStore().AddObject(std::move(rows), Vireo::LayoutObject::kNoObjectKey, &portal));
+        auto field = std::make_unique<Vireo::FieldLayoutObject>();
+        field->SetFieldName(u"Patients::Photo");
+        field->SetBounds({ 30, 805, 54, 895 });
+        field->SetFieldFlags(field->GetFieldFlags() | Vireo::FieldLayoutObject::kInteractiveContent);
+        ASSERT_FALSE(layout->GetObjectStore().AddObject(std::move(field), portal, &photo));
+    }
+    // The window wider than the layout: a portal out of sight reads its rows
+    // only once it is scrolled into sight.
+    Native().setContentSize(CGSize { 1000, 700 });
     ASSERT_FALSE(m_w->GotoLayout(LayoutKey(u"Appointments")));
     Settle();
-
+    const uint64_t patient = PatientOfTheAppointment();
+    ASSERT_NE(patient, 0u) << "the appointment's patient";
+    ExpectThePatientsMovieReadFromTheHost(photo, patient);
     auto* owner = dynamic_cast<ExternalLayoutObjectView*>(ViewOf(photo));
-    auto* view = owner ? dynamic_cast<NovaWebViewerView*>(owner->GetContentView()) : nullptr;
-    ASSERT_NE(view, nullptr);
-    const std::string src = MovieSource(*view);
-    ASSERT_FALSE(src.empty()) << view->GetPage();
-    EXPECT_FALSE(src.starts_with("tn_")) << "not a file of the cache: " << src;
-    EXPECT_EQ(CachedMovies(), before) << "no copy of the movie in the cache";
-    auto* viewer = dynamic_cast<PlatformWebViewerMac*>(view->GetELOInstance());
-    ASSERT_NE(viewer, nullptr);
-    ASSERT_EQ(OnServer("SELECT length(data)" + Where(table, patient, field)), std::to_string(movie.size()) + "\n");
-    ExpectRangesServed(viewer->GetWebView(), src, movie.size(), AsStored(table, patient, field));
+    ASSERT_NE(owner, nullptr);
+    EXPECT_EQ(owner->GetPortalRow(), patient) << "the photo of the portal's row";
 }
 
 // A movie put into the entered photo and not yet stored: its player's page

@@ -37,6 +37,8 @@ public:
         kPlaceholderShown = 0x08,
         kFetchError = 0x10,
         kCanUseDirtyText = 0x20,
+        // The container data held is an outline (GetContainerOutline).
+        kContainerDataOutline = 0x40,
     };
     // Engine access flag held on the main cursor while a container page is made.
     static constexpr uint32_t kContainerPageAccessFlag = 0x4000;
@@ -119,6 +121,10 @@ public:
     // The container field's value for the view's row and repetition.
     const Vireo::DBData& GetContainerData();
     bool IsContainerDataEmpty() { return GetContainerData().IsEmpty(); }
+    // The value as far as its type and its page need it: on a host a stored
+    // movie or sound comes without the bytes of its master stream (the
+    // player reads them from the host), anything else whole.
+    const Vireo::DBData& GetContainerOutline();
     // The page of an interactive container at the bounds; browse mode holds
     // the cursor's access flag while the data is read. The object's view
     // gives what shows behind the page and whether a player starts itself.
@@ -181,6 +187,10 @@ private:
     // Where the value fetched last is stored (the record's or a related
     // record's), or that it is an edited value not yet stored.
     std::optional<WebContainerHostedValue> m_storedAt;
+    // FetchFieldValue takes a hosted movie's outline in place of its bytes;
+    // the host's digest of them.
+    bool m_outlineWanted = false;
+    std::string m_storedDigest;
 
     friend class TextDataFetchRequest;
 };

@@ -66,6 +66,9 @@ struct WebContainerLook {
     // own or a related one), or an edited one: a player then reads its
     // stream from there, or from the viewer's memory, never from a copy.
     std::optional<WebContainerHostedValue> hosted;
+    // The host's digest of that stream's bytes (hex of SHA-256) when the
+    // value was read without them.
+    std::string hostedDigest;
     // The text before the name of a referenced file that is not there, and
     // before the name of a stored file that cannot be read.
     Vireo::unistring missingText = u"File not found: ", unavailableText = u"Not available: ";

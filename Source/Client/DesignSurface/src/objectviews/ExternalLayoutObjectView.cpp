@@ -58,7 +58,7 @@ Vireo::QuadChar ExternalLayoutObjectView::GetWebContainerType() const
     const LayoutObjectBehavior* behavior = GetBehavior();
     if (!IsWebContainer() || !proxy || !behavior)
         return Vireo::QuadChar::kType_None;
-    const Vireo::DBData& data = proxy->GetContainerData();
+    const Vireo::DBData& data = proxy->GetContainerOutline();
     if (data.IsEmpty())
         return Vireo::QuadChar::kType_None;
     if (data.GetBinary().GetStreamCount() > 0)

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace Vireo {
@@ -96,6 +97,9 @@ private:
     void Schedule(const std::shared_ptr<LoadDescriptor>& descriptor);
     bool TextResponderState(int command) const;
 
+    // The download folder the viewers share while any of them lives; let go
+    // after the engine view.
+    std::shared_ptr<const std::string> m_downloadFolder;
     std::unique_ptr<TNWebView> m_webView;
     std::unique_ptr<TNWebDelegate> m_delegate;
     std::shared_ptr<LoadDescriptor> m_pendingLoad;

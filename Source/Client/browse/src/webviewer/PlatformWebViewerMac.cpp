@@ -49,14 +49,23 @@ Vireo::unistring Resource(int16_t list, int16_t index)
     return Vireo::DBResource::GetResourceString(list, index);
 }
 
-// The folder downloads from pages go to: private to the user, made once.
-const std::string& SharedDownloadFolder()
+// The folder downloads from pages go to, private to the user: made for the
+// first viewer, shared by those made while one lives, and removed when the
+// last is gone unless it holds a download (rmdir takes only an empty folder).
+std::shared_ptr<const std::string> SharedDownloadFolder()
 {
-    static const std::string folder = [] {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tn-downloads-XXXXXX";
-        return ::mkdtemp(pattern.data()) ? pattern : std::string();
-    }();
+    static std::weak_ptr<const std::string> shared;
+    if (std::shared_ptr<const std::string> folder = shared.lock())
+        return folder;
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tn-downloads-XXXXXX";
+    if (!::mkdtemp(pattern.data()))
+        return std::make_shared<const std::string>();
+    std::shared_ptr<const std::string> folder(new std::string(std::move(pattern)), [](const std::string* path) {
+        ::rmdir(path->c_str());
+        delete path;
+    });
+    shared = folder;
     return folder;
 }
 
@@ -185,7 +194,8 @@ int PlatformWebViewerMac::Init(Vireo::QuadChar type, uint16_t unused, const Vire
     InternalSetVisible(false);
     m_webView->SetWebViewer(this);
     m_delegate->SetWebView(m_webView.get());
-    m_delegate->SetDownloadPath(SharedDownloadFolder());
+    m_downloadFolder = SharedDownloadFolder();
+    m_delegate->SetDownloadPath(*m_downloadFolder);
     m_webView->SetDelegate(m_delegate.get());
     return 0;
 }
