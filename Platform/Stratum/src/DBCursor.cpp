@@ -102,16 +102,20 @@ void DBCursor::ReadCells(sql::Stmt& st) const
         m_cachedRids.push_back(uint64_t(st.i64(0)));
         for (size_t c = 0; c < m_columns.size(); ++c) {
             Cell& cell = m_cells.emplace_back();
-            int col = int(c + 1);
-            cell.null = st.isNull(col);
-            if (cell.null)
-                continue;
-            if (m_columns[c].type == DBDataType::kText)
-                cell.utf8.assign(st.textView(col));
-            else if (m_columns[c].type == DBDataType::kDate)
-                cell.number = double(st.i64(col));
-            else
-                cell.number = st.dbl(col);
+            const int col = int(c + 1);
+            if (m_columns[c].type == DBDataType::kText) {
+                std::string_view text;
+                cell.null = !st.textIfAny(col, text);
+                cell.utf8.assign(text);
+            } else if (m_columns[c].type == DBDataType::kDate) {
+                int64_t day = 0;
+                cell.null = !st.i64IfAny(col, day);
+                cell.number = double(day);
+            } else {
+                double number = 0;
+                cell.null = !st.dblIfAny(col, number);
+                cell.number = number;
+            }
         }
     }
 }

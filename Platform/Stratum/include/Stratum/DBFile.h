@@ -121,7 +121,7 @@ private:
     // collations (an opened file's got them as it opened).
     DBError Prepare(bool collations = true);
     std::unique_ptr<HBFile> m_file;
-    std::unique_ptr<sql::StmtCache> m_statements;
+    std::shared_ptr<sql::StmtCache> m_statements;
     // Asked on every field look-up: prepared once.
     std::unique_ptr<sql::Stmt> m_modCount;
     std::string m_identity;
