@@ -214,7 +214,8 @@ DBError DBFile::CreateHosted(const DBHostAddress& host, const DBAuthenticationIn
     return e;
 }
 
-DBError DBFile::Open(const std::filesystem::path& path, int permission, RefCountedObjPtr<DBFile>& out)
+DBError DBFile::Open(
+    const std::filesystem::path& path, int permission, RefCountedObjPtr<DBFile>& out, std::string identity)
 {
     auto hb = std::make_unique<HBFile>(path);
     int16_t version = 0;
@@ -223,7 +224,7 @@ DBError DBFile::Open(const std::filesystem::path& path, int permission, RefCount
     if (version <= HBFile::kLastOldVersion && !(permission & HBFile::kConverting))
         return DBFileError::Make(DBErr::kNeedsConversion,
             DBFileError(DBErr::kNeedsConversion, unistring::FromUTF8(path.string())));
-    RefCountedObjPtr<DBFile> f(new DBFile(std::move(hb)));
+    RefCountedObjPtr<DBFile> f(new DBFile(std::move(hb), std::move(identity)));
     // The engine's tables are there when a statement on them compiles: the
     // one kept for the catalogues' change counts.
     f->m_modCount = std::make_unique<sql::Stmt>(f->Handle(), kModCount);
