@@ -221,11 +221,11 @@ bool DBCursor::CachedValue(uint64_t field, int16_t repetition, DBData& out) cons
             return true;
         }
         switch (col.type) {
-        case DBDataType::kText: out = DBData::Text(TextOf(cell.utf8)); break;
-        case DBDataType::kNumber: out = DBData::Number(cell.number); break;
-        case DBDataType::kDate: out = DBData::Date(int64_t(cell.number)); break;
-        case DBDataType::kTime: out = DBData::Time(cell.number); break;
-        case DBDataType::kTimestamp: out = DBData::Timestamp(cell.number); break;
+        case DBDataType::kText: out.SetText(TextOf(cell.utf8)); break;
+        case DBDataType::kNumber: out.SetNumeric(DBData::Kind::kNumber, cell.number); break;
+        case DBDataType::kDate: out.SetNumeric(DBData::Kind::kDate, double(int64_t(cell.number))); break;
+        case DBDataType::kTime: out.SetNumeric(DBData::Kind::kTime, cell.number); break;
+        case DBDataType::kTimestamp: out.SetNumeric(DBData::Kind::kTimestamp, cell.number); break;
         case DBDataType::kContainer: return false;
         }
         return true;

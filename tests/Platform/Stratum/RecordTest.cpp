@@ -861,6 +861,11 @@ TEST_P(RecordTest, CursorPageReadsZeroEmptyAndMissingValuesAsTheRecordDoes)
     DBRowSetPtr all;
     ASSERT_FALSE(DBRowSet::All(p, all));
     DBCursor c(all);
+    // One value read into again and again keeps nothing of what it held:
+    // first a container, then each value before.
+    DBBinaryData picture;
+    picture.SetStream(DBBinaryData::Type("PNGf"), { 1, 2, 3 });
+    DBData reused = DBData::Container(picture);
     size_t i = 0;
     for (const Stored& s : cases) {
         if (s.literal && GetParam() != Backend::kLocal)
@@ -873,6 +878,11 @@ TEST_P(RecordTest, CursorPageReadsZeroEmptyAndMissingValuesAsTheRecordDoes)
         EXPECT_EQ(int(paged.GetKind()), int(s.kind));
         EXPECT_EQ(int(own.GetKind()), int(s.kind));
         EXPECT_TRUE(paged == own) << paged.GetAsText().ToUTF8() << " against " << own.GetAsText().ToUTF8();
+        ASSERT_FALSE(c.GetField(s.field, 1, reused));
+        EXPECT_EQ(int(reused.GetKind()), int(own.GetKind()));
+        EXPECT_EQ(reused.GetText(), own.GetText());
+        EXPECT_EQ(reused.GetNumber(), own.GetNumber());
+        EXPECT_TRUE(reused.GetBinary().IsEmpty());
     }
 }
 
