@@ -224,10 +224,12 @@ DBError HBFile::Check(int16_t& version) const
     }
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(m_path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    DBError e = FileError(SqliteToError(rc), m_path);
+    DBError e;
     if (rc == SQLITE_OK) {
         sql::SqliteConnection conn(db, false);
         e = CheckContent(conn, nullptr, version, true);
+    } else {
+        e = FileError(SqliteToError(rc), m_path);
     }
     sqlite3_close_v2(db);
     return e;
