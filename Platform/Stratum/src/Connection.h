@@ -36,6 +36,29 @@ public:
     virtual std::string_view Text(int c) const = 0;
     virtual std::string_view Blob(int c) const = 0;
     virtual int Type(int c) const = 0;
+    // The value, or false when it is NULL. SQLite's answer tells a NULL from
+    // most values without a second call; others ask the type first.
+    virtual bool TextIfAny(int c, std::string_view& out) const
+    {
+        if (Type(c) == SQLITE_NULL)
+            return false;
+        out = Text(c);
+        return true;
+    }
+    virtual bool DoubleIfAny(int c, double& out) const
+    {
+        if (Type(c) == SQLITE_NULL)
+            return false;
+        out = Double(c);
+        return true;
+    }
+    virtual bool IntIfAny(int c, int64_t& out) const
+    {
+        if (Type(c) == SQLITE_NULL)
+            return false;
+        out = Int(c);
+        return true;
+    }
 };
 
 // The engine's answer to tn_visible(table, record) in the queries of a

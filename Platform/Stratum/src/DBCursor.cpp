@@ -102,16 +102,20 @@ void DBCursor::ReadCells(sql::Stmt& st) const
         m_cachedRids.push_back(uint64_t(st.i64(0)));
         for (size_t c = 0; c < m_columns.size(); ++c) {
             Cell& cell = m_cells.emplace_back();
-            int col = int(c + 1);
-            cell.null = st.isNull(col);
-            if (cell.null)
-                continue;
-            if (m_columns[c].type == DBDataType::kText)
-                cell.utf8.assign(st.textView(col));
-            else if (m_columns[c].type == DBDataType::kDate)
-                cell.number = double(st.i64(col));
-            else
-                cell.number = st.dbl(col);
+            const int col = int(c + 1);
+            if (m_columns[c].type == DBDataType::kText) {
+                std::string_view text;
+                cell.null = !st.textIfAny(col, text);
+                cell.utf8.assign(text);
+            } else if (m_columns[c].type == DBDataType::kDate) {
+                int64_t day = 0;
+                cell.null = !st.i64IfAny(col, day);
+                cell.number = double(day);
+            } else {
+                double number = 0;
+                cell.null = !st.dblIfAny(col, number);
+                cell.number = number;
+            }
         }
     }
 }
@@ -181,10 +185,8 @@ unistring TextOf(const std::string& utf8)
         ++i;
     if (i < n)
         return unistring::FromUTF8(utf8);
-    std::u16string out(n, u'\0');
-    for (size_t k = 0; k < n; ++k)
-        out[k] = char16_t(uint8_t(utf8[k]));
-    return unistring(std::move(out));
+    // Each byte below 0x80 is its own code unit.
+    return unistring(std::u16string(utf8.begin(), utf8.end()));
 }
 
 }
@@ -196,24 +198,34 @@ bool DBCursor::CachedValue(uint64_t field, int16_t repetition, DBData& out) cons
         ReadPage();
         m_stamp = stamp;
     }
-    auto row = std::lower_bound(m_cachedRids.begin(), m_cachedRids.end(), m_rid);
-    if (row == m_cachedRids.end() || *row != m_rid)
-        return false;
-    for (size_t c = 0; c < m_columns.size(); ++c) {
+    // Record ids are unique in a page: the row found last is the record's
+    // while it holds its id.
+    if (m_lastRow >= m_cachedRids.size() || m_cachedRids[m_lastRow] != m_rid) {
+        auto row = std::lower_bound(m_cachedRids.begin(), m_cachedRids.end(), m_rid);
+        if (row == m_cachedRids.end() || *row != m_rid)
+            return false;
+        m_lastRow = size_t(row - m_cachedRids.begin());
+    }
+    // Each field and repetition has one column; the search starts after the
+    // last one found.
+    const size_t columns = m_columns.size();
+    for (size_t k = 0, c = m_lastColumn + 1 < columns ? m_lastColumn + 1 : 0; k < columns;
+         ++k, c = c + 1 < columns ? c + 1 : 0) {
         const Column& col = m_columns[c];
         if (col.field != field || col.repetition != repetition)
             continue;
-        const Cell& cell = m_cells[size_t(row - m_cachedRids.begin()) * m_columns.size() + c];
+        m_lastColumn = c;
+        const Cell& cell = m_cells[m_lastRow * columns + c];
         if (cell.null) {
             out = DBData();
             return true;
         }
         switch (col.type) {
-        case DBDataType::kText: out = DBData::Text(TextOf(cell.utf8)); break;
-        case DBDataType::kNumber: out = DBData::Number(cell.number); break;
-        case DBDataType::kDate: out = DBData::Date(int64_t(cell.number)); break;
-        case DBDataType::kTime: out = DBData::Time(cell.number); break;
-        case DBDataType::kTimestamp: out = DBData::Timestamp(cell.number); break;
+        case DBDataType::kText: out.SetText(TextOf(cell.utf8)); break;
+        case DBDataType::kNumber: out.SetNumeric(DBData::Kind::kNumber, cell.number); break;
+        case DBDataType::kDate: out.SetNumeric(DBData::Kind::kDate, double(int64_t(cell.number))); break;
+        case DBDataType::kTime: out.SetNumeric(DBData::Kind::kTime, cell.number); break;
+        case DBDataType::kTimestamp: out.SetNumeric(DBData::Kind::kTimestamp, cell.number); break;
         case DBDataType::kContainer: return false;
         }
         return true;

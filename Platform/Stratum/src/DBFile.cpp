@@ -36,6 +36,8 @@ const char* kEngineSchema =
     " stream TEXT NOT NULL, data BLOB NOT NULL, ord INTEGER NOT NULL DEFAULT 0, PRIMARY KEY(tbl, rid, field, rep, stream))"
     " WITHOUT ROWID;";
 
+const char* const kModCount = "SELECT modcount FROM catalog WHERE cat = ?1";
+
 // The status record naming the account a file opens with by itself.
 const HBAbstractKey& AutoLoginKey()
 {
@@ -71,7 +73,8 @@ bool IsLocaleName(const std::string& name)
 }
 
 DBFile::DBFile(std::unique_ptr<HBFile> file, std::string identity)
-    : m_file(std::move(file)), m_statements(std::make_unique<sql::StmtCache>(m_file->GetHandle())),
+    : m_file(std::move(file)),
+      m_statements(m_file->KeptStatements() ? m_file->KeptStatements() : std::make_shared<sql::StmtCache>(m_file->GetHandle())),
       m_identity(std::move(identity))
 {
     if (!m_identity.empty())
@@ -116,7 +119,7 @@ DBFile::~DBFile()
 uint32_t DBFile::CatalogModCount(const std::vector<uint8_t>& catalog)
 {
     if (!m_modCount || !m_modCount->ok())
-        m_modCount = std::make_unique<sql::Stmt>(Handle(), "SELECT modcount FROM catalog WHERE cat = ?1");
+        m_modCount = std::make_unique<sql::Stmt>(Handle(), kModCount);
     sql::Stmt& st = *m_modCount;
     // Reset before the step too: a statement left on its row keeps its read
     // open, and with it the connection's view of the file from then.
@@ -211,7 +214,8 @@ DBError DBFile::CreateHosted(const DBHostAddress& host, const DBAuthenticationIn
     return e;
 }
 
-DBError DBFile::Open(const std::filesystem::path& path, int permission, RefCountedObjPtr<DBFile>& out)
+DBError DBFile::Open(
+    const std::filesystem::path& path, int permission, RefCountedObjPtr<DBFile>& out, std::string identity)
 {
     auto hb = std::make_unique<HBFile>(path);
     int16_t version = 0;
@@ -220,11 +224,12 @@ DBError DBFile::Open(const std::filesystem::path& path, int permission, RefCount
     if (version <= HBFile::kLastOldVersion && !(permission & HBFile::kConverting))
         return DBFileError::Make(DBErr::kNeedsConversion,
             DBFileError(DBErr::kNeedsConversion, unistring::FromUTF8(path.string())));
-    // The engine's tables are there when a statement on them compiles.
-    sql::Stmt check(hb->GetHandle(), "SELECT 1 FROM catalog");
-    if (!check.ok())
+    RefCountedObjPtr<DBFile> f(new DBFile(std::move(hb), std::move(identity)));
+    // The engine's tables are there when a statement on them compiles: the
+    // one kept for the catalogues' change counts.
+    f->m_modCount = std::make_unique<sql::Stmt>(f->Handle(), kModCount);
+    if (!f->m_modCount->ok())
         return DBFileError::Make(DBErr::kDamaged, DBFileError(DBErr::kDamaged, unistring::FromUTF8(path.string())));
-    RefCountedObjPtr<DBFile> f(new DBFile(std::move(hb)));
     if (DBError e = f->Prepare(false))
         return e;
     out = f;

@@ -169,7 +169,10 @@ DBError DBSession::OpenFileUser(DBFileUserPtr& out, const std::vector<std::files
         return {};
     }
     RefCountedObjPtr<DBFile> file;
-    if (DBError e = DBFile::Open(path, (flags & HBFile::kReadOnly) ? HBFile::kReadOnly : HBFile::kReadWrite, file))
+    // The canonical path found here names the file, so its links are not
+    // followed twice; without one the file names itself.
+    if (DBError e = DBFile::Open(path, (flags & HBFile::kReadOnly) ? HBFile::kReadOnly : HBFile::kReadWrite, file,
+            ec ? std::string() : canon))
         return e;
     return Adopt(file, path, info, out);
 }

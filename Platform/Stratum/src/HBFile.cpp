@@ -33,6 +33,12 @@ const HBAbstractKey& VersionKey()
     return k;
 }
 
+const std::string& GetText()
+{
+    static const std::string text = "SELECT v FROM store WHERE k = ?";
+    return text;
+}
+
 DBError FileError(int16_t code, const std::filesystem::path& path)
 {
     return DBFileError::Make(code, DBFileError(code, unistring::FromUTF8(path.string())));
@@ -106,21 +112,27 @@ DBError HBFile::ReadVersion(const std::filesystem::path& path, int16_t& version)
 // Looks at the file's header without SQLite: a file that is not an engine
 // file is refused before SQLite could touch it (a foreign hot journal would
 // be rolled back). stale is set while a write-ahead journal holds pages, as
-// the header on disk may then be out of date.
-DBError HBFile::CheckHeader(bool& stale) const
+// the header on disk may then be out of date. An encrypted file is told by
+// the same read; its own header is checked as its key is asked.
+DBError HBFile::CheckHeader(bool& stale, bool& encrypted) const
 {
     // One descriptor for the type, the size and the header.
+    encrypted = false;
     int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return FileError(errno == ENOENT || errno == ENOTDIR ? DBErr::kFileMissing : DBErr::kNotEngineFile, m_path);
     struct stat info = {};
     unsigned char header[100] = {};
     bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    bool complete = regular && ::pread(fd, header, sizeof header, 0) == ssize_t(sizeof header);
+    const ssize_t got = regular ? ::pread(fd, header, sizeof header, 0) : -1;
     ::close(fd);
     if (!regular)
         return FileError(DBErr::kFileMissing, m_path);
-    if (!complete || std::memcmp(header, "SQLite format 3", 16) != 0)
+    if (got > 0 && PageCipher::IsEncryptedHeader(header, size_t(got))) {
+        encrypted = true;
+        return {};
+    }
+    if (got != ssize_t(sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0)
         return FileError(DBErr::kNotEngineFile, m_path);
     std::filesystem::path wal = m_path;
     wal += "-wal";
@@ -140,12 +152,15 @@ DBError HBFile::CheckHeader(bool& stale) const
 }
 
 // Reads the application id and the version through a connection.
-DBError HBFile::CheckContent(sqlite3* db, int16_t& version, bool checkId) const
+DBError HBFile::CheckContent(sql::Connection& conn, sql::StmtCache* kept, int16_t& version, bool checkId) const
 {
-    // The header check has seen the id unless the header was stale.
-    sql::SqliteConnection conn(db, false);
-    sql::Stmt st(&conn, checkId ? "SELECT a.application_id, (SELECT v FROM store WHERE k = ?1) FROM pragma_application_id() a"
-                             : "SELECT 1414418481, (SELECT v FROM store WHERE k = ?1)");
+    // The header check has seen the id unless the header was stale. The
+    // version is then read by the keyed storage's own statement, kept: the
+    // schema SQLite reads to compile it is not read again for its next use.
+    sql::Stmt st = checkId ? sql::Stmt(&conn,
+                                 "SELECT (SELECT v FROM store WHERE k = ?1), a.application_id FROM pragma_application_id() a")
+        : kept             ? sql::Stmt(*kept, GetText())
+                           : sql::Stmt(&conn, GetText());
     if (!st.ok()) {
         // No keyed storage: another program's database, or a damaged one.
         sql::Stmt app(&conn, "PRAGMA application_id");
@@ -156,11 +171,14 @@ DBError HBFile::CheckContent(sqlite3* db, int16_t& version, bool checkId) const
     }
     st.bindBlob(1, VersionKey().Bytes());
     int rc = st.step();
+    // Keyed storage without a version.
+    if (rc == SQLITE_DONE && !checkId)
+        return FileError(DBErr::kDamaged, m_path);
     if (rc != SQLITE_ROW)
         return FileError(SqliteToError(rc), m_path);
-    if (uint32_t(st.i64(0)) != kApplicationId)
+    if (checkId && uint32_t(st.i64(1)) != kApplicationId)
         return FileError(DBErr::kNotEngineFile, m_path);
-    std::vector<uint8_t> v = st.blob(1);
+    std::vector<uint8_t> v = st.blob(0);
     if (v.size() != 2)
         return FileError(DBErr::kDamaged, m_path);
     version = int16_t(v[0] << 8 | v[1]);
@@ -191,21 +209,28 @@ DBError ReadEncryptedHeader(const std::filesystem::path& path, PageCipher::Heade
 
 DBError HBFile::Check(int16_t& version) const
 {
+    bool stale = false;
+    bool encrypted = false;
+    if (DBError e = CheckHeader(stale, encrypted))
+        return e;
     // Encrypted files are made in the current format only; their content
     // is not read without the key.
-    if (IsEncryptedFile(m_path)) {
+    if (encrypted) {
         PageCipher::Header header;
         if (DBError e = ReadEncryptedHeader(m_path, header))
             return e;
         version = kCurrentVersion;
         return {};
     }
-    bool stale = false;
-    if (DBError e = CheckHeader(stale))
-        return e;
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(m_path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    DBError e = rc == SQLITE_OK ? CheckContent(db, version, true) : FileError(SqliteToError(rc), m_path);
+    DBError e;
+    if (rc == SQLITE_OK) {
+        sql::SqliteConnection conn(db, false);
+        e = CheckContent(conn, nullptr, version, true);
+    } else {
+        e = FileError(SqliteToError(rc), m_path);
+    }
     sqlite3_close_v2(db);
     return e;
 }
@@ -219,14 +244,15 @@ DBError HBFile::Open(int permission, int16_t* versionOut)
     m_readOnly = permission == kReadOnly;
     std::string name = m_path.string();
     int checkFlags = 0;
-    if (IsEncryptedFile(m_path)) {
+    bool encrypted = false;
+    if (DBError e = CheckHeader(stale, encrypted))
+        return e;
+    if (encrypted) {
         if (DBError e = AskKey())
             return e;
         name = FileUri(m_path, EncryptedVfs::Query(m_keyToken).c_str());
         checkFlags = SQLITE_OPEN_URI;
     } else {
-        if (DBError e = CheckHeader(stale))
-            return e;
         // Behind a stale header the content is checked through the
         // connection itself, which must then not checkpoint another
         // program's journal into its file when it closes. A rollback
@@ -239,12 +265,23 @@ DBError HBFile::Open(int permission, int16_t* versionOut)
             if (DBError e = Check(version))
                 return e;
     }
+    // The connection the file is used through makes the check's reads.
+    const auto checkOpened = [&](int rc, bool checkId) {
+        if (rc != SQLITE_OK)
+            return FileError(SqliteToError(rc), m_path);
+        m_conn = std::make_unique<sql::SqliteConnection>(m_db);
+        m_statements = std::make_shared<sql::StmtCache>(m_conn.get());
+        // Settings that change how statements compile come first: setting
+        // them later would have every kept statement compiled again. Pages
+        // the check reads are checked as SQLite loads them.
+        sql::Exec(m_conn.get(), "PRAGMA foreign_keys = ON; PRAGMA cell_size_check = ON");
+        return CheckContent(*m_conn, m_statements.get(), version, checkId);
+    };
     int rc = sqlite3_open_v2(name.c_str(), &m_db,
         (m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | checkFlags, nullptr);
     if (rc == SQLITE_OK && stale)
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    DBError e = rc == SQLITE_OK ? CheckContent(m_db, version, stale || m_encrypted)
-                                : FileError(SqliteToError(rc), m_path);
+    DBError e = checkOpened(rc, stale || m_encrypted);
     // On read-only media a file in write-ahead mode cannot get the shared
     // memory file its readers need. With no log beside it the file is all
     // there is and cannot change, so it is read as immutable.
@@ -253,7 +290,7 @@ DBError HBFile::Open(int permission, int16_t* versionOut)
         name = FileUri(m_path, "immutable=1");
         checkFlags = SQLITE_OPEN_URI;
         rc = sqlite3_open_v2(name.c_str(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-        e = rc == SQLITE_OK ? CheckContent(m_db, version, false) : FileError(SqliteToError(rc), m_path);
+        e = checkOpened(rc, false);
     }
     if (e) {
         Close();
@@ -278,8 +315,7 @@ DBError HBFile::Open(int permission, int16_t* versionOut)
         m_check = std::make_unique<PageCheck>(name, checkFlags);
         sqlite3_set_authorizer(m_db, &HBFile::Authorize, this);
     }
-    m_conn = std::make_unique<sql::SqliteConnection>(m_db);
-    sql::Exec(m_conn.get(), "PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL; PRAGMA cell_size_check = ON");
+    sql::Exec(m_conn.get(), "PRAGMA synchronous = NORMAL");
     // Nothing of an encrypted file goes to temporary files in the clear.
     if (m_encrypted)
         sql::Exec(m_conn.get(), "PRAGMA temp_store = MEMORY");
@@ -300,6 +336,7 @@ DBError HBFile::Create()
     }
     sqlite3_busy_timeout(m_db, 5000);
     m_conn = std::make_unique<sql::SqliteConnection>(m_db);
+    m_statements = std::make_shared<sql::StmtCache>(m_conn.get());
     rc = sql::Exec(m_conn.get(), "PRAGMA page_size = 4096; PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON;"
                          "PRAGMA synchronous = NORMAL; PRAGMA application_id = 1414418481;"
                          "CREATE TABLE store(k BLOB PRIMARY KEY, v BLOB NOT NULL) WITHOUT ROWID;");
@@ -357,6 +394,9 @@ void HBFile::Close()
             sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         m_check.reset();
     }
+    if (m_statements)
+        m_statements->Clear();
+    m_statements.reset();
     if (m_conn)
         m_conn.reset();
     else if (m_db)
@@ -473,7 +513,7 @@ DBError HBFile::Get(const HBAbstractKey& key, std::vector<uint8_t>& value) const
 {
     if (!m_conn)
         return DBError(DBErr::kFileMissing);
-    sql::Stmt st(m_conn.get(), "SELECT v FROM store WHERE k = ?");
+    sql::Stmt st = m_statements ? sql::Stmt(*m_statements, GetText()) : sql::Stmt(m_conn.get(), GetText());
     st.bindBlob(1, key.Bytes());
     int rc = st.step();
     if (rc == SQLITE_ROW) {

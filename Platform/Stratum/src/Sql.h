@@ -53,6 +53,10 @@ public:
     std::vector<uint8_t> blob(int c) const;
     bool isNull(int c) const { return m_st->Type(c) == SQLITE_NULL; }
     int type(int c) const { return m_st->Type(c); }
+    // False when the value is NULL.
+    bool textIfAny(int c, std::string_view& out) const { return m_st->TextIfAny(c, out); }
+    bool dblIfAny(int c, double& out) const { return m_st->DoubleIfAny(c, out); }
+    bool i64IfAny(int c, int64_t& out) const { return m_st->IntIfAny(c, out); }
 
 private:
     void Drop();

@@ -50,6 +50,27 @@ public:
                  : std::string_view();
     }
     int Type(int c) const override { return sqlite3_column_type(m_st, c); }
+    // A NULL reads as no text and as zero; only then is its type asked (no
+    // conversion has happened to the value then, so the type is its own).
+    bool TextIfAny(int c, std::string_view& out) const override
+    {
+        if (const unsigned char* p = sqlite3_column_text(m_st, c)) {
+            out = std::string_view(reinterpret_cast<const char*>(p), size_t(sqlite3_column_bytes(m_st, c)));
+            return true;
+        }
+        out = {};
+        return sqlite3_column_type(m_st, c) != SQLITE_NULL;
+    }
+    bool DoubleIfAny(int c, double& out) const override
+    {
+        out = sqlite3_column_double(m_st, c);
+        return out != 0 || sqlite3_column_type(m_st, c) != SQLITE_NULL;
+    }
+    bool IntIfAny(int c, int64_t& out) const override
+    {
+        out = sqlite3_column_int64(m_st, c);
+        return out != 0 || sqlite3_column_type(m_st, c) != SQLITE_NULL;
+    }
 
 private:
     sqlite3_stmt* m_st;

@@ -649,6 +649,21 @@ TEST(StratumFileErrors, BadFilesGiveErrorsAndStayUnchanged)
         f.write(junk.data(), std::streamsize(junk.size()));
     }
     expectError(dir / "garbled.tnp12", DBErr::kDamaged);
+
+    // An engine file that lost its version record, or the engine's tables.
+    make("unversioned.tnp12", 0);
+    {
+        HBFile hb(dir / "unversioned.tnp12");
+        ASSERT_FALSE(hb.Open());
+        ASSERT_FALSE(hb.DeleteTree(KStatus + KVersion));
+    }
+    expectError(dir / "unversioned.tnp12", DBErr::kDamaged);
+    EXPECT_EQ(HBFile::ReadVersion(dir / "unversioned.tnp12", version).Code(), DBErr::kDamaged);
+    make("uncatalogued.tnp12", 0);
+    sqlite3_open((dir / "uncatalogued.tnp12").c_str(), &db);
+    ASSERT_EQ(sqlite3_exec(db, "DROP TABLE catalog", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    expectError(dir / "uncatalogued.tnp12", DBErr::kDamaged);
 }
 
 namespace {

@@ -816,6 +816,78 @@ TEST_P(RecordTest, CursorPageValuesFollowTheirRecords)
     EXPECT_EQ(setTo(first.Value()), u"Émile Zola");
 }
 
+// A value the cursor's page holds reads as the record's own: a stored zero
+// and day zero are values, a missing one is empty; a value stored as another
+// type than its field's reads as the record gives it.
+TEST_P(RecordTest, CursorPageReadsZeroEmptyAndMissingValuesAsTheRecordDoes)
+{
+    struct Stored {
+        const char* what;
+        uint64_t field;
+        DBData value; // set through the engine
+        const char* literal; // else stored as this on the file's own handle
+        DBData::Kind kind;
+    };
+    const std::vector<Stored> cases {
+        { "a number zero", age, DBData::Number(0), nullptr, DBData::Kind::kNumber },
+        { "a negative zero", age, DBData::Number(-0.0), nullptr, DBData::Kind::kNumber },
+        { "a missing number", age, DBData(), nullptr, DBData::Kind::kEmpty },
+        { "day zero", born, DBData::Date(0), nullptr, DBData::Kind::kDate },
+        { "a missing date", born, DBData(), nullptr, DBData::Kind::kEmpty },
+        { "an empty text, which is no value", city, DBData::Text(u""), nullptr, DBData::Kind::kEmpty },
+        { "a text zero", city, DBData::Text(u"0"), nullptr, DBData::Kind::kText },
+        { "a missing text", city, DBData(), nullptr, DBData::Kind::kEmpty },
+        { "an integer zero in a text field", city, {}, "0", DBData::Kind::kText },
+        { "an empty text in a number field", age, {}, "''", DBData::Kind::kNumber },
+        { "a real zero in a date field", born, {}, "0.0", DBData::Kind::kDate },
+        { "a NULL in a text field", city, {}, "NULL", DBData::Kind::kEmpty },
+    };
+    DBTableProxy p(*user, peopleTO);
+    std::vector<uint64_t> rids;
+    for (const Stored& s : cases) {
+        if (s.literal && GetParam() != Backend::kLocal)
+            continue;
+        SCOPED_TRACE(s.what);
+        DBRowKey rid;
+        ASSERT_FALSE(p.NewRecord(rid));
+        ASSERT_FALSE(p.SetField(rid.Value(), name, 1, DBData::Text(u"Case")));
+        if (s.literal) {
+            const std::string q = "UPDATE " + DBSchema::TableName(people) + " SET " + DBSchema::ColumnName(s.field)
+                + " = " + s.literal + " WHERE rid = " + std::to_string(rid.Value());
+            ASSERT_EQ(sqlite3_exec(DBLocalFileHandle(file()), q.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        } else {
+            ASSERT_FALSE(p.SetField(rid.Value(), s.field, 1, s.value));
+        }
+        rids.push_back(rid.Value());
+    }
+    DBRowSetPtr all;
+    ASSERT_FALSE(DBRowSet::All(p, all));
+    DBCursor c(all);
+    // One value read into again and again keeps nothing of what it held:
+    // first a container, then each value before.
+    DBBinaryData picture;
+    picture.SetStream(DBBinaryData::Type("PNGf"), { 1, 2, 3 });
+    DBData reused = DBData::Container(picture);
+    size_t i = 0;
+    for (const Stored& s : cases) {
+        if (s.literal && GetParam() != Backend::kLocal)
+            continue;
+        SCOPED_TRACE(s.what);
+        ASSERT_TRUE(c.Set(DBRowKey(rids[i++])));
+        DBData paged, own;
+        ASSERT_FALSE(c.GetField(s.field, 1, paged));
+        ASSERT_FALSE(p.GetField(c.GetRowID(), s.field, 1, own));
+        EXPECT_EQ(int(paged.GetKind()), int(s.kind));
+        EXPECT_EQ(int(own.GetKind()), int(s.kind));
+        EXPECT_TRUE(paged == own) << paged.GetAsText().ToUTF8() << " against " << own.GetAsText().ToUTF8();
+        ASSERT_FALSE(c.GetField(s.field, 1, reused));
+        EXPECT_EQ(int(reused.GetKind()), int(own.GetKind()));
+        EXPECT_EQ(reused.GetText(), own.GetText());
+        EXPECT_EQ(reused.GetNumber(), own.GetNumber());
+        EXPECT_TRUE(reused.GetBinary().IsEmpty());
+    }
+}
+
 // A cursor keeps its page's values while nothing changed the file; every
 // way a value changes shows at the next read: a write of the engine, a
 // statement on the file's own handle, another connection's commit once the

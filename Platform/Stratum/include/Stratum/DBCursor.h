@@ -76,6 +76,10 @@ private:
     // Record ids of the page in ascending order, with their cells row by row.
     mutable std::vector<uint64_t> m_cachedRids;
     mutable std::vector<Cell> m_cells;
+    // Where the last value asked for was found: the next is most often of
+    // the same record, in the next column.
+    mutable size_t m_lastRow = 0;
+    mutable size_t m_lastColumn = 0;
     mutable int64_t m_stamp = -1;
     int64_t m_index = -1;
     uint64_t m_rid = 0;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace Vireo {
 
@@ -39,6 +40,23 @@ public:
     static DBData Timestamp(double seconds);
     static DBData Container(DBBinaryData v);
     static DBData Boolean(bool v) { return Number(v ? 1 : 0); }
+
+    // This value made the one Text(v), or the maker of a number kind (a
+    // number, date, time or timestamp), gives, in place.
+    void SetText(unistring v)
+    {
+        m_kind = Kind::kText;
+        m_text = std::move(v);
+        m_number = 0;
+        m_binary.Clear();
+    }
+    void SetNumeric(Kind kind, double v)
+    {
+        m_kind = kind;
+        m_text.clear();
+        m_number = v;
+        m_binary.Clear();
+    }
 
     Kind GetKind() const { return m_kind; }
     bool IsEmpty() const;

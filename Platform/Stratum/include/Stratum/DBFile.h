@@ -30,8 +30,10 @@ class StmtCache;
 class DBFile : public RefCountedObj {
 public:
     // Opens an existing file (see HBFile::Open for the errors; 816 when its
-    // format needs conversion).
-    static DBError Open(const std::filesystem::path& path, int permission, RefCountedObjPtr<DBFile>& out);
+    // format needs conversion). identity, when given, is the canonical path
+    // the caller has found already.
+    static DBError Open(const std::filesystem::path& path, int permission, RefCountedObjPtr<DBFile>& out,
+        std::string identity = {});
     // Makes a new file with one account of full access.
     static DBError Create(const std::filesystem::path& path, const unistring& account, const unistring& password,
         RefCountedObjPtr<DBFile>& out);
@@ -121,7 +123,7 @@ private:
     // collations (an opened file's got them as it opened).
     DBError Prepare(bool collations = true);
     std::unique_ptr<HBFile> m_file;
-    std::unique_ptr<sql::StmtCache> m_statements;
+    std::shared_ptr<sql::StmtCache> m_statements;
     // Asked on every field look-up: prepared once.
     std::unique_ptr<sql::Stmt> m_modCount;
     std::string m_identity;

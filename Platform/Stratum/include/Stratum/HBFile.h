@@ -18,6 +18,7 @@ namespace Vireo {
 
 namespace sql {
 class Connection;
+class StmtCache;
 }
 class PageCheck;
 
@@ -93,6 +94,9 @@ public:
         const unistringSecure& password);
     const std::filesystem::path& GetPath() const { return m_path; }
     sql::Connection* GetHandle() const { return m_conn.get(); }
+    // The statements kept on a local file's connection while it is open, for
+    // others to keep theirs with (emptied as it closes); null on a host.
+    const std::shared_ptr<sql::StmtCache>& KeptStatements() const { return m_statements; }
 
     // The keyed storage.
     DBError Get(const HBAbstractKey& key, std::vector<uint8_t>& value) const;
@@ -116,13 +120,14 @@ public:
 
 private:
     DBError Check(int16_t& version) const;
-    DBError CheckHeader(bool& stale) const;
-    DBError CheckContent(sqlite3* db, int16_t& version, bool checkId) const;
+    DBError CheckHeader(bool& stale, bool& encrypted) const;
+    DBError CheckContent(sql::Connection& conn, sql::StmtCache* kept, int16_t& version, bool checkId) const;
     DBError AskKey();
     static int Authorize(void* self, int action, const char* a1, const char* a2, const char* database, const char* a4);
     std::filesystem::path m_path;
     sqlite3* m_db = nullptr;
     std::unique_ptr<sql::Connection> m_conn;
+    std::shared_ptr<sql::StmtCache> m_statements;
     bool m_readOnly = false;
     std::unique_ptr<PageCheck> m_check;
     // A log that may not be this file's is never checkpointed into it.
