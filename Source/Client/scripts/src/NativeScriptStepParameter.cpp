@@ -1,6 +1,6 @@
 #include "scripts/NativeScriptStepParameter.h"
 
-#include "app/TNAppFileUser.h"
+#include "DesignSurface/DSFileUser.h"
 #include "app/TNScriptingPreferencesModel.h"
 #include "calc/ScriptingCalcModel.h"
 #include "scripts/IScriptView.h"
