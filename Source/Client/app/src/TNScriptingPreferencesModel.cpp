@@ -4,32 +4,11 @@
 
 using Vireo::TNStyle;
 
-namespace {
-
-constexpr TNStyle::Color kDefaults[kColorPurposeCount] = {
-    { 0.1f, 0.51f, 0.875f, 1 }, // script flow
-    { 0, 0.6f, 0, 1 },          // comment
-    { 0.6f, 0.6f, 0.6f, 1 },    // disabled
-    { 0.6f, 0.6f, 0.6f, 1 },    // incompatible
-    { 0.6f, 0, 0.6f, 1 },       // table and field
-    { 0, 0, 0, 1 },             // regular step
-    { 0.9f, 0, 0, 1 },          // problem
-};
-
-}
-
 TNScriptingPreferencesModel::TNScriptingPreferencesModel()
 {
     for (int purpose = 0; purpose < kColorPurposeCount; ++purpose)
         *ColorSlot(purpose) = TNStyle::kDefaultColor;
     m_prefs.calcDialogFunctionsFilter = 0;
-}
-
-TNStyle::Color TNScriptingPreferencesModel::DefaultColor(int purpose)
-{
-    if (purpose < 0 || purpose >= kColorPurposeCount)
-        return TNStyle::kDefaultColor;
-    return kDefaults[purpose];
 }
 
 TNStyle::Color* TNScriptingPreferencesModel::ColorSlot(int purpose)
@@ -61,7 +40,7 @@ void TNScriptingPreferencesModel::Save()
 void TNScriptingPreferencesModel::ResetColorsToDefault()
 {
     for (int purpose = 0; purpose < kColorPurposeCount; ++purpose)
-        *ColorSlot(purpose) = kDefaults[purpose];
+        *ColorSlot(purpose) = DefaultColor(purpose);
 }
 
 void TNScriptingPreferencesModel::SetColor(int purpose, const TNStyle::Color& color)

@@ -5,7 +5,7 @@
 #include "dialogs/TNAddAccountModel.h"
 
 #include "DesignSurface/DSFileUser.h"
-#include "app/TNScriptingPreferencesModel.h"
+#include "scripts/ScriptingPreferencesModel.h"
 #include "calc/LaunchCalcDialog.h"
 #include "calc/ScriptingCalcModel.h"
 #include "importexport/CExcelOptionsVovozeVidid.h"

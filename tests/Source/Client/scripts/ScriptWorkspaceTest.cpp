@@ -757,7 +757,7 @@ NSModalResponse RunPreferences(TNScriptingPreferencesModel& model, NSModalRespon
 {
     auto controller = NSMake<Prefs>();
     controller->initWithNibNamedIsModal(Prefs::kNibName, true);
-    controller->setModel(&model);
+    controller->setModel(static_cast<ScriptingPreferencesModel*>(&model));
     NSModalAnswers::push({ response, 0, [&](NSWindow*) { action(*controller); } });
     return controller->doModal();
 }

@@ -15,7 +15,7 @@ class NativeScript;
 class NSWindow;
 class DSFileUser;
 class TNDocWindow;
-class TNScriptingPreferencesModel;
+class ScriptingPreferencesModel;
 
 namespace Vireo {
 class TNFileUser;
@@ -103,7 +103,7 @@ public:
     // A window of one script view of the file, owned by the manager.
     void AddScriptViewWindow(IScriptView* view, const DSFileUser& file, ScriptingUI* window, NSWindow* native);
 
-    TNScriptingPreferencesModel& GetPreferences() const { return *m_preferences; }
+    ScriptingPreferencesModel& GetPreferences() const { return *m_preferences; }
     const Vireo::HBAbstractKey& GetUpdatingScriptKey() const { return m_updatingScriptKey; }
     void SetUpdatingScriptKey(const Vireo::HBAbstractKey& key) { m_updatingScriptKey = key; }
 
@@ -122,5 +122,5 @@ private:
     ScriptingModel* m_singleStepModel = nullptr;
     ScriptingUI* m_singleStepWindow = nullptr;
     Vireo::HBAbstractKey m_updatingScriptKey;
-    std::unique_ptr<TNScriptingPreferencesModel> m_preferences;
+    std::unique_ptr<ScriptingPreferencesModel> m_preferences;
 };
