@@ -1,6 +1,5 @@
 #include "schema/DefineThemeDlog.h"
 
-#include "app/CTNNovaApp.h"
 #include "DesignSurface/DSFileUser.h"
 #include "cocoa/CocoaDialog.h"
 #include "framework/CMacApp.h"
@@ -23,8 +22,7 @@ constexpr int16_t kNoAccess = 3;
 
 bool DeveloperMode()
 {
-    auto* app = dynamic_cast<CTNNovaApp*>(gCMacApp);
-    return app && app->IsDeveloperMode();
+    return gCMacApp && gCMacApp->IsDeveloperMode();
 }
 
 }

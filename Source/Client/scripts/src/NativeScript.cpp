@@ -1,7 +1,6 @@
 #include "scripts/NativeScript.h"
 
 #include "app/AppUpdateCommand.h"
-#include "app/CTNNovaApp.h"
 #include "app/MenuState.h"
 #include "DesignSurface/DSFileUser.h"
 #include "calc/NativeScriptError.h"
@@ -67,8 +66,7 @@ bool InsideList(const Vireo::ScriptStepList& list, int16_t index)
 
 bool IsDeveloperMode()
 {
-    auto* app = dynamic_cast<CTNNovaApp*>(gCMacApp);
-    return app && app->IsDeveloperMode();
+    return gCMacApp && gCMacApp->IsDeveloperMode();
 }
 
 }
