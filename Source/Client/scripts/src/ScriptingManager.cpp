@@ -1,7 +1,7 @@
 #include "scripts/ScriptingManager.h"
 
 #include "DesignSurface/DSFileUser.h"
-#include "app/TNScriptingPreferencesModel.h"
+#include "scripts/TNScriptingPreferencesModel.h"
 #include "calc/IError.h"
 #include "dialogs/TNError.h"
 #include "scripts/EditWorkspaceModel.h"

@@ -8,7 +8,7 @@
 #include "AppKit/NSPasteboard.h"
 #include "AppKit/NSPasteboardTypes.h"
 #include "AppKit/NSWindow.h"
-#include "app/TNScriptingPreferencesModel.h"
+#include "scripts/TNScriptingPreferencesModel.h"
 #include "app/TNAppFileUser.h"
 #include "calc/IError.h"
 #include "calc/ScriptingCalcModel.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ScriptingPreferences.h"
+#include "scripts/ScriptingPreferences.h"
 #include "scripts/ScriptingPreferencesModel.h"
 
 // The script workspace preferences kept in the application's preference

@@ -1,6 +1,6 @@
-#include "app/TNScriptingPreferencesModel.h"
+#include "scripts/TNScriptingPreferencesModel.h"
 
-#include "app/CTNRegistry.h"
+#include "scripts/ScriptingPreferenceStore.h"
 
 using Vireo::TNStyle;
 
@@ -28,13 +28,13 @@ TNStyle::Color* TNScriptingPreferencesModel::ColorSlot(int purpose)
 void TNScriptingPreferencesModel::Load()
 {
     ResetColorsToDefault();
-    CTNRegistry().ReadScriptingPreferences(m_prefs);
+    ScriptingPreferenceStore().Read(m_prefs);
     m_prefs.calcDialogFunctionsFilter = m_prefs.calcDialogFunctionsFilter != 0 ? 1 : 0;
 }
 
 void TNScriptingPreferencesModel::Save()
 {
-    CTNRegistry().WriteScriptingPreferences(m_prefs);
+    ScriptingPreferenceStore().Write(m_prefs);
 }
 
 void TNScriptingPreferencesModel::ResetColorsToDefault()
