@@ -1,5 +1,7 @@
 #include "app/CTNRegistry.h"
 
+#include "scripts/ScriptingPreferenceStore.h"
+
 #include "framework/XApp.h"
 #include "framework/XRegistry.h"
 
@@ -10,14 +12,6 @@ using Vireo::unistring;
 
 const unistring kPreferencesSection = u"Preferences";
 const unistring kPlugInPrefSection = u"PlugInPref";
-const unistring kScriptingWorkspaceColorPurpose_ScriptFlow = u"kColorPurpose_ScriptFlow";
-const unistring kScriptingWorkspaceColorPurpose_Comment = u"kColorPurpose_Comment";
-const unistring kScriptingWorkspaceColorPurpose_Disabled = u"kColorPurpose_Disabled";
-const unistring kScriptingWorkspaceColorPurpose_Incompatible = u"kColorPurpose_Incompatible";
-const unistring kScriptingWorkspaceColorPurpose_TableField = u"kColorPurpose_TableField";
-const unistring kScriptingWorkspaceColorPurpose_RegularStep = u"kColorPurpose_RegularStep";
-const unistring kScriptingWorkspaceColorPurpose_Problem = u"kColorPurpose_Problem";
-const unistring kNewlyCreatedScriptsInScriptsMenu = u"kNewlyCreatedScriptsInScriptsMenu";
 
 namespace {
 
@@ -35,21 +29,6 @@ const unistring kAllowToUpdatePlugins = u"AllowToUpdatePlugins";
 const unistring kUseHardwareAcceleration = u"UseHardwareAcceleration";
 const unistring kNoConfirmSaveTheme = u"NoConfirmSaveTheme";
 const unistring kDisablePlugIn = u"DisablePlugIn";
-
-struct ColorField {
-    const unistring* key;
-    Vireo::TNStyle::Color ScriptingPreferences::*field;
-};
-
-const ColorField kColorFields[] = {
-    { &kScriptingWorkspaceColorPurpose_ScriptFlow, &ScriptingPreferences::scriptFlowColor },
-    { &kScriptingWorkspaceColorPurpose_Comment, &ScriptingPreferences::commentColor },
-    { &kScriptingWorkspaceColorPurpose_Disabled, &ScriptingPreferences::disabledColor },
-    { &kScriptingWorkspaceColorPurpose_Incompatible, &ScriptingPreferences::incompatibleColor },
-    { &kScriptingWorkspaceColorPurpose_TableField, &ScriptingPreferences::tableFieldColor },
-    { &kScriptingWorkspaceColorPurpose_RegularStep, &ScriptingPreferences::regularStepColor },
-    { &kScriptingWorkspaceColorPurpose_Problem, &ScriptingPreferences::problemColor },
-};
 
 }
 
@@ -189,46 +168,22 @@ bool CTNRegistry::WriteDeviceGuideState(uint32_t state)
 
 bool CTNRegistry::ReadTNColor(const unistring& section, const unistring& key, Vireo::TNStyle::Color& color)
 {
-    unistring text;
-    if (!m_registry.Read(section, key, text) && !m_registry.Read(kScriptWorkspaceSection, key, text))
-        return false;
-    Vireo::TNStyle::Color parsed;
-    if (!parsed.InitFromCSS(text.ToUTF8()))
-        return false;
-    color = parsed;
-    return true;
+    return ScriptingPreferenceStore(m_registry).ReadTNColor(section, key, color);
 }
 
 bool CTNRegistry::WriteTNColor(const unistring& section, const unistring& key, const Vireo::TNStyle::Color& color)
 {
-    return m_registry.Write(section, key, unistring::FromUTF8(color.GetCSS()));
+    return ScriptingPreferenceStore(m_registry).WriteTNColor(section, key, color);
 }
 
 bool CTNRegistry::ReadScriptingPreferences(ScriptingPreferences& prefs)
 {
-    for (const ColorField& f : kColorFields)
-        ReadTNColor(kScriptingWorkspaceSection, *f.key, prefs.*f.field);
-    if (!m_registry.Read(kScriptingWorkspaceSection, kCalcDialogFunctionsFilter, prefs.calcDialogFunctionsFilter, 0))
-        m_registry.Read(kScriptWorkspaceSection, kCalcDialogFunctionsFilter, prefs.calcDialogFunctionsFilter, 0);
-    if (m_registry.Read(kScriptingWorkspaceSection, kNewlyCreatedScriptsInScriptsMenu,
-            prefs.newlyCreatedScriptsInScriptsMenu, 1))
-        return true;
-    return m_registry.Read(kScriptWorkspaceSection, kNewlyCreatedScriptsInScriptsMenu,
-        prefs.newlyCreatedScriptsInScriptsMenu, 1);
+    return ScriptingPreferenceStore(m_registry).Read(prefs);
 }
 
 bool CTNRegistry::WriteScriptingPreferences(const ScriptingPreferences& prefs)
 {
-    bool ok = true;
-    for (const ColorField& f : kColorFields)
-        ok = WriteTNColor(kScriptWorkspaceSection, *f.key, prefs.*f.field) && ok;
-    ok = m_registry.Write(kScriptWorkspaceSection, kCalcDialogFunctionsFilter, prefs.calcDialogFunctionsFilter) && ok;
-    ok = m_registry.Write(kScriptWorkspaceSection, kNewlyCreatedScriptsInScriptsMenu,
-             prefs.newlyCreatedScriptsInScriptsMenu)
-        && ok;
-    // The values now live in the current section only; the older one goes.
-    m_registry.DeleteKey(kScriptingWorkspaceSection);
-    return ok;
+    return ScriptingPreferenceStore(m_registry).Write(prefs);
 }
 
 uint32_t GetCacheSize()

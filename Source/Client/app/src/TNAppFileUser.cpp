@@ -614,18 +614,6 @@ Vireo::DBError TNAppFileUser::SetShareable(bool shareable)
     return error;
 }
 
-bool TNAppFileUser::IsCurrentlyPeerToPeerNetworked() const
-{
-    if (IsRemote())
-        return true;
-    if (!Vireo::HBEngine::sEngine.HasNetworkHost())
-        return false;
-    if (GetSharingFlags() & (kNotShared | kNoNetworkSharing))
-        return false;
-    return Vireo::DBPrivilegeExtensions(GetFile(), Vireo::DBPrivilegeExtensions::kNetworkAccess)
-        .AnyPrivilegeSetInList();
-}
-
 void TNAppFileUser::CloseAllCatalogWindows(bool keepLayoutDefinitions)
 {
     if (!keepLayoutDefinitions)

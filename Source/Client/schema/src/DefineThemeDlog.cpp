@@ -1,7 +1,6 @@
 #include "schema/DefineThemeDlog.h"
 
-#include "app/CTNNovaApp.h"
-#include "app/TNAppFileUser.h"
+#include "DesignSurface/DSFileUser.h"
 #include "cocoa/CocoaDialog.h"
 #include "framework/CMacApp.h"
 #include "framework/CMacCmdUI.h"
@@ -23,8 +22,7 @@ constexpr int16_t kNoAccess = 3;
 
 bool DeveloperMode()
 {
-    auto* app = dynamic_cast<CTNNovaApp*>(gCMacApp);
-    return app && app->IsDeveloperMode();
+    return gCMacApp && gCMacApp->IsDeveloperMode();
 }
 
 }
@@ -36,7 +34,7 @@ MAC_BEGIN_MESSAGE_MAP(DefineThemeDlog, CTNDialog)
     MAC_ON_COMMAND(cmd::kPaste, OnPaste)
 MAC_END_MESSAGE_MAP()
 
-DefineThemeDlog::DefineThemeDlog(Vireo::TNThemeCatalog& themes, TNAppFileUser& file,
+DefineThemeDlog::DefineThemeDlog(Vireo::TNThemeCatalog& themes, DSFileUser& file,
     const Vireo::HBAbstractKey& selection)
     : CTNDialog(kTemplate)
     , m_themes(themes)
@@ -134,7 +132,7 @@ void DefineThemeDlog::OnCancel()
     m_file.LayoutViewNeedsUpdatesInAllWindows();
 }
 
-Vireo::Error DoManageThemesDialog(TNAppFileUser& file)
+Vireo::Error DoManageThemesDialog(DSFileUser& file)
 {
     if (!file.HasGlobalAccess())
         return Vireo::Error(kNoAccess);

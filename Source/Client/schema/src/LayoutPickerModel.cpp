@@ -2,13 +2,13 @@
 
 #include "schema/LayoutCatalogTree.h"
 
-#include "app/TNAppFileUser.h"
+#include "DesignSurface/DSFileUser.h"
 
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableProxy.h"
 #include "Trellis/TNLayoutCatalog.h"
 
-LayoutPickerModel::LayoutPickerModel(const TNAppFileUser& file, const Vireo::DBTableProxy* filter, uint32_t& layoutKey)
+LayoutPickerModel::LayoutPickerModel(const DSFileUser& file, const Vireo::DBTableProxy* filter, uint32_t& layoutKey)
     : m_file(file), m_filter(filter), m_layoutKey(layoutKey)
 {
 }
@@ -18,7 +18,7 @@ LayoutPickerModel::~LayoutPickerModel() = default;
 LayoutCatalogTree* LayoutPickerModel::NewTree()
 {
     // The picker only reads the catalogue.
-    auto tree = std::make_unique<LayoutCatalogTree>(const_cast<TNAppFileUser*>(&m_file));
+    auto tree = std::make_unique<LayoutCatalogTree>(const_cast<DSFileUser*>(&m_file));
     if (m_filter)
         tree->SetMemberFilter([this](uint32_t key) { return IsLayoutInTableFilter(key); });
     tree->RebuildTree();
@@ -28,7 +28,7 @@ LayoutCatalogTree* LayoutPickerModel::NewTree()
 
 bool LayoutPickerModel::IsLayoutInTableFilter(uint32_t key) const
 {
-    auto& file = const_cast<TNAppFileUser&>(m_file);
+    auto& file = const_cast<DSFileUser&>(m_file);
     auto layout = file.GetLayoutCatalog().GetLayout(key);
     if (!layout || !m_filter)
         return false;
@@ -38,7 +38,7 @@ bool LayoutPickerModel::IsLayoutInTableFilter(uint32_t key) const
 
 Vireo::unistring LayoutPickerModel::GetAssociatedTableName(uint32_t key) const
 {
-    auto layout = const_cast<TNAppFileUser&>(m_file).GetLayoutCatalog().GetLayout(key);
+    auto layout = const_cast<DSFileUser&>(m_file).GetLayoutCatalog().GetLayout(key);
     return layout ? layout->GetTableAliasKey() : Vireo::unistring();
 }
 

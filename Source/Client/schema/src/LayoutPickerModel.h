@@ -6,7 +6,7 @@
 #include <memory>
 
 class LayoutCatalogTree;
-class TNAppFileUser;
+class DSFileUser;
 namespace Vireo {
 class DBTableProxy;
 class TNLayoutCatalog;
@@ -17,12 +17,12 @@ class TNLayoutCatalog;
 // (0 for none) and written when the user confirms.
 class LayoutPickerModel {
 public:
-    LayoutPickerModel(const TNAppFileUser& file, const Vireo::DBTableProxy* filter, uint32_t& layoutKey);
+    LayoutPickerModel(const DSFileUser& file, const Vireo::DBTableProxy* filter, uint32_t& layoutKey);
     ~LayoutPickerModel();
     LayoutPickerModel(const LayoutPickerModel&) = delete;
     LayoutPickerModel& operator=(const LayoutPickerModel&) = delete;
 
-    const TNAppFileUser& GetFile() const { return m_file; }
+    const DSFileUser& GetFile() const { return m_file; }
     const Vireo::DBTableProxy* GetFilter() const { return m_filter; }
     uint32_t GetLayoutKey() const { return m_layoutKey; }
     void SetLayoutKey(uint32_t key) { m_layoutKey = key; }
@@ -36,7 +36,7 @@ public:
     static bool IsSeparator(const Vireo::unistring& text);
 
 private:
-    const TNAppFileUser& m_file;
+    const DSFileUser& m_file;
     const Vireo::DBTableProxy* m_filter;
     uint32_t& m_layoutKey;
     std::unique_ptr<LayoutCatalogTree> m_tree;

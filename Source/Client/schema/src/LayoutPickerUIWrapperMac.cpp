@@ -22,7 +22,7 @@ LayoutPickerUIWrapperMac::~LayoutPickerUIWrapperMac()
         controller->disconnectFromModel();
 }
 
-long LayoutPickerManager::PickLayout(const TNAppFileUser& file, const Vireo::DBTableProxy* filter, uint32_t& layoutKey)
+long LayoutPickerManager::PickLayout(const DSFileUser& file, const Vireo::DBTableProxy* filter, uint32_t& layoutKey)
 {
     LayoutPickerModel model(file, filter, layoutKey);
     return LayoutPickerUI::Create(model)->DoModal();

@@ -3,7 +3,7 @@
 #include "schema/ManageLayoutsModel.h"
 #include "schema/ManageLayoutsUI.h"
 
-#include "app/TNAppFileUser.h"
+#include "DesignSurface/DSFileUser.h"
 
 #include "Stratum/HBAbstractKey.h"
 
@@ -23,7 +23,7 @@ ManageLayoutsManager& ManageLayoutsManager::TheManager()
     return *_manager;
 }
 
-bool ManageLayoutsManager::ShowDialog(TNAppFileUser& file)
+bool ManageLayoutsManager::ShowDialog(DSFileUser& file)
 {
     m_retired.reset();
     auto it = m_dialogs.find(&file);
@@ -40,7 +40,7 @@ bool ManageLayoutsManager::ShowDialog(TNAppFileUser& file)
     return true;
 }
 
-void ManageLayoutsManager::DestroyDialog(const TNAppFileUser& file)
+void ManageLayoutsManager::DestroyDialog(const DSFileUser& file)
 {
     auto it = m_dialogs.find(&file);
     if (it == m_dialogs.end())
@@ -54,13 +54,13 @@ void ManageLayoutsManager::DestroyDialog(const TNAppFileUser& file)
         m_retired->ui->Close();
 }
 
-ManageLayoutsUI* ManageLayoutsManager::GetDialog(const TNAppFileUser& file) const
+ManageLayoutsUI* ManageLayoutsManager::GetDialog(const DSFileUser& file) const
 {
     auto it = m_dialogs.find(&file);
     return it == m_dialogs.end() ? nullptr : it->second.ui.get();
 }
 
-ManageLayoutsModel* ManageLayoutsManager::GetModel(const TNAppFileUser& file) const
+ManageLayoutsModel* ManageLayoutsManager::GetModel(const DSFileUser& file) const
 {
     auto it = m_dialogs.find(&file);
     return it == m_dialogs.end() ? nullptr : it->second.model.get();

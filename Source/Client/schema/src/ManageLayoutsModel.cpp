@@ -7,7 +7,7 @@
 #include "app/AppCommand.h"
 #include "app/AppUpdateCommand.h"
 #include "app/ScriptState.h"
-#include "app/TNAppFileUser.h"
+#include "DesignSurface/DSFileUser.h"
 #include "app/TNCustomMenusDirector.h"
 #include "dialogs/TNError.h"
 #include "docwindow/DocWinControllerMac.h"
@@ -48,7 +48,7 @@ bool InLayoutMode(const TNDocWindow& window) { return window.GetUserMode() == Vi
 
 }
 
-ManageLayoutsModel::ManageLayoutsModel(TNAppFileUser& file) : ManageFoldersModel(file)
+ManageLayoutsModel::ManageLayoutsModel(DSFileUser& file) : ManageFoldersModel(file)
 {
     NewTree(std::make_unique<LayoutCatalogTree>(&file));
 }

@@ -3,7 +3,7 @@
 #include "schema/RemoteContainerChangeList.h"
 #include "schema/TNDefineFieldsPage.h"
 
-#include "app/TNAppFileUser.h"
+#include "DesignSurface/DSFileUser.h"
 #include "dialogs/TNError.h"
 #include "docwindow/TNDocWindow.h"
 #include "layoutmode/LMU_Command.h"
@@ -98,7 +98,7 @@ Vireo::Error UpdateLayout(TNDocWindow& window, Vireo::DBSchema& schema, RemoteCo
     updater.Process(&window, &changed);
     if (snapshot && !changed)
         window.GetCommandManager().DeleteLastCommand(true, true);
-    if (auto* file = dynamic_cast<TNAppFileUser*>(&window.GetFileUser()))
+    if (auto* file = dynamic_cast<DSFileUser*>(&window.GetFileUser()))
         file->LayoutViewNeedsUpdatesInAllWindows();
     return {};
 }

@@ -3,7 +3,7 @@
 #include "schema/LayoutCatalogTree.h"
 #include "schema/ManageLayoutsModel.h"
 
-#include "app/TNAppFileUser.h"
+#include "DesignSurface/DSFileUser.h"
 #include "cocoa/TNXKeyEquivalentButton.h"
 #include "dialogs/NamingHelpers.h"
 #include "dialogs/TNError.h"

@@ -12,7 +12,7 @@ constexpr int16_t kErrTooLong = 3951;
 
 }
 
-CEditGroupDlog::CEditGroupDlog(const TNAppFileUser&, Vireo::unistring& name)
+CEditGroupDlog::CEditGroupDlog(const DSFileUser&, Vireo::unistring& name)
     : CTNDialog(kTemplate)
     , m_name(name)
 {

@@ -1,6 +1,5 @@
 #include "scripts/CTNSendMail.h"
 
-#include "app/CertInfo.h"
 #include "Carbon/LaunchServices.h"
 #include "dialogs/TNError.h"
 #include "dialogs/TNTaskHandler.h"
@@ -9,6 +8,7 @@
 #include "scripts/ScriptRuntime.h"
 
 #include "Stratum/DBError.h"
+#include "Stratum/DBPermittedListManager.h"
 
 #include "Trellis/CSendMailBase.h"
 #include "Trellis/TNFileUser.h"
@@ -49,14 +49,16 @@ bool CTNSendMail::AcceptCertificate(const Vireo::Error& error, const Vireo::unis
     if (!Vireo::DBCertificateError::Retrieve(error, info) || info.certificate.IsEmpty())
         return false;
     const std::string& fingerprint = info.certificate.GetFingerprint();
-    if (CertInfo::IsAlwaysTrusted(host, fingerprint))
+    // The certificates the user chose to always trust, as the file open keeps them.
+    Vireo::DBPermittedListManager& trusted = Vireo::DBPermittedListManager::TheManager();
+    if (trusted.IsPermitted(host.ToUTF8(), fingerprint))
         return true;
     bool alwaysTrust = false;
     auto* runtime = dynamic_cast<ScriptRuntime*>(GetRuntime());
     const bool accepted = runtime ? runtime->RetrySendingMail(error, host, alwaysTrust)
                                   : TNError::ShowCertificateAlert(error, host, info.certificate, alwaysTrust) == 1;
     if (accepted && alwaysTrust)
-        CertInfo::AlwaysTrust(host, fingerprint, info.text.ToUTF8());
+        trusted.SetValue(host.ToUTF8(), fingerprint, info.text.ToUTF8());
     return accepted;
 }
 

@@ -1,6 +1,6 @@
 #include "scripts/EditWorkspaceModel.h"
 
-#include "app/TNAppFileUser.h"
+#include "DesignSurface/DSFileUser.h"
 #include "calc/IError.h"
 #include "dialogs/TNError.h"
 #include "scripts/NativeScript.h"

@@ -1,9 +1,8 @@
 #include "scripts/NativeScript.h"
 
 #include "app/AppUpdateCommand.h"
-#include "app/CTNNovaApp.h"
 #include "app/MenuState.h"
-#include "app/TNAppFileUser.h"
+#include "DesignSurface/DSFileUser.h"
 #include "calc/NativeScriptError.h"
 #include "dialogs/TNError.h"
 #include "framework/CMacApp.h"
@@ -67,8 +66,7 @@ bool InsideList(const Vireo::ScriptStepList& list, int16_t index)
 
 bool IsDeveloperMode()
 {
-    auto* app = dynamic_cast<CTNNovaApp*>(gCMacApp);
-    return app && app->IsDeveloperMode();
+    return gCMacApp && gCMacApp->IsDeveloperMode();
 }
 
 }
@@ -76,7 +74,7 @@ bool IsDeveloperMode()
 const Vireo::unistring NativeScript::kSeparatorName(u"-");
 const Vireo::unistring NativeScript::kSeparatorText(u"\u2014\u2014\u2014\u2014\u2014\u2014\u2014\u2014\u2014\u2014\u2014\u2014");
 
-NativeScript::NativeScript(TNAppFileUser& file, Vireo::TNScript::Key key, ScriptView* view)
+NativeScript::NativeScript(DSFileUser& file, Vireo::TNScript::Key key, ScriptView* view)
     : m_file(file), m_key(key), m_view(view)
 {
     if (Vireo::TNScript* script = EngineScript()) {

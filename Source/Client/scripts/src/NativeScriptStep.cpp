@@ -4,8 +4,8 @@
 #include "dialogs/TNAddAccountControllerMac.h"
 #include "dialogs/TNAddAccountModel.h"
 
-#include "app/TNAppFileUser.h"
-#include "app/TNScriptingPreferencesModel.h"
+#include "DesignSurface/DSFileUser.h"
+#include "scripts/ScriptingPreferencesModel.h"
 #include "calc/LaunchCalcDialog.h"
 #include "calc/ScriptingCalcModel.h"
 #include "importexport/CExcelOptionsVovozeVidid.h"
@@ -363,7 +363,7 @@ bool NativeScriptStep::LaunchFieldPicker(uint32_t flags)
     Vireo::TNScriptStep* step = m_owner.GetVireoScriptStep(int16_t(m_index));
     if (IsObsolete() || !m_view || !step)
         return false;
-    TNAppFileUser& file = m_owner.GetFile();
+    DSFileUser& file = m_owner.GetFile();
     Vireo::DBFieldSpec spec = StoredField(file, *step);
     const int id = GetID();
     CSpecifyFieldForScriptDlog dialog(file, spec, id != kWholeRepetitionStep && id != kNoRepetitionStep,

@@ -1,7 +1,7 @@
 #include "scripts/NativeScriptStepParameter.h"
 
-#include "app/TNAppFileUser.h"
-#include "app/TNScriptingPreferencesModel.h"
+#include "DesignSurface/DSFileUser.h"
+#include "scripts/ScriptingPreferencesModel.h"
 #include "calc/ScriptingCalcModel.h"
 #include "scripts/IScriptView.h"
 #include "scripts/NativeScript.h"

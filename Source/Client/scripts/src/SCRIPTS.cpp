@@ -129,7 +129,7 @@ void SCRIPTS_SetQuotedText(CTNDialog* dialog, const Vireo::unistring& text, shor
     dialog->SetCtlText(controlId, text.empty() ? text : Vireo::unistring(u"\"") + text + Vireo::unistring(u"\""));
 }
 
-void UpdateTextCtl(const TNAppFileUser&, Vireo::unistring& text, Vireo::XRect& rect, bool wrap, bool truncate)
+void UpdateTextCtl(const DSFileUser&, Vireo::unistring& text, Vireo::XRect& rect, bool wrap, bool truncate)
 {
     if (truncate)
     {

@@ -1,6 +1,6 @@
 #include "scripts/SMU_Command.h"
 
-#include "app/TNAppFileUser.h"
+#include "DesignSurface/DSFileUser.h"
 #include "dialogs/CursorStack.h"
 #include "dialogs/TNError.h"
 #include "scripts/NativeScript.h"

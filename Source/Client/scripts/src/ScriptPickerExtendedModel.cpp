@@ -1,6 +1,6 @@
 #include "scripts/ScriptPickerExtendedModel.h"
 
-#include "app/TNAppFileUser.h"
+#include "DesignSurface/DSFileUser.h"
 #include "calc/LaunchCalcDialog.h"
 #include "calc/SpecifyCalcModel.h"
 #include "schema/CManageDataSourcesDlog.h"
@@ -18,7 +18,7 @@ constexpr uint32_t kTextQuoting = 1;
 
 }
 
-ScriptPickerExtendedModel::ScriptPickerExtendedModel(TNAppFileUser& file, Vireo::TNScript::Key& scriptKey,
+ScriptPickerExtendedModel::ScriptPickerExtendedModel(DSFileUser& file, Vireo::TNScript::Key& scriptKey,
     uint64_t& dataSourceKey, Vireo::unistring& parameterText, bool allowManage)
     : ScriptPickerModel(file, scriptKey, allowManage)
     , m_dataSourceKey(dataSourceKey)

@@ -2,22 +2,22 @@
 
 #include "ScriptPickerUI.h"
 
-#include "app/TNAppFileUser.h"
+#include "DesignSurface/DSFileUser.h"
 #include "docwindow/TNDocWindow.h"
 #include "Trellis/TNScriptCatalog.h"
 
-bool ScriptPickerManager::PickScript(TNAppFileUser& file, Vireo::TNScript::Key& scriptKey)
+bool ScriptPickerManager::PickScript(DSFileUser& file, Vireo::TNScript::Key& scriptKey)
 {
     return ScriptPickerUI::Create(file, scriptKey)->DoModal() == 1;
 }
 
-bool ScriptPickerManager::PickScriptExtended(TNAppFileUser& file, Vireo::TNScript::Key& scriptKey,
+bool ScriptPickerManager::PickScriptExtended(DSFileUser& file, Vireo::TNScript::Key& scriptKey,
     uint64_t& dataSourceKey, Vireo::unistring& parameterText, bool allowManage)
 {
     return ScriptPickerUI::Create(file, scriptKey, dataSourceKey, parameterText, allowManage)->DoModal() == 1;
 }
 
-bool ScriptPickerManager::PickScriptByName(TNAppFileUser& file, Vireo::unistring& scriptName,
+bool ScriptPickerManager::PickScriptByName(DSFileUser& file, Vireo::unistring& scriptName,
     Vireo::unistring& parameterText, bool allowManage)
 {
     Vireo::TNScriptCatalog& scripts = file.GetScriptCatalog();
@@ -37,6 +37,6 @@ bool ScriptPickerManager::PickScriptByName(TNAppFileUser& file, Vireo::unistring
 bool ScriptPickerManager::PickButtonScript(TNDocWindow& window, Vireo::unistring& scriptName,
     Vireo::unistring& parameterText)
 {
-    auto* file = dynamic_cast<TNAppFileUser*>(&window.GetFileUser());
+    auto* file = dynamic_cast<DSFileUser*>(&window.GetFileUser());
     return file && PickScriptByName(*file, scriptName, parameterText, true);
 }

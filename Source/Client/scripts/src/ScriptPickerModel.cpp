@@ -1,7 +1,7 @@
 #include "scripts/ScriptPickerModel.h"
 
 #include "framework/ShellGlobals.h"
-#include "app/TNAppFileUser.h"
+#include "DesignSurface/DSFileUser.h"
 #include "dialogs/TNError.h"
 #include "schema/ScriptCatalogTree.h"
 #include "scripts/CEditGroupDlog.h"
@@ -32,7 +32,7 @@ constexpr uint16_t kNamedLayout = 5;
 // The step takes its stored requests or sort order as they stand.
 constexpr uint32_t kRestoreSettings = 0x2000000;
 
-std::string FieldName(TNAppFileUser& file, uint64_t table, uint64_t field)
+std::string FieldName(DSFileUser& file, uint64_t table, uint64_t field)
 {
     Vireo::unistring name;
     (void)Vireo::DBField(file, table, Vireo::HBAbstractKey::Serial(field)).GetName(name);
@@ -41,7 +41,7 @@ std::string FieldName(TNAppFileUser& file, uint64_t table, uint64_t field)
 
 // The requests as a Perform Find step keeps them: a line each, "!" before
 // an omit request, criteria "Field=text" joined by ';'.
-Vireo::unistring RequestsText(TNAppFileUser& file, uint64_t table, const Vireo::DBRequestCursor& requests)
+Vireo::unistring RequestsText(DSFileUser& file, uint64_t table, const Vireo::DBRequestCursor& requests)
 {
     std::string text;
     for (const Vireo::DBFindRequest& request : requests.GetRequests()) {
@@ -63,7 +63,7 @@ Vireo::unistring RequestsText(TNAppFileUser& file, uint64_t table, const Vireo::
 // A sort order as a Sort Records step keeps it: "Field" or "Field
 // descending", a related occurrence's field as "Occurrence::Field", joined
 // by ';'.
-Vireo::unistring SortText(TNAppFileUser& file, uint64_t table, const Vireo::DBSortSpec& order)
+Vireo::unistring SortText(DSFileUser& file, uint64_t table, const Vireo::DBSortSpec& order)
 {
     std::string text;
     for (const Vireo::DBSortSpec::Entry& entry : order.GetEntries()) {
@@ -76,7 +76,7 @@ Vireo::unistring SortText(TNAppFileUser& file, uint64_t table, const Vireo::DBSo
     return Vireo::unistring::FromUTF8(text);
 }
 
-std::vector<TNScriptStep> DefaultSteps(TNAppFileUser& file, Vireo::TNWindowModel& window)
+std::vector<TNScriptStep> DefaultSteps(DSFileUser& file, Vireo::TNWindowModel& window)
 {
     std::vector<TNScriptStep> steps;
     steps.emplace_back(kStepEnterBrowseMode);
@@ -108,7 +108,7 @@ std::vector<TNScriptStep> DefaultSteps(TNAppFileUser& file, Vireo::TNWindowModel
 
 }
 
-ScriptPickerModel::ScriptPickerModel(TNAppFileUser& file, Vireo::TNScript::Key& scriptKey, bool allowManage)
+ScriptPickerModel::ScriptPickerModel(DSFileUser& file, Vireo::TNScript::Key& scriptKey, bool allowManage)
     : ManageFoldersModel(file), m_scriptKey(scriptKey), m_allowManage(allowManage)
 {
     NewTree(std::make_unique<ScriptCatalogTree>(file));
@@ -157,7 +157,7 @@ Vireo::Error ScriptPickerModel::EditGroup(size_t row)
 
 bool ScriptPickerModel::CreateDefaultScriptSteps(Vireo::TNScript::Key key)
 {
-    TNAppFileUser& file = GetFile();
+    DSFileUser& file = GetFile();
     auto script = file.GetScriptCatalog().GetScript(key);
     if (!script)
         return false;

@@ -8,13 +8,13 @@
 #include <cstdint>
 #include <memory>
 
-class TNAppFileUser;
+class DSFileUser;
 
 // The script pickers over their models.
 class ScriptPickerUI : public virtual ModalDialogUI {
 public:
     ~ScriptPickerUI() override = default;
-    static std::unique_ptr<ScriptPickerUI> Create(TNAppFileUser& file, Vireo::TNScript::Key& scriptKey);
-    static std::unique_ptr<ScriptPickerUI> Create(TNAppFileUser& file, Vireo::TNScript::Key& scriptKey,
+    static std::unique_ptr<ScriptPickerUI> Create(DSFileUser& file, Vireo::TNScript::Key& scriptKey);
+    static std::unique_ptr<ScriptPickerUI> Create(DSFileUser& file, Vireo::TNScript::Key& scriptKey,
         uint64_t& dataSourceKey, Vireo::unistring& parameterText, bool allowManage);
 };

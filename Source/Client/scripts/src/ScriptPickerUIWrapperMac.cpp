@@ -3,12 +3,12 @@
 #include "scripts/ScriptPickerExtendedModel.h"
 #include "scripts/TNScriptPickerExtendedControllerMac.h"
 
-std::unique_ptr<ScriptPickerUI> ScriptPickerUI::Create(TNAppFileUser& file, Vireo::TNScript::Key& scriptKey)
+std::unique_ptr<ScriptPickerUI> ScriptPickerUI::Create(DSFileUser& file, Vireo::TNScript::Key& scriptKey)
 {
     return std::make_unique<ScriptPickerUIWrapperMac>(std::make_unique<ScriptPickerModel>(file, scriptKey, true));
 }
 
-std::unique_ptr<ScriptPickerUI> ScriptPickerUI::Create(TNAppFileUser& file, Vireo::TNScript::Key& scriptKey,
+std::unique_ptr<ScriptPickerUI> ScriptPickerUI::Create(DSFileUser& file, Vireo::TNScript::Key& scriptKey,
     uint64_t& dataSourceKey, Vireo::unistring& parameterText, bool allowManage)
 {
     return std::make_unique<ScriptPickerUIWrapperMac>(

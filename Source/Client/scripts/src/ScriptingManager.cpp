@@ -1,7 +1,7 @@
 #include "scripts/ScriptingManager.h"
 
-#include "app/TNAppFileUser.h"
-#include "app/TNScriptingPreferencesModel.h"
+#include "DesignSurface/DSFileUser.h"
+#include "scripts/TNScriptingPreferencesModel.h"
 #include "calc/IError.h"
 #include "dialogs/TNError.h"
 #include "scripts/EditWorkspaceModel.h"
@@ -34,7 +34,7 @@ ScriptingManager& ScriptingManager::TheManager()
     return manager;
 }
 
-ScriptingManager::ScriptingModel::ScriptingModel(TNAppFileUser& file)
+ScriptingManager::ScriptingModel::ScriptingModel(DSFileUser& file)
     : m_edit(std::make_unique<EditWorkspaceModel>(file))
 {
 }
@@ -70,7 +70,7 @@ void ScriptingManager::Register(ScriptingUI* window, NSWindow* native)
     m_windowList.push_back(std::move(entry));
 }
 
-void ScriptingManager::AddWorkspace(const TNAppFileUser& file, ScriptingUI* window, ScriptingModel* model,
+void ScriptingManager::AddWorkspace(const DSFileUser& file, ScriptingUI* window, ScriptingModel* model,
     NSWindow* native)
 {
     m_workspaceUIs[&file] = window;
@@ -78,38 +78,38 @@ void ScriptingManager::AddWorkspace(const TNAppFileUser& file, ScriptingUI* wind
     Register(window, native);
 }
 
-void ScriptingManager::AddScriptViewWindow(IScriptView* view, const TNAppFileUser& file, ScriptingUI* window,
+void ScriptingManager::AddScriptViewWindow(IScriptView* view, const DSFileUser& file, ScriptingUI* window,
     NSWindow* native)
 {
     m_scriptViewWindows[view] = { window, &file };
     Register(window, native);
 }
 
-bool ScriptingManager::LaunchModalWorkspace(TNAppFileUser&, const Vireo::HBAbstractKey&, int, bool) { return false; }
+bool ScriptingManager::LaunchModalWorkspace(DSFileUser&, const Vireo::HBAbstractKey&, int, bool) { return false; }
 
 bool ScriptingManager::LaunchButtonWorkspace(TNDocWindow&, const Vireo::LayoutObject&) { return false; }
 
 bool ScriptingManager::LaunchCustomMenusWorkspace(TNDocWindow&, const void*, const void*) { return false; }
 
-ScriptingManager::ScriptingModel* ScriptingManager::ModelOf(const TNAppFileUser& file) const
+ScriptingManager::ScriptingModel* ScriptingManager::ModelOf(const DSFileUser& file) const
 {
     auto it = m_workspaceModels.find(&file);
     return it == m_workspaceModels.end() ? nullptr : it->second;
 }
 
-EditWorkspaceModel* ScriptingManager::EditModelOf(const TNAppFileUser& file) const
+EditWorkspaceModel* ScriptingManager::EditModelOf(const DSFileUser& file) const
 {
     ScriptingModel* model = ModelOf(file);
     return model ? &model->GetEditModel() : nullptr;
 }
 
-ScriptingManager::ScriptingUI* ScriptingManager::WorkspaceOf(const TNAppFileUser& file) const
+ScriptingManager::ScriptingUI* ScriptingManager::WorkspaceOf(const DSFileUser& file) const
 {
     auto it = m_workspaceUIs.find(&file);
     return it == m_workspaceUIs.end() ? nullptr : it->second;
 }
 
-void ScriptingManager::ActivateTabForView(IScriptView* view, const TNAppFileUser& file, int16_t tab)
+void ScriptingManager::ActivateTabForView(IScriptView* view, const DSFileUser& file, int16_t tab)
 {
     if (auto it = m_scriptViewWindows.find(view); it != m_scriptViewWindows.end()) {
         it->second.first->ActivateTab(view, tab);
@@ -119,10 +119,10 @@ void ScriptingManager::ActivateTabForView(IScriptView* view, const TNAppFileUser
         workspace->ActivateTab(view, tab);
 }
 
-void ScriptingManager::Forget(ScriptingUI* window, const TNAppFileUser& file)
+void ScriptingManager::Forget(ScriptingUI* window, const DSFileUser& file)
 {
     if (auto it = m_uiWindows.find(window); it != m_uiWindows.end()) {
-        const_cast<TNAppFileUser&>(file).DisconnectFromDialogWindow(it->second);
+        const_cast<DSFileUser&>(file).DisconnectFromDialogWindow(it->second);
         m_uiWindows.erase(it);
     }
     window->Close();
@@ -130,7 +130,7 @@ void ScriptingManager::Forget(ScriptingUI* window, const TNAppFileUser& file)
     delete window;
 }
 
-void ScriptingManager::DestroyWorkspace(const TNAppFileUser& file)
+void ScriptingManager::DestroyWorkspace(const DSFileUser& file)
 {
     for (auto it = m_scriptViewWindows.begin(); it != m_scriptViewWindows.end();) {
         if (it->second.second != &file) {
@@ -161,7 +161,7 @@ void ScriptingManager::RemoveFromWindowList(const ScriptingUI* window)
         }
 }
 
-Vireo::Error ScriptingManager::SaveAllWindows(const TNAppFileUser& file, bool saveAll, bool flag)
+Vireo::Error ScriptingManager::SaveAllWindows(const DSFileUser& file, bool saveAll, bool flag)
 {
     EditWorkspaceModel* model = EditModelOf(file);
     if (!model)
@@ -173,7 +173,7 @@ Vireo::Error ScriptingManager::SaveAllWindows(const TNAppFileUser& file, bool sa
     return {};
 }
 
-void ScriptingManager::RevertAllWindows(const TNAppFileUser& file)
+void ScriptingManager::RevertAllWindows(const DSFileUser& file)
 {
     if (EditWorkspaceModel* model = EditModelOf(file))
         model->RevertAllScripts(nullptr);
@@ -185,13 +185,13 @@ Vireo::Error ScriptingManager::OkToPerformScript()
         return {};
     std::vector<Vireo::DBFileUserPtr> open;
     m_workspaceModels.begin()->first->GetSession().GetFileUserListCopy(open);
-    std::vector<const TNAppFileUser*> files;
+    std::vector<const DSFileUser*> files;
     for (const Vireo::DBFileUserPtr& file : open)
-        if (const auto* app = dynamic_cast<const TNAppFileUser*>(file.get()))
+        if (const auto* app = dynamic_cast<const DSFileUser*>(file.get()))
             files.push_back(app);
     unsigned total = 0;
-    const TNAppFileUser* first = nullptr;
-    for (const TNAppFileUser* file : files) {
+    const DSFileUser* first = nullptr;
+    for (const DSFileUser* file : files) {
         EditWorkspaceModel* model = EditModelOf(*file);
         const unsigned count = model ? model->ScriptsToSave() : 0;
         if (count == 0)
@@ -206,7 +206,7 @@ Vireo::Error ScriptingManager::OkToPerformScript()
     const short answer = TNError::ConfirmAlert(TNError(kConfirmSaveScripts));
     if (answer != kSave && answer != kDiscard)
         return Vireo::Error(Vireo::DBErr::kCancelled);
-    for (const TNAppFileUser* file : files) {
+    for (const DSFileUser* file : files) {
         if (answer == kDiscard) {
             RevertAllWindows(*file);
             continue;
@@ -217,7 +217,7 @@ Vireo::Error ScriptingManager::OkToPerformScript()
     return {};
 }
 
-Vireo::Error ScriptingManager::CloseAllWindows(const TNAppFileUser& file)
+Vireo::Error ScriptingManager::CloseAllWindows(const DSFileUser& file)
 {
     if (!ModelOf(file))
         return {};
@@ -228,7 +228,7 @@ Vireo::Error ScriptingManager::CloseAllWindows(const TNAppFileUser& file)
     return e;
 }
 
-void ScriptingManager::SendWorkspaceNotification(const TNAppFileUser& file, int command,
+void ScriptingManager::SendWorkspaceNotification(const DSFileUser& file, int command,
     const Vireo::HBAbstractKey& scriptKey)
 {
     if (ScriptingUI* workspace = WorkspaceOf(file)) {
@@ -248,7 +248,7 @@ void ScriptingManager::OnCatalogChange(const Vireo::TNFileUser& tnFile, const Vi
 {
     if (!IsWorkspaceCatalog(catalog))
         return;
-    const auto* file = dynamic_cast<const TNAppFileUser*>(&tnFile);
+    const auto* file = dynamic_cast<const DSFileUser*>(&tnFile);
     if (!file)
         return;
     ScriptingModel* model = ModelOf(*file);
@@ -264,7 +264,7 @@ void ScriptingManager::OnCatalogChange(const Vireo::TNFileUser& tnFile, const Vi
             continue;
         }
         const Vireo::HBAbstractKey key = window->GetScriptKey();
-        if (!const_cast<TNAppFileUser*>(file)->GetScriptCatalog().GetScript(uint32_t(key.GetSerialKeyValue()))) {
+        if (!const_cast<DSFileUser*>(file)->GetScriptCatalog().GetScript(uint32_t(key.GetSerialKeyValue()))) {
             const int answer = window->HandleCommand(kScriptDeleted, key);
             if (model)
                 model->GetEditModel().ScriptWindowClosed(it->first, answer);

@@ -4,7 +4,7 @@
 #include "scripts/CTNSendMail.h"
 #include "scripts/ExternalEmailMessage.h"
 
-#include "app/TNAppFileUser.h"
+#include "DesignSurface/DSFileUser.h"
 #include "dialogs/TNError.h"
 #include "framework/XResString.h"
 #include "text/XScrap.h"
@@ -55,7 +55,7 @@ Vireo::unistring SendLinkLocalAddresses()
     return out;
 }
 
-Vireo::Error MakeSendLinkMessage(const TNAppFileUser& file, const Vireo::unistring& localAddresses,
+Vireo::Error MakeSendLinkMessage(const DSFileUser& file, const Vireo::unistring& localAddresses,
     SendLinkMessage& out)
 {
     if (!file.IsCurrentlyPeerToPeerNetworked())
@@ -87,7 +87,7 @@ void DoSendLink(Vireo::TNWindowModel* window)
 {
     if (!window)
         return;
-    const auto* file = dynamic_cast<const TNAppFileUser*>(&window->GetFileUser());
+    const auto* file = dynamic_cast<const DSFileUser*>(&window->GetFileUser());
     if (!file)
         return;
     SendLinkMessage message;

@@ -1,6 +1,6 @@
 #include "scripts/TNScriptingPreferencesControllerMac.h"
 
-#include "app/TNScriptingPreferencesModel.h"
+#include "scripts/ScriptingPreferencesModel.h"
 
 #include "AppKit/NSButton.h"
 #include "AppKit/NSColorPanel.h"
@@ -87,7 +87,7 @@ void TNScriptingPreferencesControllerMac::OnReset(NSObject*)
 {
     for (int i = 0; i < kColorCount; ++i)
         if (!mDataModel || mDataModel->IsCustomizable(i))
-            SetColorWellColor(i, TNScriptingPreferencesModel::DefaultColor(i));
+            SetColorWellColor(i, ScriptingPreferencesModel::DefaultColor(i));
 }
 
 void TNScriptingPreferencesControllerMac::OnCancel(NSObject* sender)

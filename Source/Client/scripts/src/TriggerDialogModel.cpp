@@ -3,7 +3,7 @@
 #include "scripts/ScriptNameFromTrigger.h"
 #include "scripts/ScriptPickerManager.h"
 
-#include "app/TNAppFileUser.h"
+#include "DesignSurface/DSFileUser.h"
 #include "docwindow/TNDocWindow.h"
 #include "Trellis/TNScriptCatalog.h"
 
@@ -70,7 +70,7 @@ bool SelectScript(TriggerDialogModel& model, int row, bool& hasScript)
 {
     hasScript = false;
     TriggerDialogEntry* entry = model.GetEntry(row);
-    auto* file = dynamic_cast<TNAppFileUser*>(&model.GetContextWindow().GetFileUser());
+    auto* file = dynamic_cast<DSFileUser*>(&model.GetContextWindow().GetFileUser());
     if (!entry || !file)
         return false;
     Vireo::ScriptTrigger& trigger = entry->rowTrigger;

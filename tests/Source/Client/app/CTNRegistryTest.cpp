@@ -1,4 +1,5 @@
 #include "app/CTNRegistry.h"
+#include "scripts/ScriptingPreferences.h"
 
 #include "framework/XRegistry.h"
 

@@ -1,5 +1,5 @@
 #include "app/CTNRegistry.h"
-#include "app/TNScriptingPreferencesModel.h"
+#include "scripts/TNScriptingPreferencesModel.h"
 
 #include "AppKit/CFPreferences.h"
 #include "TempDir.h"

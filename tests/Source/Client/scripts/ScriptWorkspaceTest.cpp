@@ -8,7 +8,7 @@
 #include "AppKit/NSPasteboard.h"
 #include "AppKit/NSPasteboardTypes.h"
 #include "AppKit/NSWindow.h"
-#include "app/TNScriptingPreferencesModel.h"
+#include "scripts/TNScriptingPreferencesModel.h"
 #include "app/TNAppFileUser.h"
 #include "calc/IError.h"
 #include "calc/ScriptingCalcModel.h"
@@ -757,7 +757,7 @@ NSModalResponse RunPreferences(TNScriptingPreferencesModel& model, NSModalRespon
 {
     auto controller = NSMake<Prefs>();
     controller->initWithNibNamedIsModal(Prefs::kNibName, true);
-    controller->setModel(&model);
+    controller->setModel(static_cast<ScriptingPreferencesModel*>(&model));
     NSModalAnswers::push({ response, 0, [&](NSWindow*) { action(*controller); } });
     return controller->doModal();
 }

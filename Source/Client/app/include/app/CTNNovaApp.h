@@ -75,7 +75,7 @@ public:
     bool GetLaunchRecovery() const { return m_launchRecovery; }
     void SetLaunchRecovery(bool b) { m_launchRecovery = b; }
     bool GetNoUpdateNotification() const { return m_noUpdateNotification; }
-    bool IsDeveloperMode() const { return m_developerMode; }
+    bool IsDeveloperMode() const override { return m_developerMode; }
     CTNMainFrame* GetMainFrameWnd() const;
     // Menu 8 as the menu resource holds it, made once and kept out of the
     // menu map so that it is never found as menu 8.

@@ -2,16 +2,17 @@
 
 #include "app/GenPrefs2Type.h"
 #include "app/GenPrefsType.h"
-#include "app/ScriptingPreferences.h"
 #include "framework/FunctionFilterPreference.h"
 
 #include "Plinth/QuadChar.h"
 #include "Plinth/unistring.h"
+#include "Trellis/TNStyle.h"
 
 #include <cstdint>
 #include <vector>
 
 class XRegistry;
+struct ScriptingPreferences;
 
 // The application's typed reader and writer of its own preferences, over
 // the application's registry. Construct one where it is needed.
@@ -62,14 +63,6 @@ private:
 // Section and key texts.
 extern const Vireo::unistring kPreferencesSection;
 extern const Vireo::unistring kPlugInPrefSection;
-extern const Vireo::unistring kScriptingWorkspaceColorPurpose_ScriptFlow;
-extern const Vireo::unistring kScriptingWorkspaceColorPurpose_Comment;
-extern const Vireo::unistring kScriptingWorkspaceColorPurpose_Disabled;
-extern const Vireo::unistring kScriptingWorkspaceColorPurpose_Incompatible;
-extern const Vireo::unistring kScriptingWorkspaceColorPurpose_TableField;
-extern const Vireo::unistring kScriptingWorkspaceColorPurpose_RegularStep;
-extern const Vireo::unistring kScriptingWorkspaceColorPurpose_Problem;
-extern const Vireo::unistring kNewlyCreatedScriptsInScriptsMenu;
 
 // Reads the general preferences into gGenPrefs and gGenPrefs2 and answers
 // the cache size for the engine: the stored size below 1000000 (compared

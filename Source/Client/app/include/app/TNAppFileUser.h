@@ -2,7 +2,7 @@
 
 #include "text/SpellManager.h"
 
-#include "app/DSFileUser.h"
+#include "DesignSurface/DSFileUser.h"
 #include "Trellis/TNDevToolNode.h"
 #include "Plinth/unistring.h"
 
@@ -28,11 +28,6 @@ class TNWindowModel;
 // scripts menus, options and quick-find history.
 class TNAppFileUser : public DSFileUser {
 public:
-    enum : uint32_t { kStateScriptsMenuStale = 0x20, kStateScriptsMenuShortcuts = 0x200,
-        kStateIdleDisconnected = 0x800,
-        // Opened while the check of its pages ran: damage it finds is told
-        // when the session is next idle.
-        kStateDamageUnreported = 0x2000 };
     using HostPackage = Vireo::DBHostPackage;
     // Host requests: 48 sets the idle time-out (none for an account that is
     // never disconnected when idle), 64 asks to close this file, 80 every
@@ -72,13 +67,6 @@ public:
     // The current bar's layouts menu (161), emptied when asked and, with
     // fill, filled with the layouts; null when the bar has none.
     XMenu* GetViewLayoutMenu(bool showHidden, const Vireo::TNLayout* current, bool deleteItems, bool fill);
-    // The scripts catalog changed: the scripts menu is refilled on next use.
-    void InvalidateScriptsMenu() { SetStateFlags(kStateScriptsMenuStale); }
-
-    bool EditingScripts() const override { return m_scriptsBeingEdited != 0; }
-    void BeginScriptEditing() { ++m_scriptsBeingEdited; }
-    void EndScriptEditing() { if (m_scriptsBeingEdited) --m_scriptsBeingEdited; }
-
     // Read from the file on first use; kept by the file user.
     PageFormat* GetPageFormat();
     PrintSettings* GetPrintSettings();
@@ -90,13 +78,8 @@ public:
     // and a restricted file has network privileges, 1 when the user kept
     // the guests connected; the engine's errors otherwise.
     Vireo::DBError SetShareable(bool shareable) override;
-    bool IsCurrentlyPeerToPeerNetworked() const;
 
-    // Windows of dialogs that show one of the file's catalogs.
-    void AddCatalogWindow(const Vireo::HBAbstractKey& key, NSWindow* window) { m_catalogWindows[key] = window; }
-    void RemoveCatalogWindow(const Vireo::HBAbstractKey& key) { m_catalogWindows.erase(key); }
     void CloseAllCatalogWindows(bool keepLayoutDefinitions);
-    void DisconnectFromDialogWindow(NSWindow*) {}
 
     // The file preferences dialog; OK stores what changed and tells the
     // file's windows.
@@ -131,7 +114,7 @@ public:
     void AddToQuickFindHistory(const Vireo::unistring& text);
     void ClearQuickFindHistory();
     void InvalAllWindows();
-    void LayoutViewNeedsUpdatesInAllWindows();
+    void LayoutViewNeedsUpdatesInAllWindows() override;
 
     // The file's state may be written back into it: a local file open for
     // writing whose storage is open.
@@ -162,7 +145,6 @@ private:
     std::unique_ptr<PageFormat> m_pageFormat;
     std::unique_ptr<PrintSettings> m_printSettings;
     uint16_t m_docPrintType = 1;
-    std::map<Vireo::HBAbstractKey, NSWindow*> m_catalogWindows;
     bool m_visualSpelling = false;
     // Spelling off until the file's preferences choose a mode.
     SpellManager m_spellSettings;
@@ -170,7 +152,6 @@ private:
     Vireo::TNDevToolNode m_devToolNode;
     int32_t m_idleTimeoutSeconds = 0;
     std::vector<Vireo::unistring> m_quickFindHistory;
-    uint32_t m_scriptsBeingEdited = 0;
     bool m_shareRestricted = false;
     std::unique_ptr<ClientUserDataObjectManagerBase> m_recentFinds;
     std::unique_ptr<ClientUserDataObjectManagerBase> m_savedFinds;

@@ -43,6 +43,8 @@ public:
     virtual TNAppSession* GetSession() = 0;
     // A key press, click or scroll of the user is about to be handled.
     virtual void NoteUserEvent() {}
+    // Whether the program runs as the developer's edition.
+    virtual bool IsDeveloperMode() const { return false; }
 
     // Records this object as gCMacApp and runs the whole life of the
     // process in the run loop; returns 0.

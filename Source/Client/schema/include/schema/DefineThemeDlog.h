@@ -7,7 +7,7 @@
 
 #include "Stratum/HBAbstractKey.h"
 
-class TNAppFileUser;
+class DSFileUser;
 namespace Vireo {
 class TNThemeCatalog;
 }
@@ -20,7 +20,7 @@ public:
     static constexpr uint32_t kTemplate = 8262;
     enum : short { kImport = 100, kEdit = 101, kDelete = 102, kDuplicate = 103, kList = 104, kCount = 105 };
 
-    DefineThemeDlog(Vireo::TNThemeCatalog& themes, TNAppFileUser& file, const Vireo::HBAbstractKey& selection);
+    DefineThemeDlog(Vireo::TNThemeCatalog& themes, DSFileUser& file, const Vireo::HBAbstractKey& selection);
     ~DefineThemeDlog() override;
 
     bool OnInitDialog() override;
@@ -41,7 +41,7 @@ private:
     void OnPaste();
 
     Vireo::TNThemeCatalog& m_themes;
-    TNAppFileUser& m_file;
+    DSFileUser& m_file;
     Vireo::HBAbstractKey m_selection;
     bool m_wasDirect;
     TNThemeListData m_listData;
@@ -50,4 +50,4 @@ private:
 };
 
 // The Manage Themes command and script step: error 3 without full access.
-Vireo::Error DoManageThemesDialog(TNAppFileUser& file);
+Vireo::Error DoManageThemesDialog(DSFileUser& file);

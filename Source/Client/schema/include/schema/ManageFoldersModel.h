@@ -4,23 +4,23 @@
 
 #include <memory>
 
-class TNAppFileUser;
+class DSFileUser;
 
 // The model of a window that lists one catalogue of a file as a folder
 // tree: it owns the tree.
 class ManageFoldersModel {
 public:
-    explicit ManageFoldersModel(TNAppFileUser& file) : m_file(file) {}
+    explicit ManageFoldersModel(DSFileUser& file) : m_file(file) {}
     virtual ~ManageFoldersModel() = default;
     ManageFoldersModel(const ManageFoldersModel&) = delete;
     ManageFoldersModel& operator=(const ManageFoldersModel&) = delete;
 
-    TNAppFileUser& GetFile() const { return m_file; }
+    DSFileUser& GetFile() const { return m_file; }
     CatalogTree* GetTree() const { return m_tree.get(); }
     // Builds the new tree and drops the old one.
     void NewTree(std::unique_ptr<CatalogTree> tree);
 
 private:
-    TNAppFileUser& m_file;
+    DSFileUser& m_file;
     std::unique_ptr<CatalogTree> m_tree;
 };

@@ -5,7 +5,7 @@
 
 class ManageLayoutsModel;
 class ManageLayoutsUI;
-class TNAppFileUser;
+class DSFileUser;
 
 // One Manage Layouts window per file: the window and its model, kept until
 // the window closes or the file goes.
@@ -14,11 +14,11 @@ public:
     static ManageLayoutsManager& TheManager();
 
     // Shows the file's window, making it first; false when it cannot be made.
-    bool ShowDialog(TNAppFileUser& file);
+    bool ShowDialog(DSFileUser& file);
     // Closes the file's window; nothing when it has none.
-    void DestroyDialog(const TNAppFileUser& file);
-    ManageLayoutsUI* GetDialog(const TNAppFileUser& file) const;
-    ManageLayoutsModel* GetModel(const TNAppFileUser& file) const;
+    void DestroyDialog(const DSFileUser& file);
+    ManageLayoutsUI* GetDialog(const DSFileUser& file) const;
+    ManageLayoutsModel* GetModel(const DSFileUser& file) const;
 
 private:
     struct Entry {
@@ -28,7 +28,7 @@ private:
         Entry(Entry&&) = default;
         ~Entry();
     };
-    std::map<const TNAppFileUser*, Entry> m_dialogs;
+    std::map<const DSFileUser*, Entry> m_dialogs;
     std::unique_ptr<Entry> m_retired;
     static ManageLayoutsManager* _manager;
 };

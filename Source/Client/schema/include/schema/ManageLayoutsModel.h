@@ -19,7 +19,7 @@ class TNLayoutCatalog;
 // occurrence and menu set.
 class ManageLayoutsModel : public ManageFoldersModel {
 public:
-    explicit ManageLayoutsModel(TNAppFileUser& file);
+    explicit ManageLayoutsModel(DSFileUser& file);
     ~ManageLayoutsModel() override;
 
     LayoutCatalogTree* GetLayoutTree() const;

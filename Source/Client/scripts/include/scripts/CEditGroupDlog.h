@@ -4,7 +4,7 @@
 
 #include "Plinth/unistring.h"
 
-class TNAppFileUser;
+class DSFileUser;
 
 // Names a folder of scripts or layouts: OK keeps a name of 1 to 100
 // characters and refuses others with the dialog kept open.
@@ -14,7 +14,7 @@ public:
     enum : int { kNameEdit = 101 };
     static constexpr long kMaxLength = 100;
 
-    CEditGroupDlog(const TNAppFileUser& file, Vireo::unistring& name);
+    CEditGroupDlog(const DSFileUser& file, Vireo::unistring& name);
 
     bool OnInitDialog() override;
     void OnOK() override;

@@ -11,7 +11,7 @@
 class IError;
 class IScriptView;
 class ScriptView;
-class TNAppFileUser;
+class DSFileUser;
 
 // The scripts of one file open in the workspace: their views, who may edit
 // them, and saving or reverting them together.
@@ -19,9 +19,9 @@ class EditWorkspaceModel {
 public:
     static constexpr int16_t kConfirmSaveAll = 3298, kConfirmSaveAllBeforeClose = 3360, kChangesCannotBeSaved = 3299;
 
-    explicit EditWorkspaceModel(TNAppFileUser& file) : m_file(file) {}
+    explicit EditWorkspaceModel(DSFileUser& file) : m_file(file) {}
 
-    TNAppFileUser& GetFile() const { return m_file; }
+    DSFileUser& GetFile() const { return m_file; }
     // Views of open scripts in the order they opened; a view may be null.
     void AddScriptView(Vireo::TNScript::Key key, ScriptView* view) { m_views.emplace_back(key, view); }
     void RemoveScriptView(const ScriptView* view);
@@ -48,6 +48,6 @@ private:
     // The file can still take what is saved.
     bool CanWrite() const;
 
-    TNAppFileUser& m_file;
+    DSFileUser& m_file;
     std::vector<std::pair<Vireo::TNScript::Key, ScriptView*>> m_views;
 };

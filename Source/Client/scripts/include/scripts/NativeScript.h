@@ -14,7 +14,7 @@
 class IError;
 class NativeScriptStep;
 class ScriptView;
-class TNAppFileUser;
+class DSFileUser;
 
 // A script of a file open in the script workspace: when it is opened for
 // editing, counts as changed, is committed, saved, reverted and renamed,
@@ -33,7 +33,7 @@ public:
     static constexpr int16_t kDisableText = 1997, kEnableText = 1998, kUndoWord = 2224, kRedoWord = 2225,
                              kCantUndo = 2226, kCantRedo = 2227;
 
-    NativeScript(TNAppFileUser& file, Vireo::TNScript::Key key, ScriptView* view);
+    NativeScript(DSFileUser& file, Vireo::TNScript::Key key, ScriptView* view);
     ~NativeScript();
     NativeScript(const NativeScript&) = delete;
     NativeScript& operator=(const NativeScript&) = delete;
@@ -132,7 +132,7 @@ public:
 
     Vireo::TNScript::Key GetKey() const { return m_key; }
     Vireo::HBAbstractKey GetCatalogKey() const;
-    TNAppFileUser& GetFile() const { return m_file; }
+    DSFileUser& GetFile() const { return m_file; }
     ScriptView* GetView() const { return m_view; }
 
 private:
@@ -156,7 +156,7 @@ private:
     void BeginEditingCount();
     void EndEditingCount();
 
-    TNAppFileUser& m_file;
+    DSFileUser& m_file;
     Vireo::TNScript::Key m_key;
     ScriptView* m_view;
     std::vector<std::unique_ptr<NativeScriptStep>> m_wrappers;

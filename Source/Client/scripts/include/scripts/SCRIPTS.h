@@ -11,7 +11,7 @@
 #include <functional>
 
 class CTNDialog;
-class TNAppFileUser;
+class DSFileUser;
 class TNError;
 class XWndView;
 
@@ -43,7 +43,7 @@ void SCRIPTS_SetQuotedText(CTNDialog* dialog, const Vireo::unistring& text, shor
 
 // Shortens the text to the rectangle's width less 40 in a 12-point text
 // style (truncate), then puts it in the parentheses of list 129 (wrap).
-void UpdateTextCtl(const TNAppFileUser& file, Vireo::unistring& text, Vireo::XRect& rect, bool wrap, bool truncate);
+void UpdateTextCtl(const DSFileUser& file, Vireo::unistring& text, Vireo::XRect& rect, bool wrap, bool truncate);
 
 // The character set a file type exports and imports by default.
 int GetDefaultCharacterSet(const Vireo::QuadChar& fileType);

@@ -22,7 +22,7 @@ class TNScriptCatalog;
 // calculation. The parameter text is written whenever it is checked.
 class ScriptPickerExtendedModel : public ScriptPickerModel {
 public:
-    ScriptPickerExtendedModel(TNAppFileUser& file, Vireo::TNScript::Key& scriptKey, uint64_t& dataSourceKey,
+    ScriptPickerExtendedModel(DSFileUser& file, Vireo::TNScript::Key& scriptKey, uint64_t& dataSourceKey,
         Vireo::unistring& parameterText, bool allowManage);
     ~ScriptPickerExtendedModel() override;
 

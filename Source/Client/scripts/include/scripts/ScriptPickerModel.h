@@ -15,7 +15,7 @@ class ScriptCatalogTree;
 // the picker also makes, renames and deletes scripts and folders.
 class ScriptPickerModel : public ManageFoldersModel {
 public:
-    ScriptPickerModel(TNAppFileUser& file, Vireo::TNScript::Key& scriptKey, bool allowManage);
+    ScriptPickerModel(DSFileUser& file, Vireo::TNScript::Key& scriptKey, bool allowManage);
 
     Vireo::TNScript::Key GetScriptKey() const { return m_scriptKey; }
     void SetScriptKey(Vireo::TNScript::Key key) { m_scriptKey = key; }

@@ -13,9 +13,9 @@ class EditWorkspaceModel;
 class IScriptView;
 class NativeScript;
 class NSWindow;
-class TNAppFileUser;
+class DSFileUser;
 class TNDocWindow;
-class TNScriptingPreferencesModel;
+class ScriptingPreferencesModel;
 
 namespace Vireo {
 class TNFileUser;
@@ -41,7 +41,7 @@ public:
     // A workspace's model: its edit model and the script it is to show.
     class ScriptingModel {
     public:
-        explicit ScriptingModel(TNAppFileUser& file);
+        explicit ScriptingModel(DSFileUser& file);
         virtual ~ScriptingModel();
         EditWorkspaceModel& GetEditModel() const { return *m_edit; }
         // The script of a single-step workspace.
@@ -79,48 +79,48 @@ public:
     ScriptingManager(const ScriptingManager&) = delete;
     ScriptingManager& operator=(const ScriptingManager&) = delete;
 
-    void LaunchWorkspace(TNAppFileUser& file) { (void)file; }
-    bool LaunchModalWorkspace(TNAppFileUser& file, const Vireo::HBAbstractKey& script, int type, bool flag);
+    void LaunchWorkspace(DSFileUser& file) { (void)file; }
+    bool LaunchModalWorkspace(DSFileUser& file, const Vireo::HBAbstractKey& script, int type, bool flag);
     bool LaunchButtonWorkspace(TNDocWindow& window, const Vireo::LayoutObject& object);
     bool LaunchCustomMenusWorkspace(TNDocWindow& window, const void* step, const void* items);
 
-    void ActivateTabForView(IScriptView* view, const TNAppFileUser& file, int16_t tab);
-    void DestroyWorkspace(const TNAppFileUser& file);
+    void ActivateTabForView(IScriptView* view, const DSFileUser& file, int16_t tab);
+    void DestroyWorkspace(const DSFileUser& file);
     void RemoveFromWindowList(const ScriptingUI* window);
-    Vireo::Error SaveAllWindows(const TNAppFileUser& file, bool saveAll, bool flag);
-    void RevertAllWindows(const TNAppFileUser& file);
+    Vireo::Error SaveAllWindows(const DSFileUser& file, bool saveAll, bool flag);
+    void RevertAllWindows(const DSFileUser& file);
     // Asks to save or discard unsaved scripts of every file before a
     // script runs; 1 when the user cancels.
     Vireo::Error OkToPerformScript();
-    Vireo::Error CloseAllWindows(const TNAppFileUser& file);
-    void SendWorkspaceNotification(const TNAppFileUser& file, int command, const Vireo::HBAbstractKey& scriptKey);
+    Vireo::Error CloseAllWindows(const DSFileUser& file);
+    void SendWorkspaceNotification(const DSFileUser& file, int command, const Vireo::HBAbstractKey& scriptKey);
     void OnCatalogChange(const Vireo::TNFileUser& file, const Vireo::HBAbstractKey& catalog,
         const Vireo::HBAbstractKey& member);
 
     // What a launcher does once it has opened a file's workspace window:
     // the manager owns both from then on. Nothing in this program opens one.
-    void AddWorkspace(const TNAppFileUser& file, ScriptingUI* window, ScriptingModel* model, NSWindow* native);
+    void AddWorkspace(const DSFileUser& file, ScriptingUI* window, ScriptingModel* model, NSWindow* native);
     // A window of one script view of the file, owned by the manager.
-    void AddScriptViewWindow(IScriptView* view, const TNAppFileUser& file, ScriptingUI* window, NSWindow* native);
+    void AddScriptViewWindow(IScriptView* view, const DSFileUser& file, ScriptingUI* window, NSWindow* native);
 
-    TNScriptingPreferencesModel& GetPreferences() const { return *m_preferences; }
+    ScriptingPreferencesModel& GetPreferences() const { return *m_preferences; }
     const Vireo::HBAbstractKey& GetUpdatingScriptKey() const { return m_updatingScriptKey; }
     void SetUpdatingScriptKey(const Vireo::HBAbstractKey& key) { m_updatingScriptKey = key; }
 
 private:
-    ScriptingModel* ModelOf(const TNAppFileUser& file) const;
-    EditWorkspaceModel* EditModelOf(const TNAppFileUser& file) const;
-    ScriptingUI* WorkspaceOf(const TNAppFileUser& file) const;
+    ScriptingModel* ModelOf(const DSFileUser& file) const;
+    EditWorkspaceModel* EditModelOf(const DSFileUser& file) const;
+    ScriptingUI* WorkspaceOf(const DSFileUser& file) const;
     void Register(ScriptingUI* window, NSWindow* native);
-    void Forget(ScriptingUI* window, const TNAppFileUser& file);
+    void Forget(ScriptingUI* window, const DSFileUser& file);
 
-    std::map<const TNAppFileUser*, ScriptingUI*> m_workspaceUIs;
-    std::map<const TNAppFileUser*, ScriptingModel*> m_workspaceModels;
-    std::map<IScriptView*, std::pair<ScriptingUI*, const TNAppFileUser*>> m_scriptViewWindows;
+    std::map<const DSFileUser*, ScriptingUI*> m_workspaceUIs;
+    std::map<const DSFileUser*, ScriptingModel*> m_workspaceModels;
+    std::map<IScriptView*, std::pair<ScriptingUI*, const DSFileUser*>> m_scriptViewWindows;
     std::map<ScriptingUI*, NSWindow*> m_uiWindows;
     std::list<std::unique_ptr<IWindowModel>> m_windowList;
     ScriptingModel* m_singleStepModel = nullptr;
     ScriptingUI* m_singleStepWindow = nullptr;
     Vireo::HBAbstractKey m_updatingScriptKey;
-    std::unique_ptr<TNScriptingPreferencesModel> m_preferences;
+    std::unique_ptr<ScriptingPreferencesModel> m_preferences;
 };

@@ -6,7 +6,7 @@
 namespace Vireo {
 class TNWindowModel;
 }
-class TNAppFileUser;
+class DSFileUser;
 
 // An invitation to open a shared file: the link, its subject and the
 // message (the link, an empty line, then the lines of text, each ending
@@ -20,7 +20,7 @@ struct SendLinkMessage {
 // The message for the file; localAddresses (this machine's addresses, one
 // a line) name a file that is not opened from a host. Error 906 when the
 // file is not shared now.
-Vireo::Error MakeSendLinkMessage(const TNAppFileUser& file, const Vireo::unistring& localAddresses,
+Vireo::Error MakeSendLinkMessage(const DSFileUser& file, const Vireo::unistring& localAddresses,
     SendLinkMessage& out);
 // This machine's IPv4 addresses other than loopback, CR between them.
 Vireo::unistring SendLinkLocalAddresses();

@@ -6,7 +6,7 @@
 class NSButton;
 class NSColorWell;
 class NSView;
-class TNScriptingPreferencesModel;
+class ScriptingPreferencesModel;
 
 // The scripting preferences window: one colour well per colour of the
 // script workspace that the user may choose, and whether new scripts are
@@ -22,7 +22,7 @@ public:
     static constexpr int kResetTag = 111;
     static constexpr int kColorCount = 7;
 
-    void setModel(void* model) override { mDataModel = static_cast<TNScriptingPreferencesModel*>(model); }
+    void setModel(void* model) override { mDataModel = static_cast<ScriptingPreferencesModel*>(model); }
     void windowDidLoad() override;
 
     // Null for an index without a well (regular steps keep their colour).
@@ -40,5 +40,5 @@ public:
 private:
     NSView* View(int tag) const;
 
-    TNScriptingPreferencesModel* mDataModel = nullptr;
+    ScriptingPreferencesModel* mDataModel = nullptr;
 };

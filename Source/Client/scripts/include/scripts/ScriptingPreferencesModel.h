@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/IScriptingPreferencesModel.h"
+#include "scripts/IScriptingPreferencesModel.h"
 
 // The colour purposes the script editor shows.
 enum ScriptColorPurpose : int {
@@ -22,4 +22,8 @@ public:
     {
         return purpose >= 0 && purpose < kColorPurposeCount && purpose != kColorPurpose_RegularStep;
     }
+
+    // The colour a purpose has before the user chooses one; outside 0 to 6
+    // the default colour.
+    static Vireo::TNStyle::Color DefaultColor(int purpose);
 };

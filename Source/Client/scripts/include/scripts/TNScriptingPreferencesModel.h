@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ScriptingPreferences.h"
-#include "app/ScriptingPreferencesModel.h"
+#include "scripts/ScriptingPreferences.h"
+#include "scripts/ScriptingPreferencesModel.h"
 
 // The script workspace preferences kept in the application's preference
 // store.
@@ -23,8 +23,6 @@ public:
     int GetDefaultFunctionsFilter() const override { return m_prefs.calcDialogFunctionsFilter; }
     void SetScriptsInMenuByDefault(int value) override { m_prefs.newlyCreatedScriptsInScriptsMenu = value; }
     int ScriptsInMenuByDefault() const override { return m_prefs.newlyCreatedScriptsInScriptsMenu; }
-
-    static Vireo::TNStyle::Color DefaultColor(int purpose);
 
 private:
     Vireo::TNStyle::Color* ColorSlot(int purpose);

@@ -1,35 +1,14 @@
-#include "app/TNScriptingPreferencesModel.h"
+#include "scripts/TNScriptingPreferencesModel.h"
 
-#include "app/CTNRegistry.h"
+#include "scripts/ScriptingPreferenceStore.h"
 
 using Vireo::TNStyle;
-
-namespace {
-
-constexpr TNStyle::Color kDefaults[kColorPurposeCount] = {
-    { 0.1f, 0.51f, 0.875f, 1 }, // script flow
-    { 0, 0.6f, 0, 1 },          // comment
-    { 0.6f, 0.6f, 0.6f, 1 },    // disabled
-    { 0.6f, 0.6f, 0.6f, 1 },    // incompatible
-    { 0.6f, 0, 0.6f, 1 },       // table and field
-    { 0, 0, 0, 1 },             // regular step
-    { 0.9f, 0, 0, 1 },          // problem
-};
-
-}
 
 TNScriptingPreferencesModel::TNScriptingPreferencesModel()
 {
     for (int purpose = 0; purpose < kColorPurposeCount; ++purpose)
         *ColorSlot(purpose) = TNStyle::kDefaultColor;
     m_prefs.calcDialogFunctionsFilter = 0;
-}
-
-TNStyle::Color TNScriptingPreferencesModel::DefaultColor(int purpose)
-{
-    if (purpose < 0 || purpose >= kColorPurposeCount)
-        return TNStyle::kDefaultColor;
-    return kDefaults[purpose];
 }
 
 TNStyle::Color* TNScriptingPreferencesModel::ColorSlot(int purpose)
@@ -49,19 +28,19 @@ TNStyle::Color* TNScriptingPreferencesModel::ColorSlot(int purpose)
 void TNScriptingPreferencesModel::Load()
 {
     ResetColorsToDefault();
-    CTNRegistry().ReadScriptingPreferences(m_prefs);
+    ScriptingPreferenceStore().Read(m_prefs);
     m_prefs.calcDialogFunctionsFilter = m_prefs.calcDialogFunctionsFilter != 0 ? 1 : 0;
 }
 
 void TNScriptingPreferencesModel::Save()
 {
-    CTNRegistry().WriteScriptingPreferences(m_prefs);
+    ScriptingPreferenceStore().Write(m_prefs);
 }
 
 void TNScriptingPreferencesModel::ResetColorsToDefault()
 {
     for (int purpose = 0; purpose < kColorPurposeCount; ++purpose)
-        *ColorSlot(purpose) = kDefaults[purpose];
+        *ColorSlot(purpose) = DefaultColor(purpose);
 }
 
 void TNScriptingPreferencesModel::SetColor(int purpose, const TNStyle::Color& color)
