@@ -32,23 +32,8 @@ const unistring kDisablePlugIn = u"DisablePlugIn";
 
 }
 
-namespace {
-
-// The application object's registry. Without one (tools, tests) a registry
-// of this process stands in; registries keep no data of their own, so both
-// read and write the same preference domain.
-XRegistry& AppRegistry()
-{
-    if (XRegistry* registry = XGetAppRegistry())
-        return *registry;
-    static XRegistry standIn;
-    return standIn;
-}
-
-}
-
 CTNRegistry::CTNRegistry()
-    : m_registry(AppRegistry())
+    : m_registry(XAppRegistryOrStandIn())
 {
 }
 
@@ -212,6 +197,6 @@ int32_t MemOptionFlushDelay(uint8_t option)
 bool PREFS_GettingStartedState()
 {
     int32_t state = 0;
-    bool stored = AppRegistry().Read(kPreferencesSection, u"Launched Getting Started", state, 0);
+    bool stored = XAppRegistryOrStandIn().Read(kPreferencesSection, u"Launched Getting Started", state, 0);
     return !(stored && state == 1);
 }

@@ -29,6 +29,14 @@ XRegistry* XGetAppRegistry()
     return app ? &app->GetRegistry() : nullptr;
 }
 
+XRegistry& XAppRegistryOrStandIn()
+{
+    if (XRegistry* registry = XGetAppRegistry())
+        return *registry;
+    static XRegistry standIn;
+    return standIn;
+}
+
 namespace {
 
 // Replaces every token, searching on after each inserted text.

@@ -23,18 +23,10 @@ constexpr size_t kMaxName = 100;
 const Vireo::unistring kMarker(u"Marker");
 const Vireo::unistring kPickerSuffix(u"\\ScriptPicker");
 
-XRegistry& Registry()
-{
-    if (XRegistry* registry = XGetAppRegistry())
-        return *registry;
-    static XRegistry standIn;
-    return standIn;
-}
-
 void WriteExpanded(const Vireo::unistring& fileId, const Vireo::unistring& folder, bool expanded)
 {
-    (void)Registry().Write(fileId, kMarker, kMarker);
-    (void)Registry().Write(Vireo::unistring(fileId.str() + kPickerSuffix.str()), folder, int32_t(expanded ? 1 : 0));
+    (void)XAppRegistryOrStandIn().Write(fileId, kMarker, kMarker);
+    (void)XAppRegistryOrStandIn().Write(Vireo::unistring(fileId.str() + kPickerSuffix.str()), folder, int32_t(expanded ? 1 : 0));
 }
 
 }
@@ -71,14 +63,14 @@ void CatalogTree::SetUpPreferenceStates()
         return;
     const Vireo::unistring id = GetFileIdText(true);
     const Vireo::TNCatalogOrder* order = GetOrder();
-    if (id.empty() || !order || Registry().Exists(id, kMarker))
+    if (id.empty() || !order || XAppRegistryOrStandIn().Exists(id, kMarker))
         return;
     // Folders open as the catalogue keeps them, once per file.
     RebuildTree();
     for (size_t row = 0; row < m_nodes.size(); ++row)
         if (m_nodes[row].type == kFolder && !order->Entries()[m_nodes[row].entry].collapsed)
             WriteExpanded(id, GetPath(row), true);
-    (void)Registry().Write(id, kMarker, kMarker);
+    (void)XAppRegistryOrStandIn().Write(id, kMarker, kMarker);
 }
 
 Vireo::Error CatalogTree::StoreFolderCollapsed(size_t, bool) { return {}; }
@@ -299,7 +291,7 @@ void CatalogTree::RebuildTree()
                 m_nodes[row].collapsed = local->second;
             else if (!id.empty())
                 // A folder with no value stored reads closed.
-                m_nodes[row].collapsed = !Registry().Read(Vireo::unistring(id.str() + kPickerSuffix.str()), path,
+                m_nodes[row].collapsed = !XAppRegistryOrStandIn().Read(Vireo::unistring(id.str() + kPickerSuffix.str()), path,
                                              expanded, 0)
                     || expanded != 1;
         }

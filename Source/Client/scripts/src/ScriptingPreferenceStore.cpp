@@ -18,14 +18,6 @@ const unistring kNewlyCreatedScriptsInScriptsMenu = u"kNewlyCreatedScriptsInScri
 
 namespace {
 
-XRegistry& AppRegistry()
-{
-    if (XRegistry* registry = XGetAppRegistry())
-        return *registry;
-    static XRegistry standIn;
-    return standIn;
-}
-
 struct ColorField {
     const unistring* key;
     Vireo::TNStyle::Color ScriptingPreferences::*field;
@@ -44,7 +36,7 @@ const ColorField kColorFields[] = {
 }
 
 ScriptingPreferenceStore::ScriptingPreferenceStore()
-    : m_registry(AppRegistry())
+    : m_registry(XAppRegistryOrStandIn())
 {
 }
 

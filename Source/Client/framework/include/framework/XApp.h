@@ -42,3 +42,8 @@ private:
 // The registry of the application object (gCMacApp is an XApp in the
 // program); null before CMacApp::Main.
 XRegistry* XGetAppRegistry();
+
+// The application's registry, or without one (tools, tests) a registry of
+// this process; registries keep no data of their own, so both read and
+// write the same preference domain.
+XRegistry& XAppRegistryOrStandIn();
