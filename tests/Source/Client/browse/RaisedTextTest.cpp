@@ -6,6 +6,7 @@
 #include "text/XGraphicsTextEmulation.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TextLayoutObject.h"
+#include "ViewImage.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -54,19 +55,7 @@ protected:
         const Vireo::CoordRect box = view->ConvertRectToView(view->GetBounds(), TopLevel().backEnd());
         return { box.left, box.top - above, box.width, box.height + above };
     }
-    std::unique_ptr<IImage> Draw(const Vireo::CoordRect& r)
-    {
-        IView& root = *TopLevel().backEnd();
-        auto image = IImage::CreateWithSize({ 0, 0, r.width, r.height }, true, false, 1);
-        auto g = image->CreateGraphics();
-        g->SetFillColor(igColor::kWhite);
-        g->FillRect({ 0, 0, r.width, r.height });
-        g->Translate(-r.left, -r.top);
-        g->SetTextImplementation(&m_textDrawing);
-        root.DrawTree(*g, r);
-        g->SetTextImplementation(nullptr);
-        return image;
-    }
+    std::unique_ptr<IImage> Draw(const Vireo::CoordRect& r) { return tn::test::DrawOverWhite(*TopLevel().backEnd(), r, &m_textDrawing); }
     struct Band {
         int top, bottom;
         bool operator==(const Band& o) const { return top == o.top && bottom == o.bottom; }
