@@ -150,6 +150,7 @@ TEST_P(LayoutTextLinesTest, TheTextIsTypedIntoInTheLinesItIsDrawnIn)
     // Typed into, every line stays where it is drawn.
     const Vireo::CoordRect window = TopLevel().backEnd()->GetBounds();
     ASSERT_TRUE(area.Union(window) == window) << "the text in sight";
+    ASSERT_FALSE(m_w->OpenLayout(true));
     ASSERT_FALSE(LAY_EnterLayoutText(*m_w, m_text, false, true));
     ActiveObject* active = BRWS_GetActive(*m_w);
     ASSERT_TRUE(active && active->IsLayoutText() && active->GetText());
@@ -187,8 +188,20 @@ TEST_P(LayoutTextLinesTest, TheTextIsTypedIntoInTheLinesItIsDrawnIn)
                 }
         }
     EXPECT_EQ(differ, 0) << "of " << ink << " inked pixels";
+    // Typed into at its end, the text is laid out again in the same lines.
+    XInteractiveText& typed = *active->GetText();
+    typed.SetSelection(typed.GetLength(), typed.GetLength());
+    ASSERT_TRUE(active->InsertText(u"4", 0));
+    typed.SetSelection(0, 0);
+    m_w->UpdateWindow();
+    m_app.runFor(0.05);
+    Native().display();
+    EXPECT_EQ(Tops(*Draw(editedArea), area, afterCaret, width), Tops(*styled, area, afterCaret, width))
+        << "the lines in their places once typed into";
+    typed.SetSelection(typed.GetLength() - 1, typed.GetLength());
+    ASSERT_TRUE(active->InsertText(u"", 0));
     ASSERT_FALSE(m_w->GetDataEntryModel().ExitObject(true));
-    // Left untouched, the object keeps its box, in the window and in the file.
+    // Left with its text as it was, the object keeps its box, in the window and in the file.
     EXPECT_TRUE(Object(m_text).GetBounds() == box);
     const std::unique_ptr<LO> stored = Stored(m_text);
     ASSERT_NE(stored, nullptr);
