@@ -26,6 +26,8 @@
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNLayout.h"
 
+#include <algorithm>
+
 namespace {
 
 using LO = Vireo::LayoutObject;
@@ -132,7 +134,8 @@ Vireo::Error ActiveObject::EnterLayoutText(LO::Key key, bool expand, bool snapsh
     LMU_ParagraphFormatCommand::GetParagraphStyle(*layout, *object, m_layoutParaAtEntry);
     m_layoutParaAtEntry.Merge(ObjectTextStyle::SpacingOf(*object, layout->GetTheme(), Vireo::TNStyle::kNormal));
     text->SetStyle(0, text->GetLength(), m_layoutParaAtEntry);
-    text->SetBaselineOffset(ObjectTextStyle::BaselineShiftOf(*object, layout->GetTheme()));
+    // A raise is the edited view's: it stands above the box by as much.
+    text->SetBaselineOffset(std::max<int16_t>(0, ObjectTextStyle::BaselineShiftOf(*object, layout->GetTheme())));
     text->SetFrameRectangle(frame);
     text->SetDestinationRectangle(frame);
     // Every line of the box is in sight from the start, not only those of

@@ -12,6 +12,7 @@
 #include "DesignSurface/PortalLayoutObjectView.h"
 #include "DesignSurface/TabLayoutObjectView.h"
 #include "DesignSurface/TabPanelLayoutObjectView.h"
+#include "DesignSurface/TextLayoutObjectView.h"
 #include "docwindow/NotificationConsolidator.h"
 #include "docwindow/TNDocWindow.h"
 
@@ -82,8 +83,13 @@ void SetActiveViewFrame(ActiveObjectView& view, const Vireo::CoordRect& frame)
     clone->SetHostBounds(local);
     // The outer shadow is drawn only inside both views' bounds. Bounds that
     // start at minus the outsets move the content, so the frames grow by the
-    // same outsets and the object stays where it was.
-    if (const Vireo::CoordRect shadow = clone->GetShadowRect(); !(shadow == local)) {
+    // same outsets and the object stays where it was. A text its style
+    // raises reaches above the box by the raise in the same way.
+    Vireo::CoordRect shadow = clone->GetShadowRect();
+    if (const auto* text = dynamic_cast<const TextLayoutObjectView*>(clone))
+        if (const double raise = text->Raise(); raise > 0)
+            shadow = shadow.Union({ 0, -raise, frame.width, frame.height + raise });
+    if (!(shadow == local)) {
         view.m_explicitBounds = true;
         view.SetExplicitBounds(shadow);
         view.SetFrame({ frame.left + shadow.left, frame.top + shadow.top, shadow.width, shadow.height });

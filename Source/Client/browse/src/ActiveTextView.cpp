@@ -10,6 +10,7 @@
 #include "DesignSurface/TNScrollBar.h"
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/TextDataFetchRequest.h"
+#include "DesignSurface/TextLayoutObjectView.h"
 #include "docwindow/IActiveTextViewDelegate.h"
 #include "docwindow/TNDocWindow.h"
 #include "Lattice/CVScrollBar.h"
@@ -395,7 +396,14 @@ void ActiveTextView::PlaceText(const Vireo::CoordRect& frame)
 Vireo::CoordRect ActiveTextView::TextFrame(const Vireo::CoordRect& bounds) const
 {
     auto* field = dynamic_cast<FieldTextView*>(m_objectView.get());
-    return field && m_text ? field->GetEditedTextFrame(bounds, m_text) : bounds;
+    if (field && m_text)
+        return field->GetEditedTextFrame(bounds, m_text);
+    // A text object's raised lines are placed raised: the edited text is not
+    // raised again.
+    const auto* object = dynamic_cast<const TextLayoutObjectView*>(m_objectView.get());
+    if (const double raise = object && m_text ? object->Raise() : 0; raise > 0)
+        return { bounds.left, bounds.top - raise, bounds.width, bounds.height + raise };
+    return bounds;
 }
 
 void ActiveTextView::SetFrame(const Vireo::CoordRect& frame)

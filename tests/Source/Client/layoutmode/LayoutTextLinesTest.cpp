@@ -37,6 +37,8 @@ const TextLinesCase kTextLinesCases[] = {
     { "LinesDoubleSpaced", S::kLineHeight, { 200, S::Length::kPercent } },
     { "ParagraphsSixPointsApart", S::kSpaceBefore, { 6, S::Length::kPoints } },
     { "LoweredByItsBaselineShift", S::kBaselineShift, { 5, S::Length::kPoints } },
+    { "RaisedThreePoints", S::kBaselineShift, { -3, S::Length::kPoints } },
+    { "RaisedSixPoints", S::kBaselineShift, { -6, S::Length::kPoints } },
 };
 
 class LayoutTextLinesTest : public tn::test::LayoutModeTest, public ::testing::WithParamInterface<TextLinesCase> {
@@ -57,11 +59,19 @@ protected:
             ASSERT_FALSE(form.GetObjectStore().AddObject(std::move(text), 0, key));
         }
     }
+    // The object's box in the root view, with room above it for a raised line.
     Vireo::CoordRect Area(LO::Key key)
     {
+        constexpr double kRoomAbove = 10;
         LayoutObjectView* view = ViewOf(key);
         EXPECT_NE(view, nullptr);
-        return view ? view->ConvertRectToView(view->GetBounds(), TopLevel().backEnd()) : Vireo::CoordRect {};
+        if (!view)
+            return {};
+        // The edited view's bounds reach over the box: its coordinates count from the box's corner.
+        const Vireo::XRect& b = Object(key).GetBounds();
+        const Vireo::CoordRect box = view->ConvertRectToView(
+            { 0, 0, double(b.right - b.left), double(b.bottom - b.top) }, TopLevel().backEnd());
+        return { box.left, box.top - kRoomAbove, box.width, box.height + kRoomAbove };
     }
     // The window's views drawn over white within a rectangle of the root view.
     std::unique_ptr<IImage> Draw(const Vireo::CoordRect& r)
@@ -111,6 +121,7 @@ protected:
 TEST_P(LayoutTextLinesTest, TheTextIsTypedIntoInTheLinesItIsDrawnIn)
 {
     const TextLinesCase& c = GetParam();
+    const Vireo::XRect box = Object(m_text).GetBounds();
     const Vireo::CoordRect area = Area(m_text), plainArea = Area(m_plain);
     ASSERT_EQ(area.height, plainArea.height);
     auto plain = Draw(plainArea);
@@ -123,7 +134,7 @@ TEST_P(LayoutTextLinesTest, TheTextIsTypedIntoInTheLinesItIsDrawnIn)
     ASSERT_GE(spaced.size(), 3u);
     const int singlePitch = single[1] - single[0], pitch = spaced[1] - spaced[0];
     if (c.property == S::kBaselineShift) {
-        EXPECT_EQ(spaced[0] - single[0], int(c.length.value)) << "the first line lowered";
+        EXPECT_EQ(spaced[0] - single[0], int(c.length.value)) << "the first line lowered or raised";
         EXPECT_EQ(pitch, singlePitch) << "the lines as far apart";
     } else {
         const bool relative = c.length.unit == S::Length::kPercent;
@@ -139,6 +150,7 @@ TEST_P(LayoutTextLinesTest, TheTextIsTypedIntoInTheLinesItIsDrawnIn)
     // Typed into, every line stays where it is drawn.
     const Vireo::CoordRect window = TopLevel().backEnd()->GetBounds();
     ASSERT_TRUE(area.Union(window) == window) << "the text in sight";
+    ASSERT_FALSE(m_w->OpenLayout(true));
     ASSERT_FALSE(LAY_EnterLayoutText(*m_w, m_text, false, true));
     ActiveObject* active = BRWS_GetActive(*m_w);
     ASSERT_TRUE(active && active->IsLayoutText() && active->GetText());
@@ -176,7 +188,24 @@ TEST_P(LayoutTextLinesTest, TheTextIsTypedIntoInTheLinesItIsDrawnIn)
                 }
         }
     EXPECT_EQ(differ, 0) << "of " << ink << " inked pixels";
-    m_w->GetDataEntryModel().ExitObject(true);
+    // Typed into at its end, the text is laid out again in the same lines.
+    XInteractiveText& typed = *active->GetText();
+    typed.SetSelection(typed.GetLength(), typed.GetLength());
+    ASSERT_TRUE(active->InsertText(u"4", 0));
+    typed.SetSelection(0, 0);
+    m_w->UpdateWindow();
+    m_app.runFor(0.05);
+    Native().display();
+    EXPECT_EQ(Tops(*Draw(editedArea), area, afterCaret, width), Tops(*styled, area, afterCaret, width))
+        << "the lines in their places once typed into";
+    typed.SetSelection(typed.GetLength() - 1, typed.GetLength());
+    ASSERT_TRUE(active->InsertText(u"", 0));
+    ASSERT_FALSE(m_w->GetDataEntryModel().ExitObject(true));
+    // Left with its text as it was, the object keeps its box, in the window and in the file.
+    EXPECT_TRUE(Object(m_text).GetBounds() == box);
+    const std::unique_ptr<LO> stored = Stored(m_text);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_TRUE(stored->GetBounds() == box);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LayoutTextLinesTest, ::testing::ValuesIn(kTextLinesCases),

@@ -54,14 +54,14 @@ public:
     int32_t Automation_GetViewType() const override { return 1; }
 
     std::string DebugStr() const override;
+    // How far the style's baseline shift raises the text, 0 when it lowers it.
+    double Raise() const;
 
 protected:
     ~TextLayoutObjectView() override;
 
 private:
     Vireo::CoordRect ContentRect() const;
-    // How far the style's baseline shift raises the text, 0 when it lowers it.
-    double Raise() const;
 
     Vireo::RefCountedObjPtr<CSSBlockView> m_textHost;
     IViewReference m_textView;
