@@ -890,16 +890,20 @@ TEST_P(GrownNoteTest, TheGrownNoteShowsItsLinesWhereTheFieldDrawsThem)
 // last line needs.
 class AlignedNoteTest : public SameLinesTest { };
 
+// A box a line taller than the form's, which holds three lines: two grow
+// in it to three, three fill it when a fourth is typed. The form's box holds
+// two.
 const SameLinesCase kAlignedNoteCases[] = {
-    { "TwoLinesInTheMiddle", kNotes, u"Notes", "", false, 0, false, false, Vireo::TNStyle::kPropertyCount, {}, 0,
+    { "TwoLinesInTheMiddle", kNotes, u"Notes", "", false, 0, false, false, Vireo::TNStyle::kPropertyCount, {}, 56,
         u"Hip 1\rHip 2", Vireo::TNStyle::kAlignMiddle },
-    // A box a line taller than the form's.
     { "ThreeLinesInTheMiddle", kNotes, u"Notes", "", false, 0, false, false, Vireo::TNStyle::kPropertyCount, {}, 56,
         u"Hip 1\rHip 2\rHip 3", Vireo::TNStyle::kAlignMiddle },
-    { "TwoLinesAtTheBottom", kNotes, u"Notes", "", false, 0, false, false, Vireo::TNStyle::kPropertyCount, {}, 0,
+    { "TwoLinesAtTheBottom", kNotes, u"Notes", "", false, 0, false, false, Vireo::TNStyle::kPropertyCount, {}, 56,
         u"Hip 1\rHip 2", Vireo::TNStyle::kAlignBottom },
     { "ThreeLinesAtTheBottom", kNotes, u"Notes", "", false, 0, false, false, Vireo::TNStyle::kPropertyCount, {}, 56,
         u"Hip 1\rHip 2\rHip 3", Vireo::TNStyle::kAlignBottom },
+    { "TwoLinesAtTheBottomOfTheFormsBox", kNotes, u"Notes", "", false, 0, false, false, Vireo::TNStyle::kPropertyCount,
+        {}, 0, u"Hip 1\rHip 2", Vireo::TNStyle::kAlignBottom },
     { "AWrappedLineCentredAtTheBottom", kNotes, u"Notes", "center", false, 0, false, false,
         Vireo::TNStyle::kPropertyCount, {}, 0, u"Anna knee pain after the stairs, review", Vireo::TNStyle::kAlignBottom },
 };
