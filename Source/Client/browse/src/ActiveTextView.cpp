@@ -208,7 +208,7 @@ void ActiveTextView::BeginInteractiveText(XText* text, bool hold, const Vireo::C
     else
         m_textBounds = GetBounds();
     m_textView->SetFrame(TextFrame(m_textBounds));
-    m_oneLine = !(m_textView->GetFrame() == m_textBounds);
+    m_placed = !(m_textView->GetFrame() == m_textBounds);
     m_replaced = false;
     m_textView->SetTextObject(text);
     m_textView->SetHoldSelectionAndScrollingUntilMouseUpOrDrag(hold);
@@ -357,7 +357,9 @@ bool ActiveTextView::Automation_IsPassword() const
 void ActiveTextView::FitTextFrame()
 {
     // A single line typed into more lines goes back to the whole box, and
-    // back to its line when deleted down to one.
+    // back to its line when deleted down to one. Lines lowered by the
+    // alignment start higher as they grow, and from the top once they fill
+    // the box.
     if (!m_text || m_fitting)
         return;
     const Vireo::CoordRect frame = TextFrame(m_textBounds);
@@ -385,12 +387,12 @@ void ActiveTextView::PlaceText(const Vireo::CoordRect& frame)
     m_textView->SetFrame(frame);
     if (m_placeholder)
         m_placeholder->SetFrame(frame);
-    // Moved between its line and the whole box, the text may have scrolled
-    // for the frame it had.
-    const bool oneLine = !(frame == m_textBounds);
-    if (m_text && oneLine != m_oneLine && (frame.top != was.top || frame.height != was.height))
+    // Moved to or from a frame other than the whole box (its line, or lines
+    // placed lower in it), the text may have scrolled for the frame it had.
+    const bool placed = !(frame == m_textBounds);
+    if (m_text && (placed || m_placed) && (frame.top != was.top || frame.height != was.height))
         m_replaced = true;
-    m_oneLine = oneLine;
+    m_placed = placed;
 }
 
 Vireo::CoordRect ActiveTextView::TextFrame(const Vireo::CoordRect& bounds) const

@@ -884,6 +884,107 @@ TEST_P(GrownNoteTest, TheGrownNoteShowsItsLinesWhereTheFieldDrawsThem)
     ASSERT_NO_FATAL_FAILURE(differ(*oneLine, "deleted down to one line"));
 }
 
+// Several lines placed in the middle or at the bottom of a box they do not
+// fill are edited where the field draws them, also while they grow, until
+// they fill it; then they run from its top and scroll no further than the
+// last line needs.
+class AlignedNoteTest : public SameLinesTest { };
+
+// A box a line taller than the form's, which holds three lines: two grow
+// in it to three, three fill it when a fourth is typed. The form's box holds
+// two.
+const SameLinesCase kAlignedNoteCases[] = {
+    { "TwoLinesInTheMiddle", kNotes, u"Notes", "", false, 0, false, false, Vireo::TNStyle::kPropertyCount, {}, 56,
+        u"Hip 1\rHip 2", Vireo::TNStyle::kAlignMiddle },
+    { "ThreeLinesInTheMiddle", kNotes, u"Notes", "", false, 0, false, false, Vireo::TNStyle::kPropertyCount, {}, 56,
+        u"Hip 1\rHip 2\rHip 3", Vireo::TNStyle::kAlignMiddle },
+    { "TwoLinesAtTheBottom", kNotes, u"Notes", "", false, 0, false, false, Vireo::TNStyle::kPropertyCount, {}, 56,
+        u"Hip 1\rHip 2", Vireo::TNStyle::kAlignBottom },
+    { "ThreeLinesAtTheBottom", kNotes, u"Notes", "", false, 0, false, false, Vireo::TNStyle::kPropertyCount, {}, 56,
+        u"Hip 1\rHip 2\rHip 3", Vireo::TNStyle::kAlignBottom },
+    { "TwoLinesAtTheBottomOfTheFormsBox", kNotes, u"Notes", "", false, 0, false, false, Vireo::TNStyle::kPropertyCount,
+        {}, 0, u"Hip 1\rHip 2", Vireo::TNStyle::kAlignBottom },
+    { "AWrappedLineCentredAtTheBottom", kNotes, u"Notes", "center", false, 0, false, false,
+        Vireo::TNStyle::kPropertyCount, {}, 0, u"Anna knee pain after the stairs, review", Vireo::TNStyle::kAlignBottom },
+};
+
+TEST_P(AlignedNoteTest, TheLinesStayWhereTheFieldDrawsThemWhileTheyGrowAndFillTheBox)
+{
+    const SameLinesCase& c = GetParam();
+    auto* field = dynamic_cast<FieldTextView*>(ViewOf(c.key));
+    ASSERT_NE(field, nullptr);
+    const Vireo::CoordRect area = field->ConvertRectToView(field->GetTextBox(), TopLevel().backEnd());
+    // The value and the values it grows to, a paragraph at a time, up to two
+    // that overflow the box; each that fits drawn by the field not entered.
+    struct Grown {
+        Vireo::unistring value;
+        std::unique_ptr<IImage> drawn;
+        // How far the field scrolls it at most.
+        Vireo::Coord overflow;
+    };
+    std::vector<Grown> values;
+    int overflowing = 0;
+    for (Vireo::unistring value = c.value; overflowing < 2; value += u"\rHip") {
+        ASSERT_LT(values.size(), 8u) << "the box fills";
+        StoreValue(value);
+        field = dynamic_cast<FieldTextView*>(ViewOf(c.key));
+        ASSERT_NE(field, nullptr);
+        field->GetProxy()->SetTextDirty(true);
+        m_w->UpdateWindow();
+        const Vireo::Coord overflow = field->GetTextOverflow();
+        overflowing += overflow > 0;
+        values.push_back({ value, Draw(area), overflow });
+        if (values.size() == 1) {
+            ASSERT_EQ(overflow, 0) << "the value fits the box";
+            ASSERT_GE(Bands(*values.back().drawn, area).size(), 2u) << "the value draws several lines";
+        }
+    }
+    ASSERT_GE(values.size(), 3u);
+    // Stored back, the field shows the value again.
+    StoreValue(values.front().value);
+    field = dynamic_cast<FieldTextView*>(ViewOf(c.key));
+    ASSERT_NE(field, nullptr);
+    field->GetProxy()->SetTextDirty(true);
+    m_w->UpdateWindow();
+
+    Click(c.key);
+    ASSERT_NE(Active(), nullptr);
+    XInteractiveText& text = *Active()->GetText();
+    text.SetSelection(text.GetLength(), text.GetLength());
+    // A text that fits shows the drawn field's pixels, the caret's columns
+    // left out, unscrolled; one that overflows is scrolled no further than
+    // it needs to show its last line, and the last one that far.
+    const auto check = [&](const Grown& want, bool last, const std::string& what) {
+        m_w->UpdateWindow();
+        auto* content = dynamic_cast<TextContentView*>(Text().GetMouseResponder());
+        ASSERT_NE(content, nullptr);
+        const Vireo::CoordRect caret = content->ConvertRectToView(content->GetCaretRect(), TopLevel().backEnd());
+        EXPECT_TRUE(caret.Union(area) == area) << what << ": the caret in sight";
+        auto edited = Draw(area);
+        if (want.overflow > 0) {
+            EXPECT_LE(text.GetScrollOffset(), want.overflow) << what << ": no further than the last line needs";
+            if (last)
+                EXPECT_GT(text.GetScrollOffset(), 0) << what;
+            return;
+        }
+        EXPECT_EQ(text.GetScrollOffset(), 0) << what;
+        EXPECT_EQ(Differ(*want.drawn, *edited, area, caret, 16), 0) << what;
+    };
+    ASSERT_NO_FATAL_FAILURE(check(values.front(), false, "entered"));
+    for (size_t i = 1; i < values.size(); ++i) {
+        m_app.keyDown("\r", 36);
+        Type("Hip");
+        ASSERT_EQ(text.GetString(), values[i].value);
+        ASSERT_NO_FATAL_FAILURE(check(values[i], i + 1 == values.size(), "paragraphs typed: " + std::to_string(i)));
+    }
+    Backspace(int(values.back().value.size() - values.front().value.size()));
+    ASSERT_EQ(text.GetString(), values.front().value);
+    ASSERT_NO_FATAL_FAILURE(check(values.front(), false, "deleted back"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AlignedNoteTest, ::testing::ValuesIn(kAlignedNoteCases),
+    [](const ::testing::TestParamInfo<SameLinesCase>& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Cases, GrownNoteTest, ::testing::ValuesIn(kGrownNoteCases),
     [](const ::testing::TestParamInfo<SameLinesCase>& info) { return std::string(info.param.name); });
 

@@ -149,6 +149,9 @@ private:
     // the line's top in the box and its height. The edited text's value
     // counts once it is typed into.
     bool EditsOneLine(double* top, double* line, const XText* edited = nullptr) const;
+    // How far down the edited text's several lines start, where the field
+    // draws them by its vertical alignment.
+    double EditedBlockShift(const XText* edited) const;
     Vireo::RefCountedObjPtr<CSSBlockView> m_textHost;
     Vireo::RefCountedObjPtr<IconBlockView> m_icon;
     Vireo::RefCountedObjPtr<SearchGlassView> m_searchGlass;

@@ -114,6 +114,16 @@ double OneLineBaseline(const Vireo::CoordRect& content, int align, double ascent
     return content.top + (content.height + ascent - descent) / 2;
 }
 
+// How far a block of several lines shorter than its box by the spare
+// height is moved down: to the middle or the bottom when asked.
+double BlockShift(double spare, int align)
+{
+    spare = std::max(0.0, spare);
+    return align == Vireo::TNStyle::kAlignMiddle ? std::floor(spare / 2)
+        : align == Vireo::TNStyle::kAlignBottom   ? spare
+                                                  : 0;
+}
+
 // Draws the field's text in the layout view's plain text style, centred on
 // one line of the text host.
 class FieldTextContentView : public IView {
@@ -215,6 +225,23 @@ public:
             return false;
         return !(lineHeight > 0 && content.height >= 2 * lineHeight && content.width > 0)
             || Wrap(style, value, content.width).size() < 2;
+    }
+
+    // How far several lines of the value are moved down in the box by the
+    // field's vertical alignment, as they are drawn: 0 once they fill it.
+    double BlockShift(const IGraphicsTextStyle& style, const Vireo::unistring& value, double lineHeight) const
+    {
+        const Vireo::CoordRect content = GetTextRect();
+        const int align = VerticalAlignOf(m_owner.GetFieldLayoutObject());
+        if (align != Vireo::TNStyle::kAlignMiddle && align != Vireo::TNStyle::kAlignBottom)
+            return 0;
+        if (lineHeight > 0 && content.height >= 2 * lineHeight && content.width > 0)
+            if (const std::vector<BrokenLine> broken = Wrap(style, value, content.width); broken.size() >= 2)
+                return ::BlockShift(content.height - (broken.back().top + broken.back().height), align);
+        const size_t lines = SplitLines(value).size();
+        if (lines < 2)
+            return 0;
+        return ::BlockShift(content.height - LinePitch(lineHeight, m_owner.GetProxy()) * double(lines), align);
     }
 
 private:
@@ -388,11 +415,7 @@ private:
         // One line sits in the box as an unwrapped one does.
         if (broken.size() < 2)
             return lines;
-        const double height = broken.back().top + broken.back().height;
-        const double spare = std::max(0.0, content.height - height);
-        const double shift = align == Vireo::TNStyle::kAlignMiddle ? std::floor(spare / 2)
-            : align == Vireo::TNStyle::kAlignBottom                 ? spare
-                                                                    : 0;
+        const double shift = ::BlockShift(content.height - (broken.back().top + broken.back().height), align);
         for (BrokenLine& line : broken) {
             const double top = content.top + shift + line.top - m_owner.GetTextScroll();
             const double baseline = top + line.ascent;
@@ -414,10 +437,7 @@ private:
         }
         // Several lines run from the top, moved up by the scroll offset;
         // a shorter block sits in the middle or at the bottom when asked.
-        const double spare = std::max(0.0, content.height - lineHeight * double(split.size()));
-        const double shift = align == Vireo::TNStyle::kAlignMiddle ? std::floor(spare / 2)
-            : align == Vireo::TNStyle::kAlignBottom                 ? spare
-                                                                    : 0;
+        const double shift = ::BlockShift(content.height - lineHeight * double(split.size()), align);
         double baseline = content.top + shift + ascent - m_owner.GetTextScroll();
         for (Vireo::unistring& line : split) {
             lines.push_back(
@@ -599,8 +619,7 @@ bool FieldTextView::EditsOneLine(double* top, double* line, const XText* edited)
     // A value drawn as one line placed in the box (the placeholder
     // included) is edited where it is drawn. A box of one line or less
     // places it even at the top: it may stand out of a box shorter than the
-    // line. Several lines are drawn from the top of the box, as the edited
-    // text runs.
+    // line. Several lines are placed by EditedBlockShift.
     const LayoutObjectRenderProxy* proxy = GetProxy();
     if (!proxy || !m_textView)
         return false;
@@ -639,14 +658,34 @@ Vireo::CoordRect FieldTextView::GetEditedTextFrame(const Vireo::CoordRect& bound
     // the caret. The box is the field's own: one grown while edited keeps the
     // line where it was.
     double at = 0, line = 0;
-    if (!EditsOneLine(&at, &line, edited))
-        return bounds;
+    if (!EditsOneLine(&at, &line, edited)) {
+        // Several lines shorter than the box start where they are drawn, with
+        // the rest of the box under them; once they fill it they run from its
+        // top and scroll.
+        const double shift = EditedBlockShift(edited);
+        if (!(shift > 0) || shift >= bounds.height)
+            return bounds;
+        return { bounds.left, bounds.top + shift, bounds.width, bounds.height - shift };
+    }
     // A raised line is placed raised: the edited text is then not raised
     // again (EditedBaselineShift). A lowered one lowers itself in the view.
     const int16_t shift = GetProxy()->GetTextBaselineShift();
     const double top = bounds.top + at + std::min<double>(0, shift);
     const double bottom = std::max(bounds.Bottom(), top + line + std::max<double>(0, shift));
     return { bounds.left, top, bounds.width, bottom - top };
+}
+
+double FieldTextView::EditedBlockShift(const XText* edited) const
+{
+    const auto* own = dynamic_cast<const FieldTextContentView*>(m_textView.get());
+    const std::unique_ptr<IGraphicsTextStyle> style = own ? GetDrawnTextStyle() : nullptr;
+    if (!style)
+        return 0;
+    float ascent = 0, descent = 0, leading = 0;
+    Measure().GetFontMetrics_ig(*style, ascent, descent, leading);
+    const Vireo::unistring value
+        = edited ? Vireo::unistring(edited->GetString()) : const_cast<FieldTextView*>(this)->GetTextData(true);
+    return own->BlockShift(*style, value, std::ceil(ascent + descent + leading));
 }
 
 int16_t FieldTextView::EditedBaselineShift(const XText* edited) const

@@ -128,8 +128,8 @@ private:
     bool m_fitting = false;
     // What the edited text's frame was worked out in.
     Vireo::CoordRect m_textBounds;
-    // Whether the edited text is placed on the field's single line, and
-    // whether it moved between that line and the whole box since it last
-    // changed.
-    bool m_oneLine = false, m_replaced = false;
+    // Whether the edited text is placed in a frame other than the whole box
+    // (the field's single line, or lines lowered by its alignment), and
+    // whether that frame moved since the text last changed.
+    bool m_placed = false, m_replaced = false;
 };
