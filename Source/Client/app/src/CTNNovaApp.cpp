@@ -16,7 +16,7 @@
 #include "app/MenuState.h"
 #include "app/TNCustomMenusDirector.h"
 #include "app/RuntimeClosingSplashDialog.h"
-#include "app/ScriptState.h"
+#include "DesignSurface/ScriptState.h"
 #include "app/ShellTrace.h"
 #include "app/TNAppSession.h"
 #include "app/TNPlugIns.h"

@@ -2,7 +2,7 @@
 
 #include "app/CertInfo.h"
 #include "app/Globals.h"
-#include "app/ScriptState.h"
+#include "DesignSurface/ScriptState.h"
 #include "app/ShellTrace.h"
 #include "app/TNAppFileUser.h"
 #include "Stratum/HBFile.h"
