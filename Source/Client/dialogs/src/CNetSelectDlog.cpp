@@ -1,7 +1,6 @@
 #include "dialogs/CNetSelectDlog.h"
 
 #include "app/CertInfo.h"
-#include "app/CTNNovaApp.h"
 #include "app/TNAppSession.h"
 #include "dialogs/CTNEditCtl.h"
 #include "dialogs/CursorStack.h"
@@ -41,11 +40,7 @@ const Vireo::unistring kLastViewType = u"LastViewType";
 
 std::atomic<bool> sIsOpenRemoteDlgUp { false };
 
-TNAppSession* Session()
-{
-    auto* app = dynamic_cast<CTNNovaApp*>(gCMacApp);
-    return app ? app->GetSession() : nullptr;
-}
+TNAppSession* Session() { return gCMacApp ? gCMacApp->GetSession() : nullptr; }
 
 Vireo::unistring Lower(const Vireo::unistring& text)
 {
