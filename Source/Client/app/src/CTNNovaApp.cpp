@@ -153,6 +153,10 @@ bool CTNNovaApp::MinimumSystemEnvironment()
 
 std::unique_ptr<TNAppSession> CTNNovaApp::CreateSession() { return std::make_unique<TNAppSession>(); }
 
+Vireo::DBSession* CTNNovaApp::GetDBSession() { return m_session.get(); }
+
+CertificateAlert* CTNNovaApp::GetCertificateAlert() { return m_session ? &m_session->GetUI() : nullptr; }
+
 bool CTNNovaApp::InitApplication()
 {
     SHELL_Trace("Thread::InitializeSupport");

@@ -1,6 +1,6 @@
 #include "app/CTNNovaApp.h"
 
-#include "app/CertInfo.h"
+#include "dialogs/CertInfo.h"
 #include "app/Globals.h"
 #include "DesignSurface/ScriptState.h"
 #include "app/ShellTrace.h"

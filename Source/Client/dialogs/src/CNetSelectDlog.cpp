@@ -1,7 +1,6 @@
 #include "dialogs/CNetSelectDlog.h"
 
-#include "app/CertInfo.h"
-#include "app/TNAppSession.h"
+#include "dialogs/CertInfo.h"
 #include "dialogs/CTNEditCtl.h"
 #include "dialogs/CursorStack.h"
 #include "dialogs/FavoriteHostsSingleton.h"
@@ -21,6 +20,7 @@
 #include "framework/XResString.h"
 
 #include "AppKit/NSPopUpButton.h"
+#include "Stratum/DBSession.h"
 #include "Stratum/RCNetworkStack.h"
 
 #include <atomic>
@@ -40,7 +40,9 @@ const Vireo::unistring kLastViewType = u"LastViewType";
 
 std::atomic<bool> sIsOpenRemoteDlgUp { false };
 
-TNAppSession* Session() { return gCMacApp ? gCMacApp->GetSession() : nullptr; }
+Vireo::DBSession* Session() { return gCMacApp ? gCMacApp->GetDBSession() : nullptr; }
+
+CertificateAlert* Alert() { return gCMacApp ? gCMacApp->GetCertificateAlert() : nullptr; }
 
 Vireo::unistring Lower(const Vireo::unistring& text)
 {
@@ -280,7 +282,7 @@ void CNetSelectDlog::OnHostListHit()
     } else {
         SetCtlText(kSearch, {});
         m_shownPaths.clear();
-        TNAppSession* session = Session();
+        Vireo::DBSession* session = Session();
         const bool askLogin = session && session->OverrideDefaultAuthentication();
         if (askLogin || m_hosts[size_t(row)].listFromHost)
             UpdateDialogWithGeneratedList(askLogin, true);
@@ -601,14 +603,15 @@ void CNetSelectDlog::OnTimer(unsigned long id)
 
 void CNetSelectDlog::AnswerRequests(GetHostFilesThread& worker)
 {
-    TNAppSession* session = Session();
+    Vireo::DBSession* session = Session();
+    CertificateAlert* alert = Alert();
     const Vireo::unistring host = worker.GetHost().address.GetAddressAndPortText();
     GetHostFilesThread::SrvSSLVerifyRequest& certificate = worker.GetCertificateRequest();
     if (certificate.pending.load(std::memory_order_acquire)) {
         Vireo::DBCertificateError info;
         bool permitted = false;
-        if (session && Vireo::DBCertificateError::Retrieve(certificate.error, info)) {
-            CertInfo cert(session->GetUI());
+        if (alert && Vireo::DBCertificateError::Retrieve(certificate.error, info)) {
+            CertInfo cert(*alert);
             cert.SetCertVerifyError(info.verifyCode, info.text.ToUTF8());
             cert.SetPeerCert(host, info.certificate);
             permitted = cert.Verify();
