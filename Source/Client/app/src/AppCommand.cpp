@@ -17,7 +17,7 @@
 #include "files/OpenMgr.h"
 #include "files/SaveACopy.h"
 #include "app/ScriptMenuCommand.h"
-#include "app/ScriptState.h"
+#include "DesignSurface/ScriptState.h"
 #include "app/ShellTrace.h"
 #include "dialogs/TNError.h"
 #include "dialogs/TNTaskHandler.h"

@@ -7,7 +7,7 @@
 #include "app/CTNNovaApp.h"
 #include "app/Globals.h"
 #include "app/MenuState.h"
-#include "app/ScriptState.h"
+#include "DesignSurface/ScriptState.h"
 #include "app/TNAppSession.h"
 #include "app/TNAppSessionUI.h"
 #include "app/TNAppFileUser.h"

@@ -3,7 +3,7 @@
 #include "AppQuitTrigger.h"
 #include "app/CTNNovaApp.h"
 #include "app/Globals.h"
-#include "app/ScriptState.h"
+#include "DesignSurface/ScriptState.h"
 #include "app/ShellTrace.h"
 #include "app/TNAppSession.h"
 #include "app/TNCustomMenusDirector.h"

@@ -16,7 +16,7 @@
 #include "app/MenuState.h"
 #include "app/TNCustomMenusDirector.h"
 #include "app/RuntimeClosingSplashDialog.h"
-#include "app/ScriptState.h"
+#include "DesignSurface/ScriptState.h"
 #include "app/ShellTrace.h"
 #include "app/TNAppSession.h"
 #include "app/TNPlugIns.h"
@@ -152,6 +152,10 @@ bool CTNNovaApp::MinimumSystemEnvironment()
 }
 
 std::unique_ptr<TNAppSession> CTNNovaApp::CreateSession() { return std::make_unique<TNAppSession>(); }
+
+Vireo::DBSession* CTNNovaApp::GetDBSession() { return m_session.get(); }
+
+CertificateAlert* CTNNovaApp::GetCertificateAlert() { return m_session ? &m_session->GetUI() : nullptr; }
 
 bool CTNNovaApp::InitApplication()
 {

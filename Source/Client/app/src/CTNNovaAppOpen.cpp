@@ -1,8 +1,8 @@
 #include "app/CTNNovaApp.h"
 
-#include "app/CertInfo.h"
+#include "dialogs/CertInfo.h"
 #include "app/Globals.h"
-#include "app/ScriptState.h"
+#include "DesignSurface/ScriptState.h"
 #include "app/ShellTrace.h"
 #include "app/TNAppFileUser.h"
 #include "Stratum/HBFile.h"

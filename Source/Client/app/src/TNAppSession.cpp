@@ -4,7 +4,7 @@
 #include "app/CReceiveMsgDlg.h"
 #include "app/CTNNovaApp.h"
 #include "app/Globals.h"
-#include "app/ScriptState.h"
+#include "DesignSurface/ScriptState.h"
 #include "app/TNAppFileUser.h"
 #include "files/NetworkResilienceModel.h"
 #include "framework/MFAppDelegate.h"

@@ -2,7 +2,7 @@
 
 #include "app/CTNNovaApp.h"
 #include "app/MenuState.h"
-#include "app/ScriptState.h"
+#include "DesignSurface/ScriptState.h"
 #include "app/TNAppSession.h"
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/TNDocWindow.h"

@@ -1,8 +1,6 @@
 #include "dialogs/CNetSelectDlog.h"
 
-#include "app/CertInfo.h"
-#include "app/CTNNovaApp.h"
-#include "app/TNAppSession.h"
+#include "dialogs/CertInfo.h"
 #include "dialogs/CTNEditCtl.h"
 #include "dialogs/CursorStack.h"
 #include "dialogs/FavoriteHostsSingleton.h"
@@ -22,6 +20,7 @@
 #include "framework/XResString.h"
 
 #include "AppKit/NSPopUpButton.h"
+#include "Stratum/DBSession.h"
 #include "Stratum/RCNetworkStack.h"
 
 #include <atomic>
@@ -41,11 +40,9 @@ const Vireo::unistring kLastViewType = u"LastViewType";
 
 std::atomic<bool> sIsOpenRemoteDlgUp { false };
 
-TNAppSession* Session()
-{
-    auto* app = dynamic_cast<CTNNovaApp*>(gCMacApp);
-    return app ? app->GetSession() : nullptr;
-}
+Vireo::DBSession* Session() { return gCMacApp ? gCMacApp->GetDBSession() : nullptr; }
+
+CertificateAlert* Alert() { return gCMacApp ? gCMacApp->GetCertificateAlert() : nullptr; }
 
 Vireo::unistring Lower(const Vireo::unistring& text)
 {
@@ -285,7 +282,7 @@ void CNetSelectDlog::OnHostListHit()
     } else {
         SetCtlText(kSearch, {});
         m_shownPaths.clear();
-        TNAppSession* session = Session();
+        Vireo::DBSession* session = Session();
         const bool askLogin = session && session->OverrideDefaultAuthentication();
         if (askLogin || m_hosts[size_t(row)].listFromHost)
             UpdateDialogWithGeneratedList(askLogin, true);
@@ -606,14 +603,15 @@ void CNetSelectDlog::OnTimer(unsigned long id)
 
 void CNetSelectDlog::AnswerRequests(GetHostFilesThread& worker)
 {
-    TNAppSession* session = Session();
+    Vireo::DBSession* session = Session();
+    CertificateAlert* alert = Alert();
     const Vireo::unistring host = worker.GetHost().address.GetAddressAndPortText();
     GetHostFilesThread::SrvSSLVerifyRequest& certificate = worker.GetCertificateRequest();
     if (certificate.pending.load(std::memory_order_acquire)) {
         Vireo::DBCertificateError info;
         bool permitted = false;
-        if (session && Vireo::DBCertificateError::Retrieve(certificate.error, info)) {
-            CertInfo cert(session->GetUI());
+        if (alert && Vireo::DBCertificateError::Retrieve(certificate.error, info)) {
+            CertInfo cert(*alert);
             cert.SetCertVerifyError(info.verifyCode, info.text.ToUTF8());
             cert.SetPeerCert(host, info.certificate);
             permitted = cert.Verify();

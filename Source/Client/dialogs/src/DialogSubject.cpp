@@ -1,6 +1,6 @@
 #include "dialogs/DialogSubject.h"
 
-#include "app/ScriptState.h"
+#include "DesignSurface/ScriptState.h"
 
 namespace {
 bool sInTabOrderSetup = false;

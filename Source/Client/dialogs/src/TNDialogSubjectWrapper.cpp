@@ -6,7 +6,7 @@
 #include "AppKit/NSTextField.h"
 #include "AppKit/NSView.h"
 #include "AppKit/NSWindow.h"
-#include "app/ScriptState.h"
+#include "DesignSurface/ScriptState.h"
 #include "cocoa/NotificationObserverBridge.h"
 #include "cocoa/TNDialogControllerMac.h"
 #include "dialogs/DialogSubject.h"

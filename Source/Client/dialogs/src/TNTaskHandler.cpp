@@ -1,7 +1,7 @@
 #include "dialogs/TNTaskHandler.h"
 
 #include "AppKit/NSClock.h"
-#include "app/ScriptState.h"
+#include "DesignSurface/ScriptState.h"
 #include "dialogs/CursorStack.h"
 #include "dialogs/ProgressFactory.h"
 #include "dialogs/ProgressModel.h"

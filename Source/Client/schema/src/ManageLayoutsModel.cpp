@@ -6,7 +6,7 @@
 
 #include "app/AppCommand.h"
 #include "app/AppUpdateCommand.h"
-#include "app/ScriptState.h"
+#include "DesignSurface/ScriptState.h"
 #include "DesignSurface/DSFileUser.h"
 #include "app/TNCustomMenusDirector.h"
 #include "dialogs/TNError.h"

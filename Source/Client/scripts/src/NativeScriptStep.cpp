@@ -1,8 +1,8 @@
 #include "scripts/NativeScriptStep.h"
 
 #include "cocoa/ModalDialogUIWrapperMac.h"
-#include "dialogs/TNAddAccountControllerMac.h"
-#include "dialogs/TNAddAccountModel.h"
+#include "schema/TNAddAccountControllerMac.h"
+#include "schema/TNAddAccountModel.h"
 
 #include "DesignSurface/DSFileUser.h"
 #include "scripts/ScriptingPreferencesModel.h"

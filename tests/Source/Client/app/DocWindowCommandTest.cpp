@@ -9,7 +9,7 @@
 #include "app/Globals.h"
 #include "app/MenuState.h"
 #include "app/CNotifyCloseDlog.h"
-#include "app/CertInfo.h"
+#include "dialogs/CertInfo.h"
 #include "app/CReceiveMsgDlg.h"
 #include "app/TNAppFileUser.h"
 #include "app/TNAppSession.h"

@@ -1,7 +1,7 @@
 #include "SessionTestUI.h"
 #include "TempDir.h"
 #include "app/TNAppFileUser.h"
-#include "app/CertInfo.h"
+#include "dialogs/CertInfo.h"
 #include "app/TNAppSession.h"
 #include "Stratum/DBPermittedListManager.h"
 #include "Stratum/DBSchema.h"

@@ -6,7 +6,7 @@
 #include "StratumFixture.h"
 
 #include "app/AppCommand.h"
-#include "app/CertInfo.h"
+#include "dialogs/CertInfo.h"
 #include "dialogs/CNetSelectDlog.h"
 #include "dialogs/FavoriteHostsSingleton.h"
 #include "files/ManageFavoritesSingleton.h"

@@ -7,7 +7,7 @@
 #include "TempDir.h"
 
 #include "app/CTNNovaApp.h"
-#include "app/CertInfo.h"
+#include "dialogs/CertInfo.h"
 #include "dialogs/CTNAlert.h"
 #include "dialogs/TNDialogSubjectWrapper.h"
 #include "cocoa/TNDialogControllerMac.h"

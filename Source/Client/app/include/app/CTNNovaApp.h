@@ -53,6 +53,8 @@ public:
     void SwitchToNextWindow(bool backwards) override;
     void KludgeUpdateDisplayForTableView() override {}
     TNAppSession* GetSession() override { return m_session.get(); }
+    Vireo::DBSession* GetDBSession() override;
+    CertificateAlert* GetCertificateAlert() override;
     void NoteUserEvent() override;
 
     void MoreInits();

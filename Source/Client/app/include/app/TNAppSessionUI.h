@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/CertificateAlert.h"
+
 #include "Plinth/Certificate.h"
 #include "Plinth/Geometry.h"
 #include "Plinth/RefCountedObj.h"
@@ -29,7 +31,7 @@ class TNFileUser;
 // document windows. The dialog and document-window layers build on the
 // shell, so they install their own answers at start-up; this base answers
 // as a program with no dialogs would (nothing chosen, nothing accepted).
-class TNAppSessionUI {
+class TNAppSessionUI : public CertificateAlert {
 public:
     virtual ~TNAppSessionUI() = default;
 
@@ -97,8 +99,8 @@ public:
     // The certificate alert for a certificate error of a host: true when
     // the user accepts the certificate, alwaysTrust then whether to trust
     // it from now on.
-    virtual bool AskAcceptCertificate(const Vireo::Error&, const Vireo::unistring&, const Vireo::Certificate&,
-        bool& alwaysTrust)
+    bool AskAcceptCertificate(const Vireo::Error&, const Vireo::unistring&, const Vireo::Certificate&,
+        bool& alwaysTrust) override
     {
         alwaysTrust = false;
         return false;

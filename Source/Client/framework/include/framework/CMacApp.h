@@ -6,9 +6,13 @@
 
 #include <functional>
 
+class CertificateAlert;
 class CMacFrameWnd;
 class TNAppSession;
 class TNDocWindow;
+namespace Vireo {
+class DBSession;
+}
 
 // The class library's application object: the virtual hooks that the run
 // loop and the application delegate call at fixed moments, and the entry
@@ -41,6 +45,10 @@ public:
     virtual void SwitchToNextWindow(bool backwards);
     virtual void KludgeUpdateDisplayForTableView() = 0;
     virtual TNAppSession* GetSession() = 0;
+    // The session as the engine sees it and its certificate alert, for the
+    // layers below the shell (none without a session).
+    virtual Vireo::DBSession* GetDBSession() { return nullptr; }
+    virtual CertificateAlert* GetCertificateAlert() { return nullptr; }
     // A key press, click or scroll of the user is about to be handled.
     virtual void NoteUserEvent() {}
     // Whether the program runs as the developer's edition.

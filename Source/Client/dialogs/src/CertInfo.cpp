@@ -1,6 +1,5 @@
-#include "app/CertInfo.h"
+#include "dialogs/CertInfo.h"
 
-#include "app/TNAppSessionUI.h"
 #include "Stratum/DBError.h"
 #include "Stratum/DBPermittedListManager.h"
 

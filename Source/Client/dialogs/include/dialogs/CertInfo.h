@@ -1,12 +1,12 @@
 #pragma once
 
+#include "framework/CertificateAlert.h"
+
 #include "Plinth/Certificate.h"
 #include "Plinth/unistring.h"
 
 #include <string>
 #include <vector>
-
-class TNAppSessionUI;
 
 // What a file open learns of the host's certificate, and the decision
 // whether to go on. Verification errors are kept; a certificate with
@@ -18,7 +18,7 @@ public:
     // The error code of a certificate that did not verify.
     static constexpr int16_t kCertificateError = 4801;
 
-    explicit CertInfo(TNAppSessionUI& ui) : m_ui(ui) {}
+    explicit CertInfo(CertificateAlert& ui) : m_ui(ui) {}
 
     void SetCertVerifyError(int code, const std::string& text) { m_errors.push_back({ code, text }); }
     // The host and the certificate it showed.
@@ -44,7 +44,7 @@ private:
         int code;
         std::string text;
     };
-    TNAppSessionUI& m_ui;
+    CertificateAlert& m_ui;
     std::vector<VerifyError> m_errors;
     Vireo::unistring m_host;
     Vireo::Certificate m_certificate;

@@ -1,4 +1,4 @@
-#include "dialogs/TNAddAccountModel.h"
+#include "schema/TNAddAccountModel.h"
 
 #include "dialogs/CalcValidatorModel.h"
 #include "PrivilegeSetUIModel.h"

@@ -1,7 +1,7 @@
-#include "dialogs/TNAddAccountControllerMac.h"
+#include "schema/TNAddAccountControllerMac.h"
 
 #include "dialogs/CalcValidatorModel.h"
-#include "dialogs/TNAddAccountModel.h"
+#include "schema/TNAddAccountModel.h"
 #include "dialogs/TNPasswordCalcTextField.h"
 
 #include "cocoa/TNCalcDialogBridge.h"

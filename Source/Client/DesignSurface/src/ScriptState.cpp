@@ -1,6 +1,6 @@
-#include "app/ScriptState.h"
+#include "DesignSurface/ScriptState.h"
 
-#include "app/Globals.h"
+#include "framework/ShellGlobals.h"
 
 #include "Trellis/ScriptRuntimeBase.h"
 
