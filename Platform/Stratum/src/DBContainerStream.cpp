@@ -12,17 +12,27 @@
 
 namespace Vireo {
 
-DBError ReadContainerStreamRange(const DBTableProxy& proxy, uint64_t rid, uint64_t field, int16_t repetition,
-    const std::array<char, 4>& stream, uint64_t offset, uint64_t length, std::vector<uint8_t>& out, uint64_t& size)
+namespace {
+
+// The value must be a container's repetition on a record the login may see.
+DBError CheckContainerRead(const DBTableProxy& proxy, uint64_t rid, uint64_t field, int16_t repetition)
 {
-    out.clear();
-    size = 0;
     DBFieldDefinition def;
     if (DBError e = proxy.GetFieldDefinition(field, def))
         return e;
     if (def.dataType != DBDataType::kContainer || repetition < 1 || repetition > def.repetitions)
         return DBError(DBErr::kFieldMissing);
-    if (DBError e = proxy.CheckRecordLimit(rid, DBAccess::kView))
+    return proxy.CheckRecordLimit(rid, DBAccess::kView);
+}
+
+}
+
+DBError ReadContainerStreamRange(const DBTableProxy& proxy, uint64_t rid, uint64_t field, int16_t repetition,
+    const std::array<char, 4>& stream, uint64_t offset, uint64_t length, std::vector<uint8_t>& out, uint64_t& size)
+{
+    out.clear();
+    size = 0;
+    if (DBError e = CheckContainerRead(proxy, rid, field, repetition))
         return e;
     // Both engines count from 1 and take 32-bit lengths.
     constexpr uint64_t kMaxRange = 0x7FFFFFFF;
@@ -62,12 +72,7 @@ DBError ReadContainerOutline(const DBTableProxy& proxy, uint64_t rid, uint64_t f
     uint64_t smallLimit, std::vector<ContainerStreamOutline>& out)
 {
     out.clear();
-    DBFieldDefinition def;
-    if (DBError e = proxy.GetFieldDefinition(field, def))
-        return e;
-    if (def.dataType != DBDataType::kContainer || repetition < 1 || repetition > def.repetitions)
-        return DBError(DBErr::kFieldMissing);
-    if (DBError e = proxy.CheckRecordLimit(rid, DBAccess::kView))
+    if (DBError e = CheckContainerRead(proxy, rid, field, repetition))
         return e;
     sql::Connection* db = proxy.GetFileUser().GetFile().Handle();
     // The host digests the bytes where they are; a file of this machine
