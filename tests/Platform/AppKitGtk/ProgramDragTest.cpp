@@ -549,33 +549,46 @@ TEST_F(ProgramDesktopTest, ALayoutSelectionDraggedOntoAnotherWindowsLayoutIsCopi
     }, 30)) << "the label moved in the first window";
 
     // The Edit menu's Undo is offered in the second window and not in the
-    // first, which the drag left with nothing to undo.
+    // first, which the drag left with nothing to undo. The server gives a
+    // window the focus before the busy program has made it the key window
+    // the menu is updated for, so the menu is opened again until it shows
+    // the window's state or the limit is reached.
     constexpr int kEditMenuX = 172, kUndoTop = 2, kUndoBottom = 22, kEnabledInk = 100;
     for (const unsigned long w : { second, first }) {
         SCOPED_TRACE(w == first ? "the first window" : "the second window");
         ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(w) }));
         ASSERT_TRUE(WaitFor([&] { return Focused(m_server.display()) == w || m_child->poll(); })) << "no focus";
-        const std::vector<unsigned long> before = visibleWindows();
-        ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(w), std::to_string(kEditMenuX), "12", "click", "1" }));
-        unsigned long menu = 0;
         const std::string menuShot = Screenshot("DesktopLayoutCopyEditMenu.png");
-        int undoInk = 255, lastInk = -1;
-        // The menu's Undo row drawn, twice alike.
-        EXPECT_TRUE(WaitFor([&] {
-            for (unsigned long id : visibleWindows())
-                if (std::find(before.begin(), before.end(), id) == before.end() && geometry(id).height > 20)
-                    menu = id;
-            if (!menu || !shoot(menu, menuShot))
+        const bool wantsUndo = w == second;
+        int undoInk = 255;
+        bool opened = true, closed = true;
+        WaitFor([&] {
+            const std::vector<unsigned long> before = visibleWindows();
+            if (!xdotool({ "mousemove", "--window", std::to_string(w), std::to_string(kEditMenuX), "12", "click", "1" }))
                 return m_child->poll();
-            const int now = DarkestInk(menuShot, 20, 140, kUndoTop, kUndoBottom);
-            const bool same = now < 255 && now == lastInk;
-            lastInk = now;
-            undoInk = now;
-            return same || m_child->poll();
-        })) << "the Edit menu does not open";
-        ASSERT_TRUE(xdotool({ "key", "Escape" }));
-        ASSERT_TRUE(WaitFor([&] { return !menu || !isShown(menu) || m_child->poll(); })) << "the menu stays open";
-        if (w == second)
+            unsigned long menu = 0;
+            int lastInk = -1;
+            undoInk = 255;
+            // The menu's Undo row drawn, twice alike.
+            opened = WaitFor([&] {
+                for (unsigned long id : visibleWindows())
+                    if (std::find(before.begin(), before.end(), id) == before.end() && geometry(id).height > 20)
+                        menu = id;
+                if (!menu || !shoot(menu, menuShot))
+                    return m_child->poll();
+                const int now = DarkestInk(menuShot, 20, 140, kUndoTop, kUndoBottom);
+                const bool same = now < 255 && now == lastInk;
+                lastInk = now;
+                undoInk = now;
+                return same || m_child->poll();
+            }, 30);
+            xdotool({ "key", "Escape" });
+            closed = WaitFor([&] { return !menu || !isShown(menu) || m_child->poll(); }, 30);
+            return !opened || !closed || (undoInk < kEnabledInk) == wantsUndo || m_child->poll();
+        }, 90);
+        ASSERT_TRUE(opened) << "the Edit menu does not open";
+        ASSERT_TRUE(closed) << "the menu stays open";
+        if (wantsUndo)
             EXPECT_LT(undoInk, kEnabledInk) << "Undo is not offered where the copy was dropped";
         else
             EXPECT_GE(undoInk, kEnabledInk) << "the drag left a step to undo in its own window";
