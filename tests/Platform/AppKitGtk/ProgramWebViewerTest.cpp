@@ -335,8 +335,16 @@ protected:
         ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(first), "576", std::to_string(kMenuBarHeight + 57),
             "click", "1" }));
         ASSERT_TRUE(saysPaused(first, false)) << "the script did not go on";
+        // The server gives the second window the focus before the busy
+        // program has made it key, and a click on a window that is not key
+        // only makes it key: the click is made again until the page has a
+        // press, each time after the last had long enough to arrive.
         ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(second) }));
-        ASSERT_TRUE(ClickViewer(second));
+        bool pressed = false;
+        for (int attempt = 0; attempt < 4 && !pressed; ++attempt) {
+            ASSERT_TRUE(ClickViewer(second));
+            pressed = WaitFor([&] { return m_web->Requests("/pressed-") > 0 || m_child->poll(); }, 30);
+        }
         EXPECT_TRUE(WaitFor([&] { return m_web->Requests("/clicked-") > 0; }, 120)) << "the page never had the click";
         ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(second), "key", "ctrl+q" }));
         EXPECT_TRUE(waitForExit(120)) << "the program does not end";
