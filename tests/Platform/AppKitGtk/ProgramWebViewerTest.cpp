@@ -250,11 +250,13 @@ TEST_F(ProgramWebViewerPressTest, APressOnTheViewerEntersItAndReachesThePageAsOn
     ASSERT_TRUE(ClickViewer(window));
     const unsigned long dialog = waitForTitled("Viewer");
     EXPECT_NE(dialog, 0ul) << "the press did not enter the viewer: its trigger did not run";
-    EXPECT_TRUE(WaitFor([&] { return m_web->Requests("/clicked-") > 0; }, 120)) << "the page never had the click";
+    // The kept press reaches the page once the page has the focus, which
+    // on a busy machine can come only after the trigger's dialog has gone.
     if (dialog) {
         ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(dialog), "key", "Return" }));
         ASSERT_TRUE(WaitFor([&] { return !isShown(dialog) || m_child->poll(); }));
     }
+    EXPECT_TRUE(WaitFor([&] { return m_web->Requests("/clicked-") > 0; }, 120)) << "the page never had the click";
     ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(window), "key", "ctrl+q" }));
     EXPECT_TRUE(waitForExit(120)) << "the program does not end";
     EXPECT_EQ(m_web->Requests("/pressed-"), 1u) << "the page had the press more than once";
