@@ -1,6 +1,5 @@
 #include "AppKit/NSWindow.h"
 #include "AppKit/NSNotificationCenter.h"
-#include "AppKit/NSPanel.h"
 #include "AppKit/NSWindowNotifications.h"
 
 #include "AppKit/NSApplication.h"
@@ -367,17 +366,16 @@ void NSWindow::sendEvent(NSEvent& event)
     switch (event.type()) {
     case NSEventTypeLeftMouseDown: {
         // A click that activates the window reaches the view only when the
-        // view accepts the first mouse, or when the window is a panel: its
-        // controls act on the window under it at the first click.
+        // view accepts the first mouse.
         NSWindow* key = NSApp ? NSApp->keyWindow() : nullptr;
         if (key && key != this && canBecomeKeyWindow()) {
             // The view is asked while the other window is still key; asking
             // whether it takes first responder comes first, as views may
             // decide their answer from the key window then.
-            bool through = dynamic_cast<const NSPanel*>(this) != nullptr;
+            bool through = false;
             if (hit) {
                 hit->acceptsFirstResponder();
-                through = hit->acceptsFirstMouse(&event) || through;
+                through = hit->acceptsFirstMouse(&event);
             }
             makeKeyAndOrderFront(nullptr);
             if (!through)
