@@ -1,5 +1,6 @@
 #include "AppKit/NSWindow.h"
 #include "AppKit/NSNotificationCenter.h"
+#include "AppKit/NSPanel.h"
 #include "AppKit/NSWindowNotifications.h"
 
 #include "AppKit/NSApplication.h"
@@ -366,16 +367,17 @@ void NSWindow::sendEvent(NSEvent& event)
     switch (event.type()) {
     case NSEventTypeLeftMouseDown: {
         // A click that activates the window reaches the view only when the
-        // view accepts the first mouse.
+        // view accepts the first mouse, or when the window is a panel: its
+        // controls act on the window under it at the first click.
         NSWindow* key = NSApp ? NSApp->keyWindow() : nullptr;
         if (key && key != this && canBecomeKeyWindow()) {
             // The view is asked while the other window is still key; asking
             // whether it takes first responder comes first, as views may
             // decide their answer from the key window then.
-            bool through = false;
+            bool through = dynamic_cast<const NSPanel*>(this) != nullptr;
             if (hit) {
                 hit->acceptsFirstResponder();
-                through = hit->acceptsFirstMouse(&event);
+                through = hit->acceptsFirstMouse(&event) || through;
             }
             makeKeyAndOrderFront(nullptr);
             if (!through)

@@ -192,12 +192,17 @@ bool GtkPresentedWindow::isDocumentLevel() const
     return m_shown && m_level <= NSNormalWindowLevel && !m_borderless && !m_dialog;
 }
 
-void GtkPresentedWindow::keepAbove(GtkPresentedWindow* below, GtkPresentedWindow* parent)
+void GtkPresentedWindow::restackAbove(GtkPresentedWindow* below)
 {
     GdkWindow* self = gtk_widget_get_window(m_window);
     GdkWindow* under = below ? gtk_widget_get_window(below->m_window) : nullptr;
     if (self && under && self != under)
         gdk_window_restack(self, under, TRUE);
+}
+
+void GtkPresentedWindow::keepAbove(GtkPresentedWindow* below, GtkPresentedWindow* parent)
+{
+    restackAbove(below);
     if (!m_borderless && !m_dialog && parent != this) {
         GtkWindow* to = parent ? parent->gtkWindow() : nullptr;
         if (gtk_window_get_transient_for(gtkWindow()) != to)
@@ -800,6 +805,9 @@ gboolean GtkPresentedWindow::onConfigure(GtkWidget*, GdkEventConfigure*, gpointe
         self->m_gtkY = y;
         self->reportFrame();
     }
+    // A raise comes as a configure event too, from whoever made it.
+    if (self->isDocumentLevel())
+        self->m_presenter.noteRestacked();
     return FALSE;
 }
 

@@ -58,6 +58,8 @@ public:
     // makes a titled one the transient of the parent, so that a window
     // manager keeps it above too (null: of none).
     void keepAbove(GtkPresentedWindow* below, GtkPresentedWindow* parent);
+    // Puts the window just above the one given on the screen.
+    void restackAbove(GtkPresentedWindow* below);
     bool isActive() const;
 
     GtkWindow* gtkWindow() const { return GTK_WINDOW(m_window); }

@@ -21,6 +21,7 @@
 #include "AppKit/NSView.h"
 #include "AppKit/NSWindow.h"
 
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
 #include <algorithm>
@@ -417,6 +418,86 @@ void GtkPresenter::keepFloatingAbove(GtkPresentedWindow* raised, NSWindow* modal
     for (const auto& entry : floating) {
         entry.second->keepAbove(below, parent);
         below = raised ? entry.second : nullptr;
+    }
+}
+
+void GtkPresenter::noteRestacked()
+{
+    if (m_stackingCheck)
+        return;
+    m_stackingCheck = true;
+    defer([] {
+        if (GtkPresenter* presenter = GtkPresenter::current()) {
+            presenter->m_stackingCheck = false;
+            presenter->followStacking();
+        }
+    });
+}
+
+void GtkPresenter::followStacking()
+{
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display || !GDK_IS_X11_DISPLAY(display))
+        return;
+    // The root's children, bottom to top. A window manager reparents the
+    // windows (none is found here) and keeps transients above by itself.
+    Display* x = GDK_DISPLAY_XDISPLAY(display);
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count))
+        return;
+    std::map<unsigned long, unsigned int> place;
+    for (unsigned int i = 0; i < count; ++i)
+        place[children[i]] = i;
+    if (children)
+        XFree(children);
+    auto placeOf = [&](GtkPresentedWindow* shown) {
+        const auto it = shown && shown->isShown() ? place.find(shown->nativeId()) : place.end();
+        return it == place.end() ? -1 : int(it->second);
+    };
+    GtkPresentedWindow* top = nullptr;
+    int topPlace = -1;
+    for (const auto& [number, shown] : m_windows) {
+        const int at = shown->isDocumentLevel() ? placeOf(shown.get()) : -1;
+        if (at > topPlace) {
+            top = shown.get();
+            topPlace = at;
+        }
+    }
+    if (!top)
+        return;
+    NSWindow* modal = NSApp ? NSApp->modalWindow() : nullptr;
+    GtkPresentedWindow* shownModal = modal ? presentedWindow(modal->windowNumber()) : nullptr;
+    const int modalPlace = placeOf(shownModal);
+    // Back to front, by level; while a dialog runs, those that do not work
+    // with it go under it.
+    std::vector<std::pair<NSInteger, GtkPresentedWindow*>> under, over;
+    bool covered = modalPlace >= 0 && modalPlace < topPlace;
+    const std::vector<NSWindow*> windows = NSWindow::allWindows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        GtkPresentedWindow* shown = presentedWindow((*it)->windowNumber());
+        if (!shown || !shown->floats() || *it == modal || placeOf(shown) < 0)
+            continue;
+        covered = covered || placeOf(shown) < topPlace;
+        (shownModal && modalPlace >= 0 && (*it)->worksWhenModal() ? over : under).emplace_back((*it)->level(), shown);
+    }
+    if (!covered)
+        return;
+    auto byLevel = [](const auto& a, const auto& b) { return a.first < b.first; };
+    std::stable_sort(under.begin(), under.end(), byLevel);
+    std::stable_sort(over.begin(), over.end(), byLevel);
+    std::vector<GtkPresentedWindow*> order;
+    for (const auto& entry : under)
+        order.push_back(entry.second);
+    if (modalPlace >= 0)
+        order.push_back(shownModal);
+    for (const auto& entry : over)
+        order.push_back(entry.second);
+    GtkPresentedWindow* below = top;
+    for (GtkPresentedWindow* shown : order) {
+        shown->restackAbove(below);
+        below = shown;
     }
 }
 

@@ -2,6 +2,7 @@
 #include "AppKit/NSButton.h"
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSNotificationCenter.h"
+#include "AppKit/NSPanel.h"
 #include "AppKit/NSPresenter.h"
 #include "AppKit/NSPopUpButton.h"
 #include "AppKit/NSScreen.h"
@@ -115,6 +116,62 @@ TEST(NSWindowTest, AClickIntoATextFieldLeavesTheCaretAfterItsText)
         field->keyDown(*key);
     }
     EXPECT_EQ(field->stringValue(), "5");
+}
+
+// Counts the presses that reach it; takes the first mouse when told to.
+class PressCounter : public NSView {
+public:
+    bool takesFirstMouse = false;
+    int presses = 0;
+    bool acceptsFirstMouse(NSEvent*) override { return takesFirstMouse; }
+    void mouseDown(NSEvent&) override { ++presses; }
+};
+
+// The click that makes a window key reaches the view under it in a panel
+// (its controls act on the document window at once) and, in a document
+// window, only when the view accepts the first mouse. A click into the
+// key window always does.
+TEST(NSWindowTest, TheClickThatMakesAPanelKeyActsThereAndInADocumentWindowOnlyWhereTheViewAsks)
+{
+    HeadlessApp app;
+    NSApplication& application = NSApplication::sharedApplication();
+    auto other = NSMake<NSWindow>(CGRectMake(600, 100, 200, 150));
+    auto plainPanel = NSMake<NSPanel>(CGRectMake(0, 0, 200, 150));
+    auto floatingPanel = NSMake<NSPanel>(CGRectMake(0, 0, 200, 150));
+    floatingPanel->setFloatingPanel(true);
+    auto document = NSMake<NSWindow>(CGRectMake(0, 0, 200, 150));
+    struct Row {
+        const char* name;
+        NSWindow* window;
+        bool takesFirstMouse;
+        bool reached;
+    };
+    const Row rows[] = {
+        { "a document window", document.get(), false, false },
+        { "a document window whose view takes the first mouse", document.get(), true, true },
+        { "a panel", plainPanel.get(), false, true },
+        { "a floating panel", floatingPanel.get(), false, true },
+        { "a floating panel whose view takes the first mouse", floatingPanel.get(), true, true },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto view = NSMake<PressCounter>();
+        view->takesFirstMouse = row.takesFirstMouse;
+        row.window->setContentView(view);
+        row.window->orderFront(nullptr);
+        other->makeKeyAndOrderFront(nullptr);
+        ASSERT_EQ(application.keyWindow(), other.get());
+        app.mouseDown(*row.window, CGPointMake(50, 50));
+        app.mouseUp(*row.window, CGPointMake(50, 50));
+        app.runFor(0.05);
+        EXPECT_EQ(application.keyWindow(), row.window) << "the click makes the window key";
+        EXPECT_EQ(view->presses, row.reached ? 1 : 0) << "the activating click";
+        app.mouseDown(*row.window, CGPointMake(50, 50));
+        app.mouseUp(*row.window, CGPointMake(50, 50));
+        app.runFor(0.05);
+        EXPECT_EQ(view->presses, row.reached ? 2 : 1) << "a click into the key window";
+        row.window->orderOut(nullptr);
+    }
 }
 
 TEST(NSWindowTest, DrawingOnlyTheMarkedAreasGivesTheImageOfAFullDrawing)

@@ -1,4 +1,5 @@
 #include "PresenterFixture.h"
+#include "WindowStacking.h"
 
 #include "AppKitGtk/GtkKeys.h"
 #include "AppKitGtk/GtkPresenter.h"
@@ -1489,7 +1490,8 @@ TEST_F(PresenterTest, TheColourPanelRunModallyShowsItsFieldTakesTypedDigitsAndEn
 // A panel carries no menu bar: the menus are the document window's, which
 // keeps its bar. A floating panel stays above a document window brought
 // up after it (on the screen, and for a window manager as the main
-// window's transient); a panel of the normal level goes under it.
+// window's transient), by the program or by another client; a panel of
+// the normal level goes under it.
 TEST_F(PresenterTest, APanelShowsNoMenuBarAndAFloatingOneStaysAboveTheDocumentWindowRaised)
 {
     auto menu = NSMake<NSMenu>("Main");
@@ -1560,7 +1562,75 @@ TEST_F(PresenterTest, APanelShowsNoMenuBarAndAFloatingOneStaysAboveTheDocumentWi
         EXPECT_TRUE(runUntil(onScreen, 20)) << share;
         if (row.staysAbove)
             EXPECT_EQ(gtk_window_get_transient_for(shown), documentShown);
+
+        // Raised by another client, as happens without a window manager:
+        // once the server has the document over the panel, the panel comes
+        // back on top.
+        const unsigned long documentId = presenter()->nativeWindowId(document->windowNumber());
+        ASSERT_EQ(RunToEnd({ "xdotool", "windowraise", std::to_string(documentId) }, display()), 0);
+        const auto raisedAt = std::chrono::steady_clock::now();
+        while (!StackedAbove(display(), documentId, presenter()->nativeWindowId(number))
+            && std::chrono::steady_clock::now() - raisedAt < std::chrono::seconds(20)) {
+        }
+        ASSERT_TRUE(StackedAbove(display(), documentId, presenter()->nativeWindowId(number))) << "the raise reached the server";
+        // The screen may still show the panel's pixels where the document
+        // has not drawn yet: the server's stacking decides too.
+        bool stacked = false;
+        EXPECT_TRUE(runUntil([&] {
+            stacked = StackedAbove(display(), presenter()->nativeWindowId(number), documentId) == row.staysAbove;
+            return stacked && onScreen();
+        }, 20)) << "after the outside raise: stacked as expected " << stacked << ", share " << share;
         panel.orderOut(nullptr);
         presenter()->refresh();
     }
+}
+
+// While a dialog runs, a document window raised by another client goes
+// back under the floating windows, and those that do not work with the
+// dialog stay under it: a floating panel under the dialog, the colour
+// panel, which works beside it, over it.
+TEST_F(PresenterTest, ADocumentWindowRaisedFromOutsideDuringADialogGoesBackUnderItAndThePanels)
+{
+    auto document = NSMake<NSWindow>(CGRectMake(100, 300, 500, 400));
+    document->setTitle("Document");
+    document->makeKeyAndOrderFront(nullptr);
+    ASSERT_TRUE(waitForWindow(*document));
+    auto floating = NSMake<NSPanel>(CGRectMake(150, 350, 200, 150));
+    floating->setTitle("Floating");
+    floating->setFloatingPanel(true);
+    floating->orderFront(nullptr);
+    ASSERT_TRUE(waitForWindow(*floating));
+    NSColorPanel* colours = NSColorPanel::sharedColorPanel();
+    colours->setFrame(CGRectMake(300, 420, 240, 90));
+    colours->orderFront(nullptr);
+    ASSERT_TRUE(waitForWindow(*colours));
+
+    auto dialog = NSMake<NSWindow>(CGRectMake(250, 380, 200, 120));
+    dialog->setTitle("Dialog");
+    NSModalSession session = NSApp->beginModalSessionForWindow(dialog.get());
+    auto poll = [&](const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done() && std::chrono::steady_clock::now() < deadline)
+            NSApp->runModalSession(session);
+        return done();
+    };
+    auto id = [&](NSWindow& window) { return presenter()->nativeWindowId(window.windowNumber()); };
+    EXPECT_TRUE(poll([&] {
+        auto* w = static_cast<GtkWidget*>(presenter()->gtkWindow(dialog->windowNumber()));
+        return w && gtk_widget_get_mapped(w) && id(*dialog) != 0;
+    })) << "the dialog is shown";
+
+    ASSERT_TRUE(RaiseWindow(display(), id(*document)));
+    ASSERT_TRUE(StackedAbove(display(), id(*document), id(*dialog))) << "the raise reached the server";
+    ASSERT_TRUE(StackedAbove(display(), id(*document), id(*floating)));
+    bool floatingOver = false, dialogOver = false, coloursOver = false;
+    EXPECT_TRUE(poll([&] {
+        floatingOver = StackedAbove(display(), id(*floating), id(*document));
+        dialogOver = StackedAbove(display(), id(*dialog), id(*floating));
+        coloursOver = StackedAbove(display(), id(*colours), id(*dialog));
+        return floatingOver && dialogOver && coloursOver;
+    })) << "floating panel over the document " << floatingOver << ", the dialog over the panel " << dialogOver
+        << ", the colour panel over the dialog " << coloursOver;
+    NSApp->endModalSession(session);
+    colours->orderOut(nullptr);
 }

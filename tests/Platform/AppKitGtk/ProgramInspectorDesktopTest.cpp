@@ -5,6 +5,7 @@
 // inspector open at quit opening again at the next start.
 #include "ProgramDesktopFixture.h"
 #include "ScreenWord.h"
+#include "WindowStacking.h"
 
 #include <cmath>
 #include <cstdio>
@@ -536,7 +537,8 @@ double InkWidth(const char* family, double size, const char* text)
 
 // The inspector is a panel: no menu bar row of its own (the document
 // window keeps the menus), and it floats: the document window clicked
-// after it, raised over the others, leaves it on top, as the screen shows.
+// after it, raised over the others, leaves it on top, as the screen shows,
+// and so does the document window raised by another client.
 TEST_F(InspectorDesktopTest, TheInspectorHasNoMenuBarAndStaysAboveTheDocumentWindowClickedAfterIt)
 {
     m_shots = "InspectorAbove";
@@ -585,9 +587,53 @@ TEST_F(InspectorDesktopTest, TheInspectorHasNoMenuBarAndStaysAboveTheDocumentWin
         return RunToEnd({ "import", "-window", "root", "-crop", crop, "+repage", screen }, m_server.display()) == 0
             && !(shown = Region(screen, 0, 0, at.width, at.height)).empty() && shown == alone;
     }, 30)) << "the inspector is still on top of the document window";
+    // Raised by another client, as happens without a window manager: the
+    // inspector comes back on top. The stacking decides with the screen,
+    // where the document window may not have drawn over the inspector yet.
+    ASSERT_TRUE(RaiseWindow(m_server.display(), window));
+    EXPECT_TRUE(WaitFor([&] {
+        return StackedAbove(m_server.display(), inspector, window)
+            && RunToEnd({ "import", "-window", "root", "-crop", crop, "+repage", screen }, m_server.display()) == 0
+            && (shown = Region(screen, 0, 0, at.width, at.height)) == alone;
+    }, 30)) << "the inspector is back on top of the document window raised from outside";
     // The document window did take the click: the View menu's document
     // commands are its own.
     EXPECT_EQ(chooseViewItem(window, "Browse"), "") << "View > Browse Mode, enabled";
+    m_child->terminate();
+}
+
+// With the document window key, one click on a tab of the inspector turns
+// it: the click that gives the panel the keyboard acts as well.
+TEST_F(InspectorDesktopTest, WithTheDocumentWindowKeyOneClickOnTheInspectorsTabTurnsIt)
+{
+    m_shots = "InspectorOneClick";
+    const unsigned long window = startAndWait("InspectorOneClickStart.png");
+    ASSERT_NE(window, 0ul) << "no window of the primary file";
+    std::string layout;
+    ASSERT_TRUE(enterLayoutMode(window, &layout)) << "layout mode";
+    ASSERT_EQ(chooseViewItem(window, "Inspector"), "");
+    const unsigned long inspector = waitForTitled("Inspector");
+    ASSERT_NE(inspector, 0ul) << "the Inspector window";
+    const Geometry frame = geometry(window);
+    // Apart from the document window, so that a click on either reaches it.
+    ASSERT_TRUE(xdotool({ "windowmove", "--sync", std::to_string(inspector), std::to_string(frame.x + frame.width + 10),
+        std::to_string(frame.y) }));
+    // The document window takes the keyboard back by a click on its empty
+    // layout area; clicked again while the inspector, just shown, may still
+    // take the keyboard after it.
+    int looks = 0;
+    unsigned long focused = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        if ((focused = FocusedWindow(m_server.display())) == window)
+            return true;
+        if (looks++ % 20 == 0)
+            click(window, 150, frame.height - 40);
+        return false;
+    }, 90)) << "the document window is key; the keyboard is with " << focused;
+    ASSERT_TRUE(clickUntilChanged(inspector, kAppearanceTabX, kTabsY, shotNamed("Panel"), 0, kTabsY + 12, kLabelsWidth,
+        kLabelsHeight))
+        << "one click turns the inspector to its Appearance tab";
+    EXPECT_EQ(FocusedWindow(m_server.display()), inspector) << "and gives the inspector the keyboard";
     m_child->terminate();
 }
 

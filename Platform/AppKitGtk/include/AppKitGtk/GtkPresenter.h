@@ -123,6 +123,17 @@ private:
     // Floating windows stay above the document window raised (null: none
     // was) and belong to the main window or the modal one.
     void keepFloatingAbove(GtkPresentedWindow* raised, NSWindow* modal);
+public:
+    // A document window's place or stacking changed, maybe by another
+    // client: the floating windows are put back above it at the next pass.
+    void noteRestacked();
+
+private:
+    // With no window manager, a raise from outside the program: the
+    // floating windows go back just above the topmost document window,
+    // under a modal dialog that was over it, unless they work while it runs.
+    void followStacking();
+    bool m_stackingCheck = false;
     void* m_cursor = nullptr;
     const NSCursor* m_cursorShown = nullptr;
     bool m_cursorHidden = false;
