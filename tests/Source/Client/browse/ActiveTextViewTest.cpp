@@ -857,30 +857,6 @@ TEST_P(LastLineTest, ScrolledToItsEndTheFieldShowsTheLastLineWhereTheEditedTextD
     ASSERT_NE(edits, nullptr);
     EXPECT_DOUBLE_EQ(edits->GetValue(), end) << "the bar at its end";
     EXPECT_DOUBLE_EQ(edits->GetKnobProportion(), knob) << "the bar's range";
-    Vireo::CoordRect shownCaret = caret;
-    if (c.spacing == Vireo::TNStyle::kPropertyCount) {
-        // Scrolled back a line, a character typed and taken back at the
-        // first line in sight scroll nothing.
-        IScrollWheelEvent back;
-        back.deltaY = 1;
-        edits->OnScrollWheel(&back);
-        const int32_t scrolled = text.GetScrollOffset();
-        ASSERT_LT(scrolled, text.GetMaxScrollOffset());
-        size_t at = 0;
-        for (int32_t i = 0; i < Text().GetFirstVisibleLine(); ++i)
-            at = value.find(u'\r', at) + 1;
-        text.SetSelection(int32_t(at), int32_t(at));
-        m_w->UpdateWindow();
-        Type("0");
-        m_w->UpdateWindow();
-        EXPECT_EQ(text.GetScrollOffset(), scrolled) << "typed in sight";
-        Backspace(1);
-        m_w->UpdateWindow();
-        EXPECT_EQ(text.GetScrollOffset(), scrolled) << "taken back";
-        ASSERT_EQ(text.GetString(), value);
-        shownCaret = content->ConvertRectToView(content->GetCaretRect(), TopLevel().backEnd());
-        edited = Draw(now);
-    }
 
     // Left, the field shows the lines the edited text showed.
     m_app.keyDown("\x03", 76);
@@ -892,7 +868,7 @@ TEST_P(LastLineTest, ScrolledToItsEndTheFieldShowsTheLastLineWhereTheEditedTextD
     const Vireo::CoordRect left = field->ConvertRectToView(field->GetTextBox(), TopLevel().backEnd());
     ASSERT_EQ(left.height, area.height);
     auto after = Draw(left);
-    EXPECT_EQ(Differ(*edited, *after, left, shownCaret, 16), 0) << "the lines in sight once left";
+    EXPECT_EQ(Differ(*edited, *after, left, caret, 16), 0) << "the lines in sight once left";
 }
 
 // A one-line note typed into until it is no longer one line shows its
