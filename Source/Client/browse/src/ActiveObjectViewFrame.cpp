@@ -5,7 +5,6 @@
 #include "browse/FieldBoundaryView.h"
 
 #include "browse/ActiveTextView.h"
-#include "DesignSurface/FieldTextView.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "DesignSurface/PanelLabelView.h"
@@ -198,9 +197,6 @@ double ActiveObjectView::RequestNewHeight(double height)
     if (!parent || !HasInteractiveText() || !m_source)
         return 0;
     const Vireo::CoordRect current = m_objectFrame;
-    // A field with a scroll bar scrolls its text within its box.
-    if (const auto* field = dynamic_cast<const FieldTextView*>(m_source.get()); field && field->WantsScrollBar())
-        return current.height;
     const double wanted = std::ceil(height + GetActiveObjectToTextHeightDiff());
     if (std::fabs(current.height - wanted) <= kGrowthThreshold)
         return current.height;

@@ -589,10 +589,7 @@ void XText::CalculateScrollDelta(uint32_t offset)
         return;
     }
     XTextLine* line = m_model.GetLine(l);
-    // The lines in sight are the viewport's where the text has one: a text
-    // laid out taller than its view scrolls within the view.
-    const double seen = m_model.GetViewport().height;
-    int T = int(line->GetAbsoluteTop()), H = int(line->GetHeight()), V = int(seen > 0 ? seen : m_dest.height);
+    int T = int(line->GetAbsoluteTop()), H = int(line->GetHeight()), V = int(m_dest.height);
     if (V < H) {
         m_pendingDelta = int(line->GetAbsoluteBottom()) - V - m_scroll;
         m_tallLine = true;
