@@ -135,4 +135,52 @@ TEST_F(ProgramDesktopTest, TheWindowsScrollBarShowsTheScrollBarStyleOfTheLayouts
     m_child->terminate();
 }
 
+// The Patient Form's Notes, three lines tall with a scroll bar, typed into
+// past its box: the box stays as it is, the fourth line shows in it, the
+// first has scrolled away, and once left the field shows those lines.
+TEST_F(ProgramDesktopTest, ANoteTypedPastItsBoxScrollsWithinIt)
+{
+    // The field's box in the window (its layout bounds 193 410 238 610).
+    constexpr int kLeft = 410, kTop = kMenuBarHeight + kTopArea + 193, kNoteWidth = 200, kNoteHeight = 45;
+    // Its text, left of the scroll bar.
+    constexpr int kTextWidth = kNoteWidth - kBarWidth - 4;
+    const unsigned long window = startAndWait("NoteStart.png");
+    ASSERT_NE(window, 0ul) << "no window of the primary file";
+    const std::string id = std::to_string(window), shot = Screenshot("NoteTyped.png");
+    std::string below, note;
+    ASSERT_TRUE(WaitFor([&] {
+        return shoot(window, shot) && !(below = Region(shot, kLeft, kTop + kNoteHeight, kNoteWidth, 24)).empty()
+            && !(note = Region(shot, kLeft, kTop, kNoteWidth, kNoteHeight)).empty();
+    }));
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", id, std::to_string(kLeft + 60), std::to_string(kTop + 20), "click", "1" }));
+    ASSERT_TRUE(WaitFor([&] { return (shoot(window, shot) && Region(shot, kLeft, kTop, kNoteWidth, kNoteHeight) != note) || m_child->poll(); }))
+        << "the note is not entered";
+    for (const char* line : { "Hip one", "Hip two", "Hip three", "Hip four" }) {
+        if (line[4] != 'o')
+            ASSERT_TRUE(xdotool({ "key", "Return" }));
+        ASSERT_TRUE(xdotool({ "type", "--delay", "30", line }));
+    }
+    std::vector<Point> words;
+    EXPECT_TRUE(WaitFor([&] {
+        if (!shoot(window, shot))
+            return false;
+        words = FindWords(shot, m_server.display(), kLeft, kTop, kTextWidth, kNoteHeight, { "four", "one" });
+        return words[0].x >= 0 || m_child->poll();
+    })) << "the fourth line is not in sight: " << shot;
+    EXPECT_LT(words[1].x, 0) << "the first line is still in sight";
+    EXPECT_EQ(Region(shot, kLeft, kTop + kNoteHeight, kNoteWidth, 24), below) << "the note grew past its box";
+
+    // Left with Tab, the field shows the lines the edited text showed.
+    ASSERT_TRUE(xdotool({ "key", "Tab" }));
+    const std::string edited = Region(shot, kLeft, kTop, kNoteWidth, kNoteHeight);
+    EXPECT_TRUE(WaitFor([&] {
+        if (!shoot(window, shot) || Region(shot, kLeft, kTop, kNoteWidth, kNoteHeight) == edited)
+            return m_child->poll();
+        words = FindWords(shot, m_server.display(), kLeft, kTop, kTextWidth, kNoteHeight, { "four", "one" });
+        return (words[0].x >= 0 && words[1].x < 0) || m_child->poll();
+    })) << "left, the note does not show its last lines: " << shot;
+    EXPECT_EQ(Region(shot, kLeft, kTop + kNoteHeight, kNoteWidth, 24), below);
+    m_child->terminate();
+}
+
 }

@@ -210,6 +210,9 @@ void ActiveTextView::BeginInteractiveText(XText* text, bool hold, const Vireo::C
     m_textView->SetFrame(TextFrame(m_textBounds));
     m_placed = !(m_textView->GetFrame() == m_textBounds);
     m_replaced = false;
+    // A field with a scroll bar scrolls its text within its box.
+    if (text)
+        text->EnableVerticalScrollBar(m_scrolledField.get() != nullptr);
     m_textView->SetTextObject(text);
     m_textView->SetHoldSelectionAndScrollingUntilMouseUpOrDrag(hold);
     if (auto* interactive = dynamic_cast<XInteractiveText*>(text); interactive && !interactive->IsActive())

@@ -463,6 +463,10 @@ void TextContentView::ServiceHeight(double height, uint64_t sequence)
     // A request overtaken by a newer one is dropped.
     if (sequence < m_heightSequence)
         return;
+    // A text with a scroll bar scrolls itself inside this view (there is no
+    // scroll view around it): its document stays the view's height.
+    if (m_current && m_current->WantsVerticalScrollbar())
+        return;
     m_explicitHeight = height;
     m_documentSize.height = height;
     m_synchronised = false;

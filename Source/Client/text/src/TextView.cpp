@@ -204,6 +204,9 @@ void TextView::ReEvaluateDocument()
     if (m_content->GetExplicitHeight() > height)
         height = m_content->GetExplicitHeight();
     m_content->SetDocumentSize({ std::ceil(bounds.width), height });
+    // The text takes the new size at once, so that a scroll worked out
+    // before the next drawing counts in it.
+    m_content->SynchronizeText();
 }
 
 void TextView::UpdatePendingTextObjectProvidersForTopLevelView(IView* topLevel)

@@ -209,7 +209,7 @@ void XText::Recalculate()
     if (m_scroll > 0) {
         auto last = m_model.GetLastLineLocator();
         if (last.IsValid()) {
-            int32_t d = int32_t(m_model.GetLine(last)->GetAbsoluteBottom()) - m_scroll - int32_t(m_dest.height);
+            int32_t d = int32_t(m_model.GetLine(last)->GetAbsoluteBottom()) - m_scroll - int32_t(SeenHeight());
             if (d < 0) {
                 m_scroll = std::max(0, m_scroll + d);
                 m_model.SetViewport({ 0, double(m_scroll), m_model.GetViewport().width, m_model.GetViewport().height });
@@ -589,7 +589,7 @@ void XText::CalculateScrollDelta(uint32_t offset)
         return;
     }
     XTextLine* line = m_model.GetLine(l);
-    int T = int(line->GetAbsoluteTop()), H = int(line->GetHeight()), V = int(m_dest.height);
+    int T = int(line->GetAbsoluteTop()), H = int(line->GetHeight()), V = int(SeenHeight());
     if (V < H) {
         m_pendingDelta = int(line->GetAbsoluteBottom()) - V - m_scroll;
         m_tallLine = true;
@@ -598,6 +598,14 @@ void XText::CalculateScrollDelta(uint32_t offset)
     } else {
         m_pendingDelta = std::max(0, T - m_scroll + H - V);
     }
+}
+
+double XText::SeenHeight() const
+{
+    // The destination follows the text's height requests, granted or not;
+    // the text scrolls within its view.
+    const double seen = m_model.GetViewport().height;
+    return seen > 0 ? seen : m_dest.height;
 }
 
 int32_t XText::GetMaxScrollOffset() const

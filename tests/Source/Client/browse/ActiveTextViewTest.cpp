@@ -758,7 +758,9 @@ TEST_P(SameLinesTest, TheFieldDrawsTheSameLinesBeforeItIsEnteredAndWhileItIsEdit
 
 // Thirty short paragraphs scrolled to the end of a field not edited show
 // the last line where the edited text shows it at its end: spaces between
-// paragraphs are part of how far the text scrolls.
+// paragraphs are part of how far the text scrolls. Lines typed into a box
+// they fill, placed anywhere in it, scroll as far as the field not edited
+// does, and left, the field keeps the lines in sight.
 class LastLineTest : public SameLinesTest { };
 
 const SameLinesCase kLastLineCases[] = {
@@ -769,13 +771,25 @@ const SameLinesCase kLastLineCases[] = {
         { 50, Vireo::TNStyle::Length::kPercent } },
     { "LinesTwentyFivePointsApart", kNotes, u"Notes", "", false, 0, false, false, Vireo::TNStyle::kLineHeight,
         { 25, Vireo::TNStyle::Length::kPoints } },
+    { "FourLinesAtTheTop", kNotes, u"Notes", "", false, 0, false, false, Vireo::TNStyle::kPropertyCount, {}, 0,
+        u"Hip 1\rHip 2\rHip 3\rHip 4", Vireo::TNStyle::kAlignTop },
+    { "FourLinesInTheMiddle", kNotes, u"Notes", "", false, 0, false, false, Vireo::TNStyle::kPropertyCount, {}, 0,
+        u"Hip 1\rHip 2\rHip 3\rHip 4", Vireo::TNStyle::kAlignMiddle },
+    { "FourLinesAtTheBottom", kNotes, u"Notes", "", false, 0, false, false, Vireo::TNStyle::kPropertyCount, {}, 0,
+        u"Hip 1\rHip 2\rHip 3\rHip 4", Vireo::TNStyle::kAlignBottom },
+    { "SixLinesAtTheTop", kNotes, u"Notes", "", false, 0, false, false, Vireo::TNStyle::kPropertyCount, {}, 0,
+        u"Hip 1\rHip 2\rHip 3\rHip 4\rHip 5\rHip 6", Vireo::TNStyle::kAlignTop },
+    { "SixLinesInTheMiddle", kNotes, u"Notes", "", false, 0, false, false, Vireo::TNStyle::kPropertyCount, {}, 0,
+        u"Hip 1\rHip 2\rHip 3\rHip 4\rHip 5\rHip 6", Vireo::TNStyle::kAlignMiddle },
+    { "SixLinesAtTheBottom", kNotes, u"Notes", "", false, 0, false, false, Vireo::TNStyle::kPropertyCount, {}, 0,
+        u"Hip 1\rHip 2\rHip 3\rHip 4\rHip 5\rHip 6", Vireo::TNStyle::kAlignBottom },
 };
 
 TEST_P(LastLineTest, ScrolledToItsEndTheFieldShowsTheLastLineWhereTheEditedTextDoes)
 {
     const SameLinesCase& c = GetParam();
-    Vireo::unistring value;
-    for (int i = 1; i <= 30; ++i)
+    Vireo::unistring value = c.value ? c.value : u"";
+    for (int i = 1; !c.value && i <= 30; ++i)
         value += Vireo::unistring::FromUTF8((i > 1 ? "\r" : "") + ("Hip " + std::to_string(i)));
     StoreValue(value);
     auto* field = dynamic_cast<FieldTextView*>(ViewOf(c.key));
@@ -793,14 +807,36 @@ TEST_P(LastLineTest, ScrolledToItsEndTheFieldShowsTheLastLineWhereTheEditedTextD
     m_w->UpdateWindow();
     const Vireo::CoordRect area = field->ConvertRectToView(field->GetTextBox(), TopLevel().backEnd());
     auto shown = Draw(area);
+    const double end = bar->GetValue(), knob = bar->GetKnobProportion();
 
+    // A value of the row's own is typed from its first two lines, which fit.
+    const size_t second = value.find(u'\r');
+    const size_t typed = c.value ? value.find(u'\r', second + 1) : Vireo::unistring::npos;
+    if (c.value) {
+        ASSERT_NE(typed, Vireo::unistring::npos);
+        StoreValue(value.substr(0, typed));
+        field = dynamic_cast<FieldTextView*>(ViewOf(c.key));
+        ASSERT_NE(field, nullptr);
+        field->GetProxy()->SetTextDirty(true);
+        m_w->UpdateWindow();
+        ASSERT_EQ(field->GetTextOverflow(), 0) << "two lines fit the box";
+    }
     Click(c.key);
     ASSERT_NE(Active(), nullptr);
     XInteractiveText& text = *Active()->GetText();
-    // A character typed at the end and taken back scroll the text there.
     text.SetSelection(text.GetLength(), text.GetLength());
-    Type("0");
-    Backspace(1);
+    if (c.value) {
+        for (char16_t ch : value.substr(typed))
+            if (ch == u'\r')
+                m_app.keyDown("\r", 36);
+            else
+                m_app.keyDown(std::string(1, char(ch)));
+        m_app.runFor(0.05);
+    } else {
+        // A character typed at the end and taken back scroll the text there.
+        Type("0");
+        Backspace(1);
+    }
     ASSERT_EQ(text.GetString(), value);
     m_w->UpdateWindow();
     ASSERT_GT(text.GetScrollOffset(), 0);
@@ -817,6 +853,46 @@ TEST_P(LastLineTest, ScrolledToItsEndTheFieldShowsTheLastLineWhereTheEditedTextD
     ASSERT_FALSE(inactive.empty());
     EXPECT_EQ(inactive.back().bottom, active.back().bottom) << "the last line's foot";
     EXPECT_EQ(Differ(*shown, *edited, area, caret, 16), 0);
+    TNScrollBar* edits = Text().GetVerticalScrollbar();
+    ASSERT_NE(edits, nullptr);
+    EXPECT_DOUBLE_EQ(edits->GetValue(), end) << "the bar at its end";
+    EXPECT_DOUBLE_EQ(edits->GetKnobProportion(), knob) << "the bar's range";
+    Vireo::CoordRect shownCaret = caret;
+    if (c.spacing == Vireo::TNStyle::kPropertyCount) {
+        // Scrolled back a line, a character typed and taken back at the
+        // first line in sight scroll nothing.
+        IScrollWheelEvent back;
+        back.deltaY = 1;
+        edits->OnScrollWheel(&back);
+        const int32_t scrolled = text.GetScrollOffset();
+        ASSERT_LT(scrolled, text.GetMaxScrollOffset());
+        size_t at = 0;
+        for (int32_t i = 0; i < Text().GetFirstVisibleLine(); ++i)
+            at = value.find(u'\r', at) + 1;
+        text.SetSelection(int32_t(at), int32_t(at));
+        m_w->UpdateWindow();
+        Type("0");
+        m_w->UpdateWindow();
+        EXPECT_EQ(text.GetScrollOffset(), scrolled) << "typed in sight";
+        Backspace(1);
+        m_w->UpdateWindow();
+        EXPECT_EQ(text.GetScrollOffset(), scrolled) << "taken back";
+        ASSERT_EQ(text.GetString(), value);
+        shownCaret = content->ConvertRectToView(content->GetCaretRect(), TopLevel().backEnd());
+        edited = Draw(now);
+    }
+
+    // Left, the field shows the lines the edited text showed.
+    m_app.keyDown("\x03", 76);
+    m_app.runFor(0.05);
+    m_w->UpdateWindow();
+    ASSERT_EQ(Active(), nullptr);
+    field = dynamic_cast<FieldTextView*>(ViewOf(c.key));
+    ASSERT_NE(field, nullptr);
+    const Vireo::CoordRect left = field->ConvertRectToView(field->GetTextBox(), TopLevel().backEnd());
+    ASSERT_EQ(left.height, area.height);
+    auto after = Draw(left);
+    EXPECT_EQ(Differ(*edited, *after, left, shownCaret, 16), 0) << "the lines in sight once left";
 }
 
 // A one-line note typed into until it is no longer one line shows its

@@ -149,6 +149,8 @@ public:
     // (0 for a box as tall as the text).
     int32_t GetMaxScrollOffset() const;
     void CalculateScrollDelta(uint32_t offset);
+    // The height of the lines in sight: the viewport's, else the destination's.
+    double SeenHeight() const;
     void Internal_ScrollDelta(int32_t delta);
     int32_t GetPendingScrollDelta() const { return m_pendingDelta; }
     bool IsLineTallerThanView() const { return m_tallLine; }
