@@ -24,13 +24,20 @@ public:
         : m_log(folder / ("web-" + std::to_string(reinterpret_cast<uintptr_t>(this)) + ".log"))
     {
         static const char* const kScript = R"(
-import http.server, ssl, sys, time
+import http.server, ssl, sys, threading, time
 root = sys.argv[1]
+# One write a line: print() writes the text and its end apart, so lines of
+# requests served at once by two threads ran into each other.
+said = threading.Lock()
+def say(line):
+    with said:
+        sys.stdout.write(line + '\n')
+        sys.stdout.flush()
 class Handler(http.server.SimpleHTTPRequestHandler):
     def __init__(self, *a, **k): super().__init__(*a, directory=root, **k)
     def log_message(self, *a): pass
     def do_GET(self):
-        print('GET', self.path, flush=True)
+        say('GET ' + self.path)
         if self.path.startswith('/to-a-file'):
             self.send_response(302)
             self.send_header('Location', 'file:///etc/passwd')
@@ -47,7 +54,7 @@ if len(sys.argv) > 3:
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(sys.argv[2], sys.argv[3])
     server.socket = context.wrap_socket(server.socket, server_side=True)
-print('port', server.server_address[1], flush=True)
+say('port %d' % server.server_address[1])
 server.serve_forever()
 )";
         std::vector<std::string> args { "/usr/bin/python3", "-c", kScript, folder.string() };

@@ -241,9 +241,7 @@ protected:
     }
 };
 
-// Set aside: on a heavily loaded desktop the press that enters the viewer
-// (whose trigger shows a dialog) sometimes never reaches the page.
-TEST_F(ProgramWebViewerPressTest, DISABLED_APressOnTheViewerEntersItAndReachesThePageAsOneClick)
+TEST_F(ProgramWebViewerPressTest, APressOnTheViewerEntersItAndReachesThePageAsOneClick)
 {
     const unsigned long window = startAndWait("WebViewerPressWindow.png");
     ASSERT_NE(window, 0ul) << "no window of the primary file";
