@@ -7,8 +7,8 @@
 #include "docwindow/IDocWindowStatusReceiver.h"
 #include "docwindow/ScrollerViewController.h"
 #include "docwindow/TNDocWindow.h"
-#include "app/CTNNovaApp.h"
 #include "app/TNAppFileUser.h"
+#include "framework/CMacApp.h"
 #include "framework/ShellGlobals.h"
 #include "framework/XResString.h"
 #include "layoutmode/InspectorUI.h"
@@ -164,8 +164,7 @@ int32_t DocWindowStatusModel::GetUserMode() const
 
 bool DocWindowStatusModel::IsDeveloperMode() const
 {
-    auto* app = dynamic_cast<CTNNovaApp*>(gCMacApp);
-    return app && app->IsDeveloperMode();
+    return gCMacApp && gCMacApp->IsDeveloperMode();
 }
 
 int32_t DocWindowStatusModel::GetMenuState() const
