@@ -373,12 +373,10 @@ void ActiveTextView::FitTextFrame()
         PlaceText(frame);
     }
     // A scroll worked out in the frame the text had before is taken back
-    // as far as the text fits its new one.
+    // as far as the text fits its new one (the new frame gave the text its
+    // viewport).
     if (!std::exchange(m_replaced, false))
         return;
-    const Vireo::CoordRect now = m_textView->GetFrame();
-    if (now.width > 0 && now.height > 0)
-        m_text->SetViewport({ 0, double(m_text->GetScrollOffset()), now.width, now.height });
     const int32_t offset = m_text->GetScrollOffset(), max = m_text->GetMaxScrollOffset();
     if (offset > max)
         m_text->Internal_ScrollDelta(max - offset);
