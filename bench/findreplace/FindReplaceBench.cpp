@@ -21,6 +21,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -98,21 +99,38 @@ void BM_FindNothing(benchmark::State& state)
         engine.DoFindReplace();
         if (!engine.IsDone() || engine.GetSummary().recordsSearched != state.range(0))
             Fail("the find did not walk every record");
+        if (engine.GetSummary().found != 0)
+            Fail("the find found something");
     }
     state.counters["per record"] = benchmark::Counter(double(state.range(0)),
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// The fields the walk reads: the form's own (the phone lies in a closed
+// popover, the photo is a container) and those of the appointments'
+// portal, through the relationship.
 void BM_SqliteInstr(benchmark::State& state)
 {
     Opened& opened = Open(state.range(0));
     Vireo::DBSchema& schema = opened.file->GetSchema();
-    const uint64_t table = schema.FindTable(u"Patients");
-    std::string where;
-    for (const char16_t* f : { u"LastName", u"FirstName", u"SocialInsuranceNumber", u"InsuranceCarrier" })
-        where += std::string(where.empty() ? "" : " OR ") + "instr(" + Vireo::DBSchema::ColumnName(schema.FindField(table, f))
-            + ", 'qqzxq') > 0";
-    const std::string sql = "SELECT count(*) FROM " + Vireo::DBSchema::TableName(table) + " WHERE " + where;
+    const uint64_t patients = schema.FindTable(u"Patients"), appointments = schema.FindTable(u"Appointments");
+    const auto holds = [&](uint64_t table, const char* row, std::initializer_list<const char16_t*> fields) {
+        std::string any;
+        for (const char16_t* f : fields) {
+            const uint64_t id = schema.FindField(table, f);
+            if (!id)
+                Fail("the primary file has no field the form shows");
+            any += std::string(any.empty() ? "" : " OR ") + "instr(" + row + "." + Vireo::DBSchema::ColumnName(id)
+                + ", 'qqzxq') > 0";
+        }
+        return any;
+    };
+    const std::string sql = "SELECT count(*) FROM " + Vireo::DBSchema::TableName(patients) + " p WHERE "
+        + holds(patients, "p", { u"LastName", u"FirstName", u"BirthDate", u"SocialInsuranceNumber", u"InsuranceCarrier", u"Notes" })
+        + " OR EXISTS (SELECT 1 FROM " + Vireo::DBSchema::TableName(appointments) + " a WHERE a."
+        + Vireo::DBSchema::ColumnName(schema.FindField(appointments, u"PatientId")) + " = p."
+        + Vireo::DBSchema::ColumnName(schema.FindField(patients, u"Id")) + " AND ("
+        + holds(appointments, "a", { u"Date", u"ServiceCode", u"Quantity", u"Method", u"Diagnosis", u"TransferStatus" }) + "))";
     sqlite3* db = Vireo::DBLocalFileHandle(opened.file->GetFile());
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)

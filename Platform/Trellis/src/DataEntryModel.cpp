@@ -291,6 +291,18 @@ Error DataEntryModel::GotoNextObject(bool forward)
 bool DataEntryModel::GetNextObject(int64_t& portalRow, LayoutObject::Key& key, int16_t& repetition,
     uint8_t navigation) const
 {
+    // The rows of a portal: its related records from its first shown row.
+    return GetNextObject(portalRow, key, repetition, navigation, [&](const PortalLayoutObject& portal) -> int64_t {
+        DBRowSetPtr rows;
+        if (portal.SetupRelatedSet(m_window, m_window.GetCurrentRecordID(), rows))
+            return 0;
+        return std::max<int64_t>(0, rows->GetRowCount() - (std::max<int16_t>(1, portal.GetFirstRow()) - 1));
+    });
+}
+
+bool DataEntryModel::GetNextObject(int64_t& portalRow, LayoutObject::Key& key, int16_t& repetition,
+    uint8_t navigation, const PortalRows& rowsOf) const
+{
     const std::vector<LayoutObject::Key> order = EntryOrder();
     const auto& layout = m_window.GetLayout();
     if (order.empty() || !layout)
@@ -300,13 +312,6 @@ bool DataEntryModel::GetNextObject(int64_t& portalRow, LayoutObject::Key& key, i
     const auto portalOf = [&](LayoutObject::Key k) -> const PortalLayoutObject* {
         const LayoutObject* o = store.GetObject(k);
         return o ? static_cast<const PortalLayoutObject*>(o->GetOwningPortal()) : nullptr;
-    };
-    // The rows of a portal: its related records from its first shown row.
-    const auto rowsOf = [&](const PortalLayoutObject& portal) -> int64_t {
-        DBRowSetPtr rows;
-        if (portal.SetupRelatedSet(m_window, m_window.GetCurrentRecordID(), rows))
-            return 0;
-        return std::max<int64_t>(0, rows->GetRowCount() - (std::max<int16_t>(1, portal.GetFirstRow()) - 1));
     };
     // A repeating field's repetitions come one after another: entered at
     // its first going forward, its last going back.

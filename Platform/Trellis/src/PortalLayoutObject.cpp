@@ -103,6 +103,12 @@ uint64_t FindRelationship(const TNWindowModel& window, uint64_t to, uint64_t& fr
 
 }
 
+uint64_t PortalLayoutObject::GetRelationship(const TNWindowModel& window) const
+{
+    uint64_t from = 0;
+    return FindRelationship(window, GetRelatedAlias(window), from);
+}
+
 Error PortalLayoutObject::SetupRelatedSet(const TNWindowModel& window, uint64_t rid, DBRowSetPtr& out, bool deferred) const
 {
     out = nullptr;

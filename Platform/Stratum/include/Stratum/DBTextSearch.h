@@ -23,6 +23,20 @@ public:
     // containers.
     static DBError PlacesHolding(DBRowSet& rows, const std::vector<uint64_t>& fields, const unistring& text,
         bool foldCase, std::vector<int64_t>& out);
+
+    // A record of a set that has records related to it.
+    struct Related {
+        int64_t place = 0;   // in the set, from 0
+        int64_t count = 0;   // of its related records
+        bool holding = false; // one of them may hold the text
+    };
+    // The records of the set (ascending by place) that have records
+    // related through the relationship, from the set's occurrence: how many
+    // (as DBRowSet::Related counts them) and whether the stored value of one
+    // of them in one of the fields of the related occurrence holds the text,
+    // matched as PlacesHolding matches it. Records left out have none.
+    static DBError RelatedHolding(DBRowSet& rows, uint64_t relationship, const std::vector<uint64_t>& fields,
+        const unistring& text, bool foldCase, std::vector<Related>& out);
 };
 
 }

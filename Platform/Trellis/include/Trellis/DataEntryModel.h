@@ -20,6 +20,7 @@ class DBData;
 class DBField;
 struct DBFieldSpec;
 class TNWindowModel;
+class PortalLayoutObject;
 
 // Entering and leaving objects and records of a window in browse and find
 // mode. The window creates the active object; this model decides when.
@@ -78,6 +79,12 @@ public:
     // object found; each repetition of a repeating field is a step.
     static constexpr uint8_t kNavigateForward = 0x4C, kNavigateBackward = 0x48;
     bool GetNextObject(int64_t& portalRow, LayoutObject::Key& key, int16_t& repetition, uint8_t navigation) const;
+    // The same through a record whose portals have the rows given (from
+    // each portal's first shown row), for stepping through another record
+    // than the current one.
+    using PortalRows = std::function<int64_t(const PortalLayoutObject&)>;
+    bool GetNextObject(int64_t& portalRow, LayoutObject::Key& key, int16_t& repetition, uint8_t navigation,
+        const PortalRows& rowsOf) const;
 
     // The record of the window's table created last; 0 when there is none.
     uint64_t GetLastRecordID() const;

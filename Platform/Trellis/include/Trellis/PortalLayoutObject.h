@@ -49,6 +49,9 @@ public:
     double GetRowHeight() const;
     // The occurrence of the related records (0 when the layout names none).
     uint64_t GetRelatedAlias(const TNWindowModel& window) const;
+    // The relationship its rows come through from the window's layout
+    // occurrence (0 for none).
+    uint64_t GetRelationship(const TNWindowModel& window) const;
     // The records related to the record rid of the window's layout
     // occurrence, in the relationship's order; error 3 without a
     // relationship between the two occurrences. Deferred, a large set is

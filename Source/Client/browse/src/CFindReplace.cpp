@@ -35,6 +35,7 @@
 #include "Trellis/FlagLayoutObjectVisitor.h"
 #include "Trellis/LayoutObjectText.h"
 #include "Trellis/LayoutObjectStore.h"
+#include "Trellis/PortalLayoutObject.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNEngineRowSet.h"
 #include "Trellis/TNLayout.h"
@@ -42,6 +43,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <string>
 
 namespace {
@@ -360,35 +362,132 @@ bool CFindReplace::PrefilterRecords()
     if (const Vireo::ScriptTrigger* load = layout->GetScriptTrigger(Vireo::ScriptTrigger::kOnRecordLoad, false))
         if (load->HasScript())
             return false;
-    std::vector<uint64_t> fields;
-    int64_t counted = 0;
-    int64_t portalRow = 0;
-    int16_t repetition = 1;
-    Key key = Vireo::LayoutObject::kNoObjectKey;
-    while (m_window.GetDataEntryModel().GetNextObject(portalRow, key, repetition, Vireo::DataEntryModel::kNavigateForward)) {
-        const auto* field = dynamic_cast<const Vireo::FieldLayoutObject*>(layout->GetObjectStore().GetObject(key));
-        if (!field)
-            continue;
-        if (field->GetOwningPortal())
+    // A condition may hide an object on one record and show it on another:
+    // their walks would differ from this one's.
+    const Vireo::LayoutObjectStore& store = layout->GetObjectStore();
+    for (const auto& object : store.GetAllObjects())
+        if (!object->GetHideCondition().empty())
             return false;
-        Vireo::DBFieldDefinition def;
-        const uint64_t id = Vireo::ActiveObjectBase::ResolveField(m_window, *field, def);
-        if (id && def.dataType == Vireo::DBDataType::kContainer)
-            continue;
-        // As GetNextField counts them; a field that resolves to none reads
-        // no value.
-        ++counted;
-        if (id && std::find(fields.begin(), fields.end(), id) == fields.end())
-            fields.push_back(id);
-    }
+    const Vireo::DataEntryModel& model = m_window.GetDataEntryModel();
+    const uint8_t navigation = Backward() ? Vireo::DataEntryModel::kNavigateBackward : Vireo::DataEntryModel::kNavigateForward;
+    // The fields the walk reads: the record's own, and each portal's in
+    // its related records.
+    struct Portal {
+        const Vireo::PortalLayoutObject* object;
+        std::vector<uint64_t> fields;
+    };
+    std::vector<uint64_t> fields;
+    std::vector<Portal> portals;
+    const auto placeOf = [&](const Vireo::PortalLayoutObject* portal) {
+        return size_t(std::find_if(portals.begin(), portals.end(), [&](const Portal& p) { return p.object == portal; })
+            - portals.begin());
+    };
+    // The fields a record's walk counts (as GetNextField does; a field that
+    // resolves to none reads no value) when its portals have the rows given.
+    const auto walk = [&](const std::vector<int64_t>& shown, bool collect) {
+        const auto rowsOf = [&](const Vireo::PortalLayoutObject& portal) {
+            const size_t at = placeOf(&portal);
+            return at < shown.size() ? shown[at] : 0;
+        };
+        int64_t counted = 0;
+        int64_t portalRow = 0;
+        int16_t repetition = 1;
+        Key key = Vireo::LayoutObject::kNoObjectKey;
+        while (model.GetNextObject(portalRow, key, repetition, navigation, rowsOf)) {
+            const auto* field = dynamic_cast<const Vireo::FieldLayoutObject*>(store.GetObject(key));
+            if (!field)
+                continue;
+            const auto* portal = static_cast<const Vireo::PortalLayoutObject*>(field->GetOwningPortal());
+            Vireo::DBFieldDefinition def;
+            uint64_t alias = 0;
+            const uint64_t id = portal ? Vireo::ActiveObjectBase::ResolvePortalField(m_window, *field, alias, def)
+                                       : Vireo::ActiveObjectBase::ResolveField(m_window, *field, def);
+            if (id && def.dataType == Vireo::DBDataType::kContainer)
+                continue;
+            ++counted;
+            if (!collect)
+                continue;
+            std::vector<uint64_t>* into = &fields;
+            if (portal) {
+                if (placeOf(portal) == portals.size())
+                    portals.push_back({ portal, {} });
+                into = &portals[placeOf(portal)].fields;
+            }
+            if (id && std::find(into->begin(), into->end(), id) == into->end())
+                into->push_back(id);
+        }
+        return counted;
+    };
+    // Walked with no related rows, a portal's fields are each stepped once.
+    const int64_t counted = walk({}, true);
+    // A filtered portal shows what its formula lets through; a replacement
+    // may move related records to another record.
+    if (!portals.empty() && m_settings.operation != FindReplaceType::kFind)
+        return false;
+    for (const Portal& p : portals)
+        if ((p.object->GetPortalFlags() & Vireo::PortalLayoutObject::kFilterRecords) && !p.object->GetFilterCalcText().empty())
+            return false;
     Vireo::DBRowSet& set = rows->GetDBRowSet();
     std::vector<int64_t> holding;
     if (Vireo::DBTextSearch::PlacesHolding(set, fields, m_settings.findText, !m_settings.matchCase, holding))
         return false;
+    // The records with related rows, each with its portals' rows.
+    std::map<int64_t, std::vector<int64_t>> shownAt;
+    for (size_t p = 0; p < portals.size(); ++p) {
+        const uint64_t relationship = portals[p].object->GetRelationship(m_window);
+        // Without a relationship no record has rows in the portal.
+        if (!relationship)
+            continue;
+        std::vector<Vireo::DBTextSearch::Related> related;
+        if (Vireo::DBTextSearch::RelatedHolding(set, relationship, portals[p].fields, m_settings.findText,
+                !m_settings.matchCase, related))
+            return false;
+        const int64_t before = std::max<int16_t>(1, portals[p].object->GetFirstRow()) - 1;
+        for (const auto& r : related)
+            if (const int64_t shown = r.count - before; shown > 0) {
+                auto& rowsOf = shownAt[r.place];
+                rowsOf.resize(portals.size());
+                rowsOf[p] = shown;
+                if (r.holding)
+                    holding.push_back(r.place);
+            }
+    }
+    // Each row of a portal steps through all its fields, so a walk counts
+    // what it counts with one row in each portal that has rows, and a
+    // portal's fields once more for each further row.
+    std::vector<int64_t> perRow(portals.size(), -1);
+    std::map<std::vector<bool>, int64_t> withRows;
+    const auto fieldsOf = [&](const std::vector<int64_t>& shown) {
+        std::vector<bool> some(shown.size());
+        std::vector<int64_t> ones(shown.size());
+        for (size_t p = 0; p < shown.size(); ++p) {
+            some[p] = shown[p] > 0;
+            ones[p] = some[p] ? 1 : 0;
+        }
+        auto [at, fresh] = withRows.try_emplace(some, 0);
+        if (fresh)
+            at->second = walk(ones, false);
+        int64_t n = at->second;
+        for (size_t p = 0; p < shown.size(); ++p)
+            if (shown[p] > 1) {
+                if (perRow[p] < 0) {
+                    std::vector<int64_t> two = ones;
+                    two[p] = 2;
+                    perRow[p] = walk(two, false) - at->second;
+                }
+                n += (shown[p] - 1) * perRow[p];
+            }
+        return n;
+    };
+    m_fieldsAt.clear();
+    for (const auto& [place, shown] : shownAt)
+        m_fieldsAt.emplace_back(place, fieldsOf(shown));
     // The record the walk leaves may hold values not stored yet.
-    const int64_t here = m_window.GetCursor();
-    if (const auto at = std::lower_bound(holding.begin(), holding.end(), here); here >= 0 && (at == holding.end() || *at != here))
-        holding.insert(at, here);
+    holding.push_back(m_window.GetCursor());
+    std::sort(holding.begin(), holding.end());
+    holding.erase(std::unique(holding.begin(), holding.end()), holding.end());
+    if (!holding.empty() && holding.front() < 0)
+        holding.erase(holding.begin());
     m_holding = std::move(holding);
     m_holdingOrder = set.GetOrderStamp();
     m_holdingCount = rows->GetRowCount();
@@ -408,7 +507,8 @@ int64_t CFindReplace::NextRecordToSearch(int64_t target)
     while (target >= 0 && target < m_holdingCount && target != last && target != m_startPlace
         && !std::binary_search(m_holding.begin(), m_holding.end(), target)) {
         ++m_summary.recordsSearched;
-        m_summary.fieldsSearched += m_fieldsPerRecord;
+        const auto at = std::lower_bound(m_fieldsAt.begin(), m_fieldsAt.end(), std::pair<int64_t, int64_t>(target, 0));
+        m_summary.fieldsSearched += at != m_fieldsAt.end() && at->first == target ? at->second : m_fieldsPerRecord;
         target += step;
     }
     return target;

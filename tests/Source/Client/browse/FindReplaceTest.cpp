@@ -19,6 +19,7 @@
 #include "Stratum/DBPrivileges.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
+#include "Trellis/PortalLayoutObject.h"
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNScriptCatalog.h"
@@ -205,20 +206,45 @@ TEST_F(RepeatingFieldFindTest, EachRepetitionIsSearchedInTurn)
     EXPECT_EQ(places, (std::vector<Place> { { 0, 3 }, { 0, 3 }, { 0, 2 }, { 0, 1 } }));
 }
 
-// The form without its portal, over every patient: the file tells which
-// records may hold the text, and the walk passes the others by.
-class PrefilteredFindTest : public FindReplaceTest {
+// The patient form over every patient: the file tells which records may
+// hold the text, and the walk passes the others by. The form as designed
+// (the appointments' portal shown), without its portals, with the portal
+// shown from its third related record on, and with a field a condition
+// hides on some records.
+enum class Form { kDesigned, kNoPortals, kPortalFromThirdRow, kHiddenOnSome };
+
+std::string FormName(const ::testing::TestParamInfo<Form>& info)
+{
+    const char* const names[] = { "Designed", "NoPortals", "PortalFromThirdRow", "HiddenOnSome" };
+    return names[int(info.param)];
+}
+
+class PrefilteredFindTest : public FindReplaceTest, public ::testing::WithParamInterface<Form> {
 protected:
     void PrepareLayout(Vireo::TNLayout& form) override
     {
-        // A portal goes with the fields inside it.
         std::vector<Vireo::LayoutObject::Key> portals;
         for (const auto& object : form.GetObjectStore().GetAllObjects())
             if (object->GetKind() == Vireo::LayoutObject::kPortal)
                 portals.push_back(object->GetKey());
         ASSERT_FALSE(portals.empty());
-        for (Vireo::LayoutObject::Key key : portals)
-            form.GetObjectStore().RemoveObject(key);
+        auto& store = form.GetObjectStore();
+        switch (GetParam()) {
+        case Form::kDesigned:
+            break;
+        case Form::kNoPortals:
+            // A portal goes with the fields inside it.
+            for (Vireo::LayoutObject::Key key : portals)
+                store.RemoveObject(key);
+            break;
+        case Form::kPortalFromThirdRow:
+            for (Vireo::LayoutObject::Key key : portals)
+                static_cast<Vireo::PortalLayoutObject*>(store.GetObject(key))->SetFirstRow(3);
+            break;
+        case Form::kHiddenOnSome:
+            store.GetObject(kFirstName)->SetHideCondition(u"Patients::InsuranceCarrier = \"AOK\"");
+            break;
+        }
     }
     void SetUp() override
     {
@@ -247,7 +273,7 @@ protected:
     }
 };
 
-TEST_F(PrefilteredFindTest, PassingRecordsByFindsWhatWalkingEveryRecordFinds)
+TEST_P(PrefilteredFindTest, PassingRecordsByFindsWhatWalkingEveryRecordFinds)
 {
     const int64_t last = m_w->GetRowSet()->GetRowCount();
     struct Case {
@@ -269,6 +295,10 @@ TEST_F(PrefilteredFindTest, PassingRecordsByFindsWhatWalkingEveryRecordFinds)
         { "in no record", u"qqzxq", D::kForward, false, false, 1 },
         { "in no record, over everything", u"qqzxq", D::kAll, false, false, 3 },
         { "over everything from the middle", u"mann", D::kAll, false, false, last / 2 },
+        { "a diagnosis of related records", u"M54", D::kForward, false, false, 1 },
+        { "a service code, backward", u"x12", D::kBackward, false, false, last },
+        { "a method shown by a pop-up", u"Group", D::kAll, true, false, last / 2 },
+        { "an appointment's year", u"2027", D::kForward, false, false, 2 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -285,6 +315,9 @@ TEST_F(PrefilteredFindTest, PassingRecordsByFindsWhatWalkingEveryRecordFinds)
         EXPECT_EQ(passing.at, every.at) << "where the walk left the window";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Forms, PrefilteredFindTest,
+    ::testing::Values(Form::kDesigned, Form::kNoPortals, Form::kPortalFromThirdRow, Form::kHiddenOnSome), FormName);
 
 TEST_F(FindReplaceTest, AllWrapsOnceAndStopsAtTheStartingMatchWithoutCountingIt)
 {

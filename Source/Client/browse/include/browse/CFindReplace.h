@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class DSScriptRuntimeBase;
@@ -160,5 +161,7 @@ private:
     int64_t m_holdingCount = 0;
     int64_t m_startPlace = -1;
     int64_t m_fieldsPerRecord = 0;
+    // The places of records with related rows, each with its count of fields.
+    std::vector<std::pair<int64_t, int64_t>> m_fieldsAt;
     std::unique_ptr<LMU_UndoGroup> m_undoGroup;
 };
