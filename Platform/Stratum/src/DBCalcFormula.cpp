@@ -535,9 +535,10 @@ struct DBCalcFormula::Cache::Shared {
     std::map<std::pair<uint64_t, uint64_t>, std::unique_ptr<DBCalcFormula>> unstored;
     // Per occurrence, the stored values of the records read last, the
     // file's change stamp they were read at, the record asked for last and
-    // the length of the run read.
+    // the length of the run read; only the fields asked for so far.
     struct Run {
         DBStoredRun values;
+        std::vector<uint64_t> fields;
         int64_t stamp = -1;
         uint64_t last = 0;
         int64_t count = 1;
@@ -732,7 +733,7 @@ private:
         if (DBError e = proxy.CheckRecordLimit(rid, DBAccess::kView))
             return e;
         const DBStoredRun* run = nullptr;
-        if (DBError e = ReadStored(n.alias, proxy, rid, run))
+        if (DBError e = ReadStored(n.alias, proxy, rid, n.field, run))
             return e;
         if (const DBData* value = run->Find(rid, n.field, n.repetition))
             out = *value;
@@ -742,16 +743,20 @@ private:
     // The stored values of the record, read with the records after it when
     // evaluations walk forward through a table, and read again after any
     // write to the file.
-    DBError ReadStored(uint64_t alias, const DBTableProxy& proxy, uint64_t rid, const DBStoredRun*& out)
+    DBError ReadStored(uint64_t alias, const DBTableProxy& proxy, uint64_t rid, uint64_t field, const DBStoredRun*& out)
     {
         if (!m_stamp)
             m_stamp = sql::ChangeStamp(m_user.GetFile().Handle());
         auto& run = m_cache.shared->runs[alias];
         const bool fresh = run.stamp == *m_stamp;
-        if (!fresh || !run.values.Holds(rid)) {
+        const auto wanted = std::lower_bound(run.fields.begin(), run.fields.end(), field);
+        const bool known = wanted != run.fields.end() && *wanted == field;
+        if (!known)
+            run.fields.insert(wanted, field);
+        if (!fresh || !known || !run.values.Holds(rid)) {
             const bool forward = fresh && run.last && rid > run.last;
             run.count = forward ? std::min<int64_t>(run.count * 2, kLongestRun) : 1;
-            if (DBError e = run.values.Read(proxy, rid, run.count)) {
+            if (DBError e = run.values.Read(proxy, rid, run.count, run.fields)) {
                 run.stamp = -1;
                 return e;
             }

@@ -12,7 +12,7 @@
 
 namespace Vireo {
 
-DBError DBStoredRun::Read(const DBTableProxy& proxy, uint64_t rid, int64_t count)
+DBError DBStoredRun::Read(const DBTableProxy& proxy, uint64_t rid, int64_t count, const std::vector<uint64_t>& only)
 {
     m_columns.clear();
     m_rids.clear();
@@ -20,7 +20,8 @@ DBError DBStoredRun::Read(const DBTableProxy& proxy, uint64_t rid, int64_t count
     std::vector<DBDataType> types;
     std::string list = "rid";
     for (const auto& [field, def] : proxy.Fields()) {
-        if (!def.IsStored() || def.dataType == DBDataType::kContainer || !proxy.ReadsWithRecord(field))
+        if (!def.IsStored() || def.dataType == DBDataType::kContainer || !proxy.ReadsWithRecord(field)
+            || (!only.empty() && !std::binary_search(only.begin(), only.end(), field)))
             continue;
         for (int16_t rep = 1; rep <= def.repetitions; ++rep) {
             m_columns.emplace_back(field, rep);

@@ -17,7 +17,9 @@ class DBStoredRun {
 public:
     using Column = std::pair<uint64_t, int16_t>; // field and repetition
 
-    DBError Read(const DBTableProxy& proxy, uint64_t rid, int64_t count);
+    // The records from rid on, count of them at most; only the fields
+    // given (ascending) when there are any.
+    DBError Read(const DBTableProxy& proxy, uint64_t rid, int64_t count, const std::vector<uint64_t>& only = {});
     bool Holds(uint64_t rid) const;
     // Null when the run lacks the record or holds no such column.
     const DBData* Find(uint64_t rid, uint64_t field, int16_t repetition) const;
