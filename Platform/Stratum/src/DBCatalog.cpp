@@ -193,7 +193,7 @@ DBCatalog::DBMemberIterator::DBMemberIterator(const DBCatalog& catalog, int16_t 
     case kByModified: order = "modified, id"; break;
     default: break;
     }
-    sql::Stmt st(catalog.GetFile().Handle(), std::string("SELECT id FROM member WHERE cat = ? ORDER BY ") + order);
+    sql::Stmt st(catalog.GetFile().Statements(), std::string("SELECT id FROM member WHERE cat = ? ORDER BY ") + order);
     st.bindBlob(1, catalog.GetCatalogKey().Bytes());
     while (st.step() == SQLITE_ROW)
         m_keys.push_back(HBAbstractKey::Serial(uint64_t(st.i64(0))));
@@ -240,6 +240,10 @@ HBAbstractKey DBCatalog::DBMemberIterator::GetIndexedMember(int32_t index) const
 
 int32_t DBCatalog::DBMemberIterator::GetIndexByKey(const HBAbstractKey& key) const
 {
+    if (m_byKey.size() != m_keys.size() && m_lookups++ == 0) {
+        const auto at = std::find(m_keys.begin(), m_keys.end(), key);
+        return at == m_keys.end() ? 0 : int32_t(at - m_keys.begin() + 1);
+    }
     if (m_byKey.size() != m_keys.size()) {
         m_byKey.clear();
         m_byKey.reserve(m_keys.size());
@@ -501,7 +505,7 @@ DBError DBCatalog::ShiftItemPosition(int32_t trueIndex, int32_t delta)
     int64_t id = 0, lo = 0, hi = 0;
     // The places from first to last, read in one pass.
     const auto between = [&]() {
-        sql::Stmt st(GetFile().Handle(), "SELECT id, pos FROM member WHERE cat = ?1 ORDER BY pos, id LIMIT ?2 OFFSET ?3");
+        sql::Stmt st(GetFile().Statements(), "SELECT id, pos FROM member WHERE cat = ?1 ORDER BY pos, id LIMIT ?2 OFFSET ?3");
         st.bindBlob(1, GetCatalogKey().Bytes()).bind(2, int64_t(last - first + 1)).bind(3, int64_t(first - 1));
         std::vector<std::pair<int64_t, int64_t>> run;
         while (st.step() == SQLITE_ROW)
@@ -528,7 +532,7 @@ DBError DBCatalog::ShiftItemPosition(int32_t trueIndex, int32_t delta)
         if (!between() || hi - lo < 2)
             return DBError(DBErr::kDiskIO);
     }
-    sql::Stmt put(GetFile().Handle(), "UPDATE member SET pos = ?3 WHERE cat = ?1 AND id = ?2");
+    sql::Stmt put(GetFile().Statements(), "UPDATE member SET pos = ?3 WHERE cat = ?1 AND id = ?2");
     put.bindBlob(1, GetCatalogKey().Bytes()).bind(2, id).bind(3, lo + (hi - lo) / 2);
     if (int rc = put.exec(); rc != SQLITE_DONE)
         return DBError(SqlError(rc));

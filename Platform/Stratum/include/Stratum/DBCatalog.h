@@ -120,7 +120,9 @@ public:
         // The file's change stamp when the catalogue was last seen unchanged.
         mutable int64_t m_fileStamp;
         std::vector<HBAbstractKey> m_keys;
+        // Built at the second lookup: one lookup reads the keys once.
         mutable std::vector<std::pair<HBAbstractKey, int32_t>> m_byKey;
+        mutable int m_lookups = 0;
         int32_t m_index = 0;
     };
 

@@ -6,6 +6,9 @@
 #include "Stratum/DBCatalogMember.h"
 #include "Stratum/DBMemberNames.h"
 
+#include <algorithm>
+#include <vector>
+
 using Vireo::DBCatalog;
 using Vireo::DBError;
 using Vireo::HBAbstractKey;
@@ -362,20 +365,36 @@ bool TNCatalogListData::MoveKeys(const KeyList& keys, bool after, const Vireo::H
     // before it, so that the moved members end up together in their order.
     const HBAbstractKey* anchor = &dropKey;
     bool afterAnchor = after;
+    // The custom order read once and kept as each move changes it.
+    std::vector<HBAbstractKey> order;
+    if (!e) {
+        const auto custom = m_catalog->MakeIterator(DBCatalog::kByCustomOrder);
+        order.reserve(size_t(custom->GetCount()));
+        for (HBAbstractKey k; custom->Next(k);)
+            order.push_back(k);
+    }
+    const auto placeOf = [&](const HBAbstractKey& k) {
+        const auto at = std::find(order.begin(), order.end(), k);
+        return at == order.end() ? 0 : int32_t(at - order.begin() + 1);
+    };
     for (const Vireo::HBSerialKey<7>& key : keys) {
         if (e)
             break;
         if (key == dropKey)
             continue;
-        const auto custom = m_catalog->MakeIterator(DBCatalog::kByCustomOrder);
-        const int32_t place = custom->GetTrueIndexFromIndex(custom->GetIndexByKey(*anchor));
-        const int32_t from = custom->GetTrueIndexFromIndex(custom->GetIndexByKey(key));
+        const int32_t place = placeOf(*anchor);
+        const int32_t from = placeOf(key);
         if (place == 0)
             e = DBError(Vireo::DBErr::kMemberMissing);
         if (e || from == 0)
             continue;
         const int32_t target = afterAnchor ? (from < place ? place : place + 1) : (from < place ? place - 1 : place);
         e = m_catalog->ShiftItemPosition(from, target - from);
+        if (!e && target != from) {
+            const HBAbstractKey moved = order[size_t(from - 1)];
+            order.erase(order.begin() + (from - 1));
+            order.insert(order.begin() + (std::clamp<int32_t>(target, 1, int32_t(order.size()) + 1) - 1), moved);
+        }
         anchor = &key;
         afterAnchor = true;
     }
