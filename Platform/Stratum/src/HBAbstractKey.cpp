@@ -30,9 +30,14 @@ HBAbstractKey HBAbstractKey::Serial(uint64_t v)
     int n = 0;
     for (uint64_t t = v; t; t >>= 8)
         ++n;
-    HBAbstractKey k = BigEndian(v, n);
-    k.m_bytes.insert(k.m_bytes.begin(), uint8_t(n));
-    return k;
+    // The length byte, then the value's bytes, in one allocation.
+    std::vector<uint8_t> b(size_t(n) + 1);
+    b[0] = uint8_t(n);
+    for (int i = n; i >= 1; --i) {
+        b[size_t(i)] = uint8_t(v & 0xFF);
+        v >>= 8;
+    }
+    return HBAbstractKey(std::move(b));
 }
 
 HBAbstractKey HBAbstractKey::Text(const unistring& v)

@@ -48,8 +48,12 @@ TNCatalogListData::Iterator* TNCatalogListData::GrabIterator() const
 {
     if (m_iterator && !m_iterator->IsPositionValid() && m_catalog && m_catalog->GetMemberCount() > 0)
         const_cast<TNCatalogListData*>(this)->RebuildList();
-    if (!m_iterator && m_catalog)
+    if (!m_iterator && m_catalog) {
         m_iterator = MakeIterator();
+        // The list was counted when rebuilt; a change since shows here.
+        if (m_iterator && m_iterator->GetNumberAccessible() != GetItemCount())
+            const_cast<TNCatalogListData*>(this)->SetItemCount(m_iterator->GetNumberAccessible());
+    }
     return m_iterator.get();
 }
 
@@ -67,17 +71,18 @@ void TNCatalogListData::ResetIterator()
 
 bool TNCatalogListData::RebuildList()
 {
+    // The members are read in their order when first asked for: a list
+    // rebuilt again before that reads them once.
     ResetIterator();
-    Iterator* it = GrabIterator();
-    if (it) {
-        SetItemCount(it->GetNumberAccessible());
+    if (m_catalog) {
+        SetItemCount(m_catalog->GetMemberCount());
         m_modStamp = m_catalog->GetModCount();
     } else {
         SetItemCount(0);
     }
     NotifyDependents(kListRowsRebuilt);
     RedrawAllItems();
-    return it != nullptr;
+    return m_catalog != nullptr;
 }
 
 int TNCatalogListData::RowToIndex(int row) const
