@@ -287,9 +287,19 @@ std::unique_ptr<DBCatalog::DBMemberIterator> DBCatalog::MakeIterator(int16_t ord
 
 int32_t DBCatalog::GetMemberCount(bool) const
 {
+    sql::Connection* db = GetFile().Handle();
+    const bool local = db->Sqlite() != nullptr;
+    const int64_t stamp = sql::ChangeStamp(db);
+    if (local && stamp == m_countStamp && db->Rollbacks() == m_countRollbacks)
+        return m_count;
     sql::Stmt st(GetFile().Statements(), "SELECT count(*) FROM member WHERE cat = ?");
     st.bindBlob(1, GetCatalogKey().Bytes());
-    return st.step() == SQLITE_ROW ? int32_t(st.i64(0)) : 0;
+    if (st.step() != SQLITE_ROW)
+        return 0;
+    m_count = int32_t(st.i64(0));
+    m_countStamp = local ? stamp : -1;
+    m_countRollbacks = db->Rollbacks();
+    return m_count;
 }
 
 bool DBCatalog::MemberExists(const HBAbstractKey& member) const

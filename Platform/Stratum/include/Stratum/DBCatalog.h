@@ -153,6 +153,12 @@ public:
 
     // Longest name a member may have.
     static constexpr int16_t GetMaxNameLen() { return 100; }
+
+private:
+    // The count read last, while a local file stays as it was then.
+    mutable int64_t m_countStamp = -1;
+    mutable int64_t m_countRollbacks = -1;
+    mutable int32_t m_count = 0;
 };
 
 }
