@@ -289,7 +289,8 @@ int32_t DBCatalog::GetMemberCount(bool) const
 {
     sql::Connection* db = GetFile().Handle();
     const bool local = db->Sqlite() != nullptr;
-    const int64_t stamp = sql::ChangeStamp(db);
+    // Brought up to date with other sessions' commits.
+    const int64_t stamp = db->ReadStamp();
     if (local && stamp == m_countStamp && db->Rollbacks() == m_countRollbacks)
         return m_count;
     sql::Stmt st(GetFile().Statements(), "SELECT count(*) FROM member WHERE cat = ?");
