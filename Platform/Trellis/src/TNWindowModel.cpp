@@ -548,7 +548,8 @@ void TNWindowModel::NotifyRecordChange(uint64_t table, uint64_t rid)
             OnRelatedDataChange(table, rid);
         return;
     }
-    if (m_rows && (!rid || m_rows->IndexOf(rid) >= 0))
+    // Summaries already due again need not ask whether the record is shown.
+    if (m_rows && !m_rows->SummariesChanged() && (!rid || m_rows->IndexOf(rid) >= 0))
         m_rows->SetSummariesChanged(true);
     NotifyDataChange(rid);
 }
