@@ -307,13 +307,18 @@ Error TNImportTextTranslator::RestartFile()
             return e;
         m_nextLine = 1;
         m_columnCount = 0;
+        // Values are counted here, not kept.
+        m_countOnly = true;
         while (true) {
-            if (Error e = ReadRecord(values, end))
+            if (Error e = ReadRecord(values, end)) {
+                m_countOnly = false;
                 return e;
+            }
             if (end)
                 break;
             m_columnCount = std::max(m_columnCount, values.size());
         }
+        m_countOnly = false;
         m_counted = true;
     }
     if (Error e = Begin(false))
@@ -344,7 +349,8 @@ Error TNImportTextTranslator::ReadQuoted(std::u16string& value)
         char16_t c = m_text[m_pos++];
         if (c == u'"') {
             if (Have() && m_text[m_pos] == u'"') {
-                value += u'"';
+                if (!m_countOnly || value.empty())
+                    value += u'"';
                 ++m_pos;
                 continue;
             }
@@ -352,7 +358,8 @@ Error TNImportTextTranslator::ReadQuoted(std::u16string& value)
         }
         if (c == u'\n' || (c == u'\r' && !(Have() && m_text[m_pos] == u'\n')))
             ++m_nextLine;
-        value += c == u'\v' ? u'\r' : c;
+        if (!m_countOnly || value.empty())
+            value += c == u'\v' ? u'\r' : c;
     }
 }
 
@@ -403,7 +410,9 @@ Error TNImportTextTranslator::ReadFields(std::vector<unistring>& values, bool& e
             values.emplace_back(std::move(value));
             return {};
         }
-        value += c == u'\v' ? u'\r' : c;
+        // Counting, a value's first character tells it is not empty.
+        if (!m_countOnly || value.empty())
+            value += c == u'\v' ? u'\r' : c;
     }
 }
 

@@ -96,6 +96,8 @@ private:
     bool m_fixed = false;
     // Whether m_columnCount is that of the text in the set taken.
     bool m_counted = false;
+    // While the records are counted: a value keeps its first character only.
+    bool m_countOnly = false;
 };
 
 }
