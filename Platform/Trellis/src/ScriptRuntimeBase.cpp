@@ -799,7 +799,8 @@ Error ScriptRuntimeBase::SolveCalculation(uint16_t setting)
         return {};
     TNFileUser& user = window->GetFileUser();
     DBSchema& schema = user.GetSchema();
-    const uint64_t context = calculation->context.empty() ? LayoutAlias(*window) : schema.FindTableAlias(calculation->context);
+    const uint64_t layoutAlias = LayoutAlias(*window);
+    const uint64_t context = calculation->context.empty() ? layoutAlias : schema.FindTableAlias(calculation->context);
     if (!context && !calculation->context.empty())
         return Error(kErrNoTable);
     ScriptStackElement* frame = m_stack.empty() ? nullptr : m_stack.back().get();
@@ -835,7 +836,7 @@ Error ScriptRuntimeBase::SolveCalculation(uint16_t setting)
         return frame && frame->variables.GetVariableValue(name, out);
     };
     // A calculation of another occurrence sees no record of the window's.
-    const uint64_t rid = context == LayoutAlias(*window) ? window->GetCurrentRecordID() : 0;
+    const uint64_t rid = context == layoutAlias ? window->GetCurrentRecordID() : 0;
     // The script sees only what its login may, unless it runs with full access.
     formula->SetSeenByLogin(!m_fullAccess);
     if (DBError e = formula->Evaluate(user, rid, m_scratch, &variables, *cache))
