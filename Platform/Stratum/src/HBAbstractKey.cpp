@@ -7,15 +7,19 @@ namespace Vireo {
 
 namespace {
 
-HBAbstractKey BigEndian(uint64_t v, int bytes)
+// The value's low bytes, most significant first, after `lead` bytes left
+// for the caller.
+std::vector<uint8_t> BigEndianBytes(uint64_t v, int bytes, size_t lead = 0)
 {
-    std::vector<uint8_t> b(static_cast<size_t>(bytes));
-    for (int i = bytes - 1; i >= 0; --i) {
-        b[size_t(i)] = uint8_t(v & 0xFF);
+    std::vector<uint8_t> b(lead + static_cast<size_t>(bytes));
+    for (size_t i = b.size(); i > lead; --i) {
+        b[i - 1] = uint8_t(v & 0xFF);
         v >>= 8;
     }
-    return HBAbstractKey(std::move(b));
+    return b;
 }
+
+HBAbstractKey BigEndian(uint64_t v, int bytes) { return HBAbstractKey(BigEndianBytes(v, bytes)); }
 
 }
 
@@ -31,12 +35,8 @@ HBAbstractKey HBAbstractKey::Serial(uint64_t v)
     for (uint64_t t = v; t; t >>= 8)
         ++n;
     // The length byte, then the value's bytes, in one allocation.
-    std::vector<uint8_t> b(size_t(n) + 1);
+    std::vector<uint8_t> b = BigEndianBytes(v, n, 1);
     b[0] = uint8_t(n);
-    for (int i = n; i >= 1; --i) {
-        b[size_t(i)] = uint8_t(v & 0xFF);
-        v >>= 8;
-    }
     return HBAbstractKey(std::move(b));
 }
 
