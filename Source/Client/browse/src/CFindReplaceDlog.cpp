@@ -142,6 +142,8 @@ void CFindReplaceDlog::HandleButton(unsigned int, FindReplaceType::Operation ope
     const unsigned int focus = DisableEditTextItems();
     // The engine shows its own errors, beep and status.
     (void)m_engine->DoFindReplace();
+    // The dialog is modal, so no idle pass shows the record found.
+    m_window.UpdateStatusAreaAsNeeded();
     RenableEditTextItems(focus);
 }
 

@@ -6,6 +6,8 @@
 #include "browse/CFindReplace.h"
 #include "browse/CFindReplaceDlog.h"
 #include "docwindow/DSScriptRuntimeBase.h"
+#include "docwindow/TNBrowseToolbar.h"
+#include "docwindow/TNDocWindowControllerCocoa.h"
 #include "framework/CocoaBridge.h"
 #include "dialogs/TNTaskHandler.h"
 
@@ -609,6 +611,26 @@ TEST_F(FindReplaceTest, TheDialogRunsWhatItShowsWithoutTriggersAndTheSettingsKee
     EXPECT_EQ(start, 0u) << "Find Next selected the match";
     EXPECT_EQ(end, 6u);
     EXPECT_EQ(settings.findText, u"Wagner") << "closing keeps what the dialog shows";
+}
+
+// The dialog is modal: the window's idle pass, which updates its status
+// area, does not run until it closes.
+TEST_F(FindReplaceTest, TheRecordFoundShowsInTheStatusAreaWhileTheDialogIsOpen)
+{
+    CaretAt(1, kLastName, 0);
+    CFindReplaceData::Application().Set(FindReplaceType {});
+    std::string shown;
+    NSModalAnswers::push({ NSModalResponseCancel, 0, [&](NSWindow* window) {
+        auto control = [window](NSInteger tag) { return dynamic_cast<NSControl*>(window->contentView()->viewWithTag(tag)); };
+        control(103)->setStringValue("Wagner");
+        CocoaPerformClick(control(118));
+        shown = m_w->GetWindowController()->GetCocoaController()->browseToolbar()->navigationField()->stringValue();
+        CocoaPerformClick(control(2));
+    } });
+    CFindReplaceDlog(*m_w, dynamic_cast<DSScriptRuntimeBase*>(m_w->GetScriptRuntime())).DoModal();
+    NSModalAnswers::clear();
+    EXPECT_EQ(m_w->GetCursor(), 3) << "Find Next went to the fourth patient";
+    EXPECT_EQ(shown, "4") << "the record field shows it before the dialog closes";
 }
 
 TEST_F(FindReplaceTest, ALockedStatusAreaKeepsTheSearchToTheCurrentRecord)
