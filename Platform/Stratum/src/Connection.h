@@ -137,6 +137,13 @@ public:
     // Moves each time this connection rolls a transaction or savepoint
     // back (which the stamps above may not show).
     virtual int64_t Rollbacks() const { return 0; }
+    // Moves when a catalogue may have changed: this connection noted a
+    // change of one, rolled back, or reads a version of the file another
+    // connection committed (as ReadStamp). This connection's writes of
+    // records leave it, so what was read of the catalogues holds while it
+    // stands.
+    virtual int64_t CatalogStamp() { return ChangeStamp(); }
+    virtual void NoteCatalogChange() {}
     // The SQLite handle of a local file; null for other back ends.
     virtual sqlite3* Sqlite() const { return nullptr; }
 };

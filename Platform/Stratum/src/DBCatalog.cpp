@@ -45,6 +45,7 @@ DBError DBCatalogCommon::Changed()
                                    "ON CONFLICT(cat) DO UPDATE SET modcount = catalog.modcount + 1");
     st.bindBlob(1, m_key.Bytes());
     int rc = st.exec();
+    m_file->Handle()->NoteCatalogChange();
     if (rc != SQLITE_DONE)
         return DBError(SqlError(rc));
     if (m_open)

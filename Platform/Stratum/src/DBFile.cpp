@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 
 #include <unicode/locid.h>
 
@@ -37,6 +38,22 @@ const char* kEngineSchema =
     " WITHOUT ROWID;";
 
 const char* const kModCount = "SELECT modcount FROM catalog WHERE cat = ?1";
+
+int64_t SteadyMilliseconds()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// A savepoint's statement, kept prepared on a local file.
+int RunSavepointStatement(DBFile& file, const std::string& text)
+{
+    if (!file.Handle()->Sqlite())
+        return sql::Exec(file.Handle(), text);
+    sql::Stmt st(file.Statements(), text);
+    const int rc = st.exec();
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
 
 // The status record naming the account a file opens with by itself.
 const HBAbstractKey& AutoLoginKey()
@@ -112,6 +129,7 @@ DBFile::~DBFile()
 {
     while (m_depth > 0)
         EndSavepoint(false);
+    (void)ReleaseWrites();
     m_modCount.reset();
     m_statements->Clear();
 }
@@ -261,17 +279,88 @@ DBError DBFile::Create(const std::filesystem::path& path, const unistring& accou
     return {};
 }
 
-DBError DBFile::BeginSavepoint()
+void DBFile::HoldWrites()
+{
+    if (!IsHosted() && !IsReadOnly())
+        m_holding = true;
+    m_releasePending = false;
+}
+
+DBError DBFile::ReleaseWrites()
+{
+    m_holding = false;
+    if (!m_batchOpen)
+        return {};
+    if (m_depth > 0) {
+        m_releasePending = true;
+        return {};
+    }
+    return CommitBatch();
+}
+
+DBError DBFile::CommitBatch()
+{
+    m_batchOpen = false;
+    m_releasePending = false;
+    // A failure SQLite rolled the whole transaction back for took the
+    // batch's changes with it.
+    if (!Handle()->InTransaction())
+        return DBError(DBErr::kTransaction);
+    if (int rc = Handle()->Commit(); rc != SQLITE_OK) {
+        if (Handle()->InTransaction())
+            sql::Exec(Handle(), "ROLLBACK");
+        return sql::Fail(rc, DBErr::kTransaction);
+    }
+    return {};
+}
+
+DBError DBFile::OpenBatchIfHeld()
+{
+    if (m_depth > 0 || !m_holding || m_batchOpen || Handle()->InTransaction() || Handle()->StatementRunning())
+        return {};
+    // The batch takes the file's write lock as its first change begins, so
+    // no other connection's commit can come between its reads and writes.
+    if (int rc = sql::Exec(Handle(), "BEGIN IMMEDIATE"); rc != SQLITE_OK)
+        return sql::Fail(rc, DBErr::kTransaction);
+    m_batchOpen = true;
+    m_batchSince = SteadyMilliseconds();
+    return {};
+}
+
+bool DBFile::BatchDue() const
+{
+    return m_depth == 0 && m_batchOpen
+        && (m_releasePending || !Handle()->InTransaction() || SteadyMilliseconds() - m_batchSince >= kWriteBatchSpan);
+}
+
+DBError DBFile::BeginSingleWrite()
 {
     if (m_lost)
         return m_lost;
+    SettleSortsBeforeWrite();
+    return OpenBatchIfHeld();
+}
+
+void DBFile::SettleSortsBeforeWrite()
+{
     // A set's sort not made whole yet is made of the file as it is now.
     if (m_depth == 0 && IsHosted())
         for (DBRowSet* set : std::vector<DBRowSet*>(m_rowSets))
             (void)set->SettleSort();
+}
+
+DBError DBFile::EndSingleWrite() { return BatchDue() ? CommitBatch() : DBError(); }
+
+DBError DBFile::BeginSavepoint()
+{
+    if (m_lost)
+        return m_lost;
+    if (DBError e = OpenBatchIfHeld())
+        return e;
+    SettleSortsBeforeWrite();
     std::string name = "sp" + std::to_string(m_depth + 1);
     const bool outermost = m_depth == 0 && !Handle()->InTransaction();
-    if (int rc = sql::Exec(Handle(), "SAVEPOINT " + name); rc != SQLITE_OK)
+    if (int rc = RunSavepointStatement(*this, "SAVEPOINT " + name); rc != SQLITE_OK)
         return sql::Fail(rc, DBErr::kTransaction);
     if (m_depth == 0)
         m_ownsTransaction = outermost;
@@ -292,10 +381,10 @@ DBError DBFile::EndSavepoint(bool commit)
     std::string name = "sp" + std::to_string(m_depth);
     int rc = commit ? SQLITE_OK : sql::Exec(Handle(), "ROLLBACK TO " + name);
     if (rc == SQLITE_OK)
-        rc = sql::Exec(Handle(), "RELEASE " + name);
+        rc = RunSavepointStatement(*this, "RELEASE " + name);
     --m_depth;
     if (rc == SQLITE_OK)
-        return {};
+        return BatchDue() ? CommitBatch() : DBError();
     // A commit that failed (a full disk) leaves SQLite's transaction open:
     // what this level did is undone, and a failed commit of the whole
     // transaction leaves the connection as before it began.
@@ -309,6 +398,9 @@ DBError DBFile::EndSavepoint(bool commit)
     }
     if (m_depth > 0 && !Handle()->InTransaction())
         m_lost = e;
+    // What the batch held is committed now, or went with the failure.
+    if (m_depth == 0 && m_batchOpen && (m_releasePending || !Handle()->InTransaction()))
+        (void)CommitBatch();
     return e;
 }
 

@@ -714,22 +714,43 @@ DBError DBRowSet::GetRows(int64_t from, int64_t count, std::vector<uint64_t>& ou
             out.push_back(m_inMemory[size_t(i)]);
         return {};
     }
+    if (m_materialized && m_ownPageRows > 0 && from < m_size && ReadOwnPages(from, count, out))
+        return {};
+    // The lazy set's rows move only with the table's records.
+    const int64_t stamp = m_materialized ? 0 : VisibleRows::RowsStamp(m_proxy);
+    if (!m_materialized && m_lastIndex >= 0 && m_lastStamp == stamp) {
+        // The current record asked for again, or rows read ahead of it (while
+        // the last row read is one of them).
+        if (from == m_lastIndex && count == 1) {
+            out.push_back(m_lastRid);
+            return {};
+        }
+        const int64_t aheadEnd = m_aheadFrom + int64_t(m_ahead.size());
+        if (m_aheadFrom >= 0 && m_lastIndex >= m_aheadFrom && m_lastIndex < aheadEnd && from >= m_aheadFrom
+            && from + count <= aheadEnd) {
+            out.assign(m_ahead.begin() + (from - m_aheadFrom), m_ahead.begin() + (from - m_aheadFrom + count));
+            m_lastIndex = from + count - 1;
+            m_lastRid = out.back();
+            return {};
+        }
+    }
     VisibleRows visible(m_proxy);
     const std::string shown = VisibleRows::And(m_proxy);
     sql::Stmt st;
-    if (m_materialized && m_ownPageRows > 0 && from < m_size && ReadOwnPages(from, count, out))
-        return {};
+    bool ahead = false;
     if (m_materialized) {
         if (from >= m_size)
             return {};
         st = sql::Stmt(m_proxy.GetFileUser().GetFile().Statements(),
             sql::Cat("SELECT rid FROM ", RowsName(), " WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid"));
         st.bind(1, m_base + from).bind(2, m_base + std::min(m_size, from + count) - 1);
-    } else if (from == m_lastIndex + 1 && m_lastIndex >= 0) {
-        // Reading on from the last row: seek by record id, not by offset.
+    } else if (from == m_lastIndex + 1 && m_lastIndex >= 0 && m_lastStamp == stamp) {
+        // Reading on from the last row: seek by record id, not by offset,
+        // and read ahead for the next steps.
         st = sql::Stmt(m_proxy.GetFileUser().GetFile().Statements(),
             sql::Cat("SELECT rid FROM ", Table(m_proxy), " WHERE rid > ?1", shown, " ORDER BY rid LIMIT ?2"));
-        st.bind(1, int64_t(m_lastRid)).bind(2, count);
+        st.bind(1, int64_t(m_lastRid)).bind(2, std::max(count, kReadAhead));
+        ahead = true;
     } else if (from >= kMarkStride && RefreshMarks()) {
         // From the nearest mark at or before the position.
         const size_t mark = size_t(from / kMarkStride);
@@ -748,9 +769,17 @@ DBError DBRowSet::GetRows(int64_t from, int64_t count, std::vector<uint64_t>& ou
         out.push_back(uint64_t(st.i64(0)));
     if (rc != SQLITE_DONE)
         return sql::Fail(rc);
+    m_aheadFrom = -1;
+    m_ahead.clear();
+    if (ahead && int64_t(out.size()) > count) {
+        m_ahead = out;
+        m_aheadFrom = from;
+        out.resize(size_t(count));
+    }
     if (!out.empty()) {
         m_lastIndex = from + int64_t(out.size()) - 1;
         m_lastRid = out.back();
+        m_lastStamp = stamp;
     }
     return {};
 }

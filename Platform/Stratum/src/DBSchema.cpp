@@ -201,7 +201,42 @@ DBError DBSchema::DeleteTable(uint64_t table)
     });
 }
 
-uint64_t DBSchema::FindTable(const unistring& name) const { return AsId(m_tables.FindByName(name)); }
+DBSchema::Kept* DBSchema::KeptNames() const
+{
+    sql::Connection* db = m_file->Handle();
+    if (!db->Sqlite())
+        return nullptr;
+    if (const int64_t stamp = db->CatalogStamp(); stamp != m_kept.stamp) {
+        m_kept = Kept();
+        m_kept.stamp = stamp;
+    }
+    return &m_kept;
+}
+
+namespace {
+
+// The kept answer for key, or the one asked for, kept when found (a read
+// that failed is not an answer).
+template <typename Map, typename Key, typename Ask>
+uint64_t KeptOr(Map* kept, const Key& key, Ask ask)
+{
+    if (!kept)
+        return ask();
+    if (auto it = kept->find(key); it != kept->end())
+        return it->second;
+    const uint64_t v = ask();
+    if (v)
+        kept->emplace(key, v);
+    return v;
+}
+
+}
+
+uint64_t DBSchema::FindTable(const unistring& name) const
+{
+    Kept* kept = KeptNames();
+    return KeptOr(kept ? &kept->tables : nullptr, name.str(), [&] { return AsId(m_tables.FindByName(name)); });
+}
 
 DBError DBSchema::UpdateIndex(uint64_t table, uint64_t field, const DBFieldDefinition& def)
 {
@@ -430,7 +465,9 @@ DBError DBSchema::SetCalculation(uint64_t table, uint64_t field, int16_t which, 
 
 uint64_t DBSchema::FindField(uint64_t table, const unistring& name) const
 {
-    return AsId(GetFieldCatalog(table).FindByName(name));
+    Kept* kept = KeptNames();
+    return KeptOr(kept ? &kept->fields : nullptr, std::make_pair(table, name.str()),
+        [&] { return AsId(GetFieldCatalog(table).FindByName(name)); });
 }
 
 DBError DBSchema::RenameField(uint64_t table, uint64_t field, const unistring& name)
@@ -514,12 +551,15 @@ DBError DBSchema::CreateTableAlias(const unistring& name, uint64_t table, uint64
 
 uint64_t DBSchema::GetAliasTable(uint64_t alias) const
 {
-    std::vector<uint8_t> b;
-    if (m_aliases.GetMemberData(HBAbstractKey::Serial(alias), kDefinitionKey, b))
-        return 0;
-    bytes::Reader r(b);
-    uint64_t t = r.u64();
-    return r.ok() ? t : 0;
+    Kept* kept = KeptNames();
+    return KeptOr(kept ? &kept->aliasTables : nullptr, alias, [&]() -> uint64_t {
+        std::vector<uint8_t> b;
+        if (m_aliases.GetMemberData(HBAbstractKey::Serial(alias), kDefinitionKey, b))
+            return 0;
+        bytes::Reader r(b);
+        uint64_t t = r.u64();
+        return r.ok() ? t : 0;
+    });
 }
 
 uint64_t DBSchema::GetFirstTableAlias(uint64_t table) const
@@ -534,7 +574,11 @@ uint64_t DBSchema::GetFirstTableAlias(uint64_t table) const
     return first;
 }
 
-uint64_t DBSchema::FindTableAlias(const unistring& name) const { return AsId(m_aliases.FindByName(name)); }
+uint64_t DBSchema::FindTableAlias(const unistring& name) const
+{
+    Kept* kept = KeptNames();
+    return KeptOr(kept ? &kept->aliases : nullptr, name.str(), [&] { return AsId(m_aliases.FindByName(name)); });
+}
 
 DBError DBSchema::CreateRelationship(const DBRelationship& rel, uint64_t& key)
 {

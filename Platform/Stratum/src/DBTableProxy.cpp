@@ -111,6 +111,11 @@ const std::map<uint64_t, DBFieldDefinition>& DBTableProxy::Fields() const
     // read shows that no connection has changed the file since. Outside a
     // scoped read a read begins and ends for it.
     const bool local = db->Sqlite() != nullptr;
+    // Taken before anything is read, so a change while they are read
+    // shows at the next look.
+    const int64_t catalogs = local ? db->CatalogStamp() : -1;
+    if (m_defs->fields && local && catalogs == m_defs->catalogs)
+        return *m_defs->fields;
     if (m_defs->fields && local && m_defs->stampRead && db->Rollbacks() == m_defs->rollbacks) {
         // The stamp moves once a read of this connection sees another's
         // change, or once this one writes.
@@ -118,6 +123,7 @@ const std::map<uint64_t, DBFieldDefinition>& DBTableProxy::Fields() const
             return *m_defs->fields;
         if (db->ReadStamp() == m_defs->stamp) {
             m_defs->read = read;
+            m_defs->catalogs = catalogs;
             return *m_defs->fields;
         }
     }
@@ -133,6 +139,7 @@ const std::map<uint64_t, DBFieldDefinition>& DBTableProxy::Fields() const
     m_defs->stampRead = local;
     m_defs->rollbacks = db->Rollbacks();
     m_defs->read = read;
+    m_defs->catalogs = catalogs;
     if (m_defs->fields && modCount == m_defs->modCount)
         return *m_defs->fields;
     m_defs->modCount = modCount;
@@ -219,13 +226,37 @@ uint64_t DBTableProxy::GetNextSerial(uint64_t field) const
     return m_user->GetFile().PeekSerial(DBFile::SerialCounter(m_table, field));
 }
 
+struct DBTableProxy::OwnAccess {
+    int64_t stamp = -1;
+    HBAbstractKey set;
+    bool has = false;
+    DBAccess access;
+};
+
+bool DBTableProxy::GetOwnAccess(DBAccess& access) const
+{
+    DBFile& file = m_user->GetFile();
+    const int64_t stamp = file.Handle()->Sqlite() ? file.Handle()->CatalogStamp() : -1;
+    if (!m_ownAccess)
+        m_ownAccess = std::make_shared<OwnAccess>();
+    OwnAccess& own = *m_ownAccess;
+    if (stamp < 0 || own.stamp != stamp || own.set != m_user->GetPrivilegesKey()) {
+        own.access = DBAccess();
+        own.set = m_user->GetPrivilegesKey();
+        own.has = DBPrivileges::GetOwnTableAccess(file, own.set, m_table, own.access);
+        own.stamp = stamp;
+    }
+    access = own.access;
+    return own.has;
+}
+
 bool DBTableProxy::MayChangeRecords(uint32_t right, int32_t selector) const
 {
     // A table with access of its own in the login's set follows it (on a
     // host too, whose grants are made table by table); every other table
     // the rights of the whole file.
     DBAccess access;
-    if (DBPrivileges::GetOwnTableAccess(m_user->GetFile(), m_user->GetPrivilegesKey(), m_table, access))
+    if (GetOwnAccess(access))
         return access.GetRowAccessLevel(selector) != DBAccess::kNo;
     return m_user->HasAccess(right);
 }
@@ -248,7 +279,7 @@ bool DBTableProxy::LimitsRecords(int32_t selector) const
         DBAccess access;
         // A host applies the limits its conditions can say.
         DBFile& file = m_user->GetFile();
-        limited = DBPrivileges::GetOwnTableAccess(file, answers.set, m_table, access)
+        limited = GetOwnAccess(access)
             && access.GetRowAccessLevel(selector) == DBAccess::kLimited
             && !(file.IsHosted() && hosted::ServerAppliesRecordLimit(file, answers.set, m_table, selector));
     }
@@ -466,6 +497,14 @@ DBError DBTableProxy::EvaluateFormula(const unistring& formula, uint64_t rid, DB
         return e;
     EngineFormula engine;
     return f.Evaluate(*m_user, rid, out);
+}
+
+bool DBTableProxy::HasStoredCalculations() const
+{
+    for (const auto& [f, def] : Fields())
+        if (def.kind == DBFieldDefinition::kCalculation && def.IsStored() && !def.calculations[0].empty())
+            return true;
+    return false;
 }
 
 DBError DBTableProxy::UpdateCalculations(uint64_t rid)
@@ -732,7 +771,7 @@ DBError DBTableProxy::WriteValue(uint64_t rid, uint64_t field, int16_t rep, cons
                 return sql::Fail(rc);
         }
     } else {
-        sql::Stmt st(db, "UPDATE " + sql::Ident(DBSchema::TableName(m_table)) + " SET "
+        sql::Stmt st(m_user->GetFile().Statements(), "UPDATE " + sql::Ident(DBSchema::TableName(m_table)) + " SET "
                 + sql::Ident(DBSchema::ColumnName(field, rep)) + " = ?1, modcount = modcount + 1 WHERE rid = ?2");
         BindValue(st, 1, def.dataType, v);
         st.bind(2, int64_t(rid));
@@ -841,13 +880,23 @@ DBError DBTableProxy::WriteField(uint64_t rid, uint64_t field, int16_t rep, cons
     }
     if (!CheckValue(rid, field, rep, def, v))
         return RefusedValue(field, rep, def);
-    // Written in a savepoint, so a failed validation formula leaves the old value.
     DBFile& file = m_user->GetFile();
+    const unistring& validation = def.calculations[DBFieldDefinition::kValidation];
+    const bool checked = def.UsesFormula(DBFieldDefinition::kValidation);
+    if (def.dataType != DBDataType::kContainer && !checked && !HasStoredCalculations()) {
+        // One UPDATE, whole or not at all.
+        if (DBError e = file.BeginSingleWrite())
+            return e;
+        DBError e = WriteValue(rid, field, rep, def, v);
+        if (DBError end = file.EndSingleWrite(); !e)
+            e = end;
+        return e;
+    }
+    // Written in a savepoint, so a failed validation formula leaves the old value.
     if (DBError e = file.BeginSavepoint())
         return e;
     DBError e = WriteValue(rid, field, rep, def, v);
-    const unistring& validation = def.calculations[DBFieldDefinition::kValidation];
-    if (!e && def.UsesFormula(DBFieldDefinition::kValidation)) {
+    if (!e && checked) {
         DBData ok;
         e = EvaluateFormula(validation, rid, ok);
         if (!e && !ok.AsBoolean())

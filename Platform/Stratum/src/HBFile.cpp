@@ -532,6 +532,7 @@ DBError HBFile::Put(const HBAbstractKey& key, const std::vector<uint8_t>& value)
     sql::Stmt st(m_conn.get(), "INSERT INTO store(k, v) VALUES(?1, ?2) ON CONFLICT(k) DO UPDATE SET v = excluded.v");
     st.bindBlob(1, key.Bytes()).bindBlob(2, value);
     int rc = st.exec();
+    m_conn->NoteCatalogChange();
     return rc == SQLITE_DONE ? DBError() : DBError(SqliteToError(rc));
 }
 
@@ -611,6 +612,7 @@ DBError HBFile::DeleteTree(const HBAbstractKey& key)
     if (!end.empty())
         st.bindBlob(2, end);
     int rc = st.exec();
+    m_conn->NoteCatalogChange();
     return rc == SQLITE_DONE ? DBError() : DBError(SqliteToError(rc));
 }
 

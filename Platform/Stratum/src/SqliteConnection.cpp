@@ -237,6 +237,33 @@ int64_t SqliteConnection::ReadStamp()
     return ChangeStamp();
 }
 
+int SqliteConnection::Commit()
+{
+    // The pager counts this commit as a version of its own: when the rows
+    // stamp had seen the version the transaction read, the count after it
+    // is what the next read starts from unless another connection commits.
+    unsigned int before = 0, after = 0;
+    sqlite3_file_control(m_db, nullptr, SQLITE_FCNTL_DATA_VERSION, &before);
+    const int rc = RunKept(m_commit, "COMMIT");
+    if (rc == SQLITE_OK && int64_t(before) == m_fileVersion) {
+        sqlite3_file_control(m_db, nullptr, SQLITE_FCNTL_DATA_VERSION, &after);
+        m_fileVersion = int64_t(after);
+    }
+    return rc;
+}
+
+int64_t SqliteConnection::CatalogStamp()
+{
+    // The file's data version, brought up to date as ReadStamp does, counts
+    // every version a read of this connection has seen; each part only
+    // grows, so their sum moves whenever one does.
+    if (sqlite3_txn_state(m_db, "main") == SQLITE_TXN_NONE)
+        (void)ReadStamp();
+    unsigned int version = 0;
+    sqlite3_file_control(m_db, nullptr, SQLITE_FCNTL_DATA_VERSION, &version);
+    return int64_t(version) + m_rollbacks + m_catalogChanges;
+}
+
 bool SqliteConnection::PeekLogHeader(std::array<uint8_t, 48>& header)
 {
     if (m_logIndex == LogIndex::kUnknown) {
@@ -278,6 +305,20 @@ bool SqliteConnection::PeekLogHeader(std::array<uint8_t, 48>& header)
 
 int64_t SqliteConnection::RowsStamp(std::string_view table)
 {
+    // (A null schema name for the file control is the main file, without a
+    // look-up by name.)
+    if (sqlite3_txn_state(m_db, "main") != SQLITE_TXN_NONE) {
+        // The open read sees one version of the file: the pager's count of
+        // versions moves only as this connection commits, which ends it.
+        unsigned int version = 0;
+        sqlite3_file_control(m_db, nullptr, SQLITE_FCNTL_DATA_VERSION, &version);
+        if (int64_t(version) != m_fileVersion) {
+            m_fileVersion = int64_t(version);
+            m_epoch = ++m_events;
+        }
+        const auto it = m_tableEvents.find(table);
+        return std::max(m_epoch, it == m_tableEvents.end() ? 0 : it->second);
+    }
     // Unlike the file's data version, the pragma's moves only on other
     // connections' commits.
     if (!m_dataVersionStmt)

@@ -24,7 +24,7 @@ public:
     std::unique_ptr<Statement> Prepare(std::string_view text, bool persistent, int& rc) override;
     int Exec(std::string_view text) override;
     int Begin() override { return RunKept(m_begin, "BEGIN"); }
-    int Commit() override { return RunKept(m_commit, "COMMIT"); }
+    int Commit() override;
     int64_t Changes() override { return sqlite3_changes64(m_db); }
     int64_t LastInsertId() override { return sqlite3_last_insert_rowid(m_db); }
     int64_t ChangeStamp() override;
@@ -37,6 +37,8 @@ public:
     void SetScopedRead(bool open) override { m_scopedRead = open ? ++m_scopedReads : 0; }
     int64_t ReadStamp() override;
     int64_t Rollbacks() const override { return m_rollbacks; }
+    int64_t CatalogStamp() override;
+    void NoteCatalogChange() override { ++m_catalogChanges; }
     RecordCheck* SetRecordCheck(RecordCheck* check) override { return std::exchange(m_recordCheck, check); }
 
 private:
@@ -67,7 +69,11 @@ private:
     int64_t m_events = 0;
     int64_t m_epoch = 0;
     int64_t m_rollbacks = 0;
+    int64_t m_catalogChanges = 0;
     int64_t m_dataVersion = -1;
+    // The pager's count of versions at the last rows stamp inside a read;
+    // either count moving starts a new epoch.
+    int64_t m_fileVersion = -1;
     sqlite3_stmt* m_dataVersionStmt = nullptr;
     sqlite3_stmt* m_begin = nullptr;
     sqlite3_stmt* m_commit = nullptr;

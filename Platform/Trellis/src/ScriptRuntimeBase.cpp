@@ -206,8 +206,11 @@ Error ScriptRuntimeBase::RunOnStack(std::unique_ptr<ScriptStackElement> frame, S
     if (outElement)
         *outElement = m_stack.back().get();
     Error e = RunFrame(*m_stack.back());
-    if (outer)
+    if (outer) {
         m_paused = false;
+        if (Error released = ReleaseHeldWrites(); !e)
+            e = released;
+    }
     const bool stillRunning = IsScriptRunning();
     m_stack.pop_back();
     SetRunState(stillRunning);
@@ -242,6 +245,56 @@ Error ScriptRuntimeBase::CallStep(TNWindowModel* window, const TNScriptStep& ste
     return RunOnStack(std::move(frame));
 }
 
+bool ScriptRuntimeBase::WritesBatched(const TNScriptStep& step)
+{
+    switch (StepKind(step)) {
+    case kStepGoToRecord:
+        // Unless it asks the user for the number.
+        return step.option != kByCalculation || (step.optionBits & TNScriptStep::kWithoutDialog);
+    case kStepIf:
+    case kStepElse:
+    case kStepElseIf:
+    case kStepEndIf:
+    case kStepLoop:
+    case kStepExitLoopIf:
+    case kStepEndLoop:
+    case kStepSetField:
+    case kStepSetVariable:
+    case kStepNewRecord:
+    case kStepOmitRecord:
+    case kStepCommitRecords:
+    case kStepComment:
+    case kStepSetErrorCapture:
+    case kStepAllowUserAbort:
+    case kStepExitScript:
+    case kStepPerformScript:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ScriptRuntimeBase::HoldWrites(TNWindowModel* window)
+{
+    if (!window)
+        return;
+    DBFile& file = window->GetFileUser().GetFile();
+    if (file.HoldsWrites())
+        return;
+    file.HoldWrites();
+    if (file.HoldsWrites())
+        m_heldFiles.emplace_back(&file);
+}
+
+Error ScriptRuntimeBase::ReleaseHeldWrites()
+{
+    Error first;
+    for (const RefCountedObjPtr<DBFile>& file : std::exchange(m_heldFiles, {}))
+        if (DBError e = file->ReleaseWrites(); e && !first)
+            first = Error(e.Code());
+    return first;
+}
+
 void ScriptRuntimeBase::SetRunState(bool wasRunning)
 {
     if (IsScriptRunning() != wasRunning)
@@ -254,8 +307,11 @@ Error ScriptRuntimeBase::RunFrame(ScriptStackElement& frame)
         return Error(kErrBadStructure);
     const auto& steps = frame.script->GetSteps();
     while (frame.nextStep < steps.size()) {
-        if (!m_haltRequested && OnStepCheck())
+        if (!m_haltRequested && OnStepCheck()) {
+            if (Error e = ReleaseHeldWrites())
+                return e;
             WaitWhilePaused();
+        }
         if (m_haltRequested)
             return {};
         if (m_abortRequested)
@@ -270,12 +326,24 @@ Error ScriptRuntimeBase::RunFrame(ScriptStackElement& frame)
         m_currentStep = step.id;
         m_step = &step;
         m_stepIndex = index;
-        Error e = DispatchStep(frame, step);
-        // A step that is not the user interface's is the engine's own.
-        if (e.Code() == kErrNotUIStep) {
-            m_performed.push_back(step.id);
-            e = PerformEngineStep(frame, index);
+        const bool batched = WritesBatched(step);
+        Error e;
+        if (batched)
+            HoldWrites(frame.window);
+        else
+            e = ReleaseHeldWrites();
+        if (!e) {
+            e = DispatchStep(frame, step);
+            // A step that is not the user interface's is the engine's own.
+            if (e.Code() == kErrNotUIStep) {
+                m_performed.push_back(step.id);
+                e = PerformEngineStep(frame, index);
+            }
         }
+        // An error may be shown before the script goes on, and a script a
+        // trigger ran inside another step may have held writes.
+        if (Error released = e || !batched ? ReleaseHeldWrites() : Error(); !e)
+            e = released;
         PostDispatchStep(frame, step, e);
         m_currentStep = outerID;
         m_step = outerStep;

@@ -686,7 +686,9 @@ TEST_P(RecordTest, AllRecordsFollowEveryChangeToTheTablesRows)
     ASSERT_FALSE(user->GetFile().EndSavepoint(true));
     DBRowSetPtr all;
     ASSERT_FALSE(DBRowSet::All(p, all));
-    // Count, walk and deep positions as a fresh set of all records sees them.
+    // Count, walk and deep positions as a fresh set of all records sees them;
+    // then record after record from the 31st (read on from the last row, and
+    // ahead of it), the set left reading ahead from the 30th.
     auto agree = [&](const char* after) {
         SCOPED_TRACE(after);
         DBRowSetPtr fresh;
@@ -694,6 +696,16 @@ TEST_P(RecordTest, AllRecordsFollowEveryChangeToTheTablesRows)
         std::vector<uint64_t> walk, kept;
         ASSERT_FALSE(fresh->GetRows(0, fresh->GetRowCount(), walk));
         ASSERT_EQ(all->GetRowCount(), int64_t(walk.size()));
+        for (int64_t i = 31; i < 100 && i < int64_t(walk.size()); ++i) {
+            ASSERT_FALSE(all->GetRows(i, 1, kept));
+            ASSERT_EQ(kept.size(), 1u);
+            EXPECT_EQ(kept[0], walk[size_t(i)]) << "record " << i << " of a step";
+        }
+        const auto leaveReadingAhead = [&] {
+            for (int64_t i : { 29, 30 })
+                if (i < int64_t(walk.size()))
+                    ASSERT_FALSE(all->GetRows(i, 1, kept));
+        };
         for (int64_t i : { int64_t(0), int64_t(1100), int64_t(walk.size()) - 1 }) {
             if (i < 0 || i >= int64_t(walk.size()))
                 continue;
@@ -702,6 +714,7 @@ TEST_P(RecordTest, AllRecordsFollowEveryChangeToTheTablesRows)
             EXPECT_EQ(kept[0], walk[size_t(i)]) << i;
             EXPECT_EQ(all->IndexOf(walk[size_t(i)]), i);
         }
+        leaveReadingAhead();
     };
     agree("the first read");
     std::vector<uint64_t> rows;
@@ -1276,6 +1289,24 @@ TEST_P(RecordTest, AFieldAnotherSessionAddsReachesAProxyThatReadTheFields)
         ASSERT_TRUE(c.IsValid());
         DBData d;
         EXPECT_FALSE(c.GetField(added, 1, d)) << "the row set's copy knows the field";
+    }
+
+    // Names both sessions found before one of them renamed their objects
+    // are found as they are now.
+    const std::vector<DBFileUser*> users { user.get(), u2.get() };
+    for (DBFileUser* u : users) {
+        EXPECT_EQ(u->GetSchema().FindField(people, u"Nickname"), nickname);
+        EXPECT_EQ(u->GetSchema().FindTableAlias(u"People"), peopleTO);
+    }
+    ASSERT_FALSE(schema().RenameField(people, nickname, u"Alias"));
+    ASSERT_FALSE(schema().RenameTableAlias(peopleTO, u"Folk"));
+    for (DBFileUser* u : users) {
+        SCOPED_TRACE(u == user.get() ? "the renaming session" : "the other session");
+        EXPECT_EQ(u->GetSchema().FindField(people, u"Nickname"), 0u);
+        EXPECT_EQ(u->GetSchema().FindField(people, u"Alias"), nickname);
+        EXPECT_EQ(u->GetSchema().FindTableAlias(u"People"), 0u);
+        EXPECT_EQ(u->GetSchema().FindTableAlias(u"Folk"), peopleTO);
+        EXPECT_EQ(u->GetSchema().GetAliasTable(peopleTO), people);
     }
 }
 

@@ -9,8 +9,10 @@
 #include "Stratum/DBTableProxy.h"
 #include "Stratum/DBTransaction.h"
 
+#include <chrono>
 #include <optional>
 #include <set>
+#include <thread>
 
 using namespace Vireo;
 
@@ -129,6 +131,57 @@ TEST_P(WriteFailureTest, AFailedCommitSaysWhyAndLeavesNoAcknowledgedCommitOut)
         ASSERT_FALSE(session.CloseFileUser(user));
         EXPECT_EQ(tn::test::Cli(path, "PRAGMA integrity_check", true), "ok");
     }
+}
+
+// Changes made while the file holds its writes in a batch (a script's loop)
+// are in the file once the batch is let go, or once it has held them past
+// its span; a batch whose commit meets a full disk says so, and the file
+// stays as it was before the batch.
+TEST_P(WriteFailureTest, AWriteBatchReachesTheFileWhenLetGoOrSaysWhyItCouldNot)
+{
+    disk.emplace(512 * 1024);
+    ASSERT_FALSE(Open(session, user));
+    std::set<std::string> acknowledged = NamesOnDisk();
+    const auto batch = [&](const std::string& prefix) {
+        file().HoldWrites();
+        for (int i = 0; i < 3; ++i) {
+            const DBError e = Commit(prefix + std::to_string(i));
+            ASSERT_FALSE(e) << Describe(e);
+        }
+    };
+    batch("held-");
+    EXPECT_FALSE(FileIsFree()) << "the batch holds the file";
+    DBError e = file().ReleaseWrites();
+    ASSERT_FALSE(e) << Describe(e);
+    for (int i = 0; i < 3; ++i)
+        acknowledged.insert("held-" + std::to_string(i));
+    EXPECT_TRUE(FileIsFree());
+    EXPECT_EQ(NamesOnDisk(), acknowledged);
+
+    batch("lost-");
+    disk->SetFree(0);
+    e = file().ReleaseWrites();
+    EXPECT_EQ(e.Code(), DBErr::kDiskFull) << Describe(e);
+    EXPECT_FALSE(file().HoldsWrites());
+    EXPECT_TRUE(FileIsFree()) << "the failed batch still holds the file";
+    EXPECT_EQ(NamesOnDisk(), acknowledged);
+    disk->SetFree(512 * 1024);
+    ASSERT_FALSE(Commit("after"));
+    acknowledged.insert("after");
+    EXPECT_EQ(NamesOnDisk(), acknowledged);
+
+    // Past its span the batch commits as the next change ends, and holds on.
+    file().HoldWrites();
+    ASSERT_FALSE(Commit("early"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(DBFile::kWriteBatchSpan + 20));
+    ASSERT_FALSE(Commit("late"));
+    acknowledged.insert({ "early", "late" });
+    EXPECT_TRUE(FileIsFree());
+    EXPECT_EQ(NamesOnDisk(), acknowledged);
+    EXPECT_TRUE(file().HoldsWrites());
+    ASSERT_FALSE(file().ReleaseWrites());
+    ASSERT_FALSE(session.CloseFileUser(user));
+    EXPECT_EQ(tn::test::Cli(path, "PRAGMA integrity_check", true), "ok");
 }
 
 // The VFS is SQLite's: local files only.

@@ -73,6 +73,23 @@ public:
     DBError EndSavepoint(bool commit);
     int SavepointDepth() const { return m_depth; }
 
+    // A write batch, for a run of many small changes (a script's loop): the
+    // changes the outermost savepoints commit while it is held go into one
+    // transaction, begun at the first of them and committed when the batch
+    // is let go, or once it has held them for kWriteBatchSpan as the next
+    // outermost savepoint ends. A local file only; nothing for a hosted one.
+    void HoldWrites();
+    // Commits what the batch holds and lets it go; with savepoints open,
+    // as the outermost of them ends.
+    DBError ReleaseWrites();
+    bool HoldsWrites() const { return m_holding; }
+    // Around a change made by one statement, which SQLite makes whole or
+    // not at all: it joins the write batch as a savepoint's would, without
+    // a savepoint of its own.
+    DBError BeginSingleWrite();
+    DBError EndSingleWrite();
+    static constexpr int kWriteBatchSpan = 100; // milliseconds
+
     // Prepared statements kept for reuse on this connection.
     sql::StmtCache& Statements() { return *m_statements; }
     // The change count of a catalogue (its key's bytes), as the file holds
@@ -133,6 +150,17 @@ private:
     // back by itself after some failures): each level still open fails.
     DBError m_lost;
     bool m_ownsTransaction = false;
+    // The write batch: asked for, its transaction begun (when), and to end
+    // with the outermost savepoint.
+    bool m_holding = false;
+    bool m_batchOpen = false;
+    bool m_releasePending = false;
+    int64_t m_batchSince = 0;
+    DBError CommitBatch();
+    // Begins the batch's transaction when one is due (at depth 0).
+    DBError OpenBatchIfHeld();
+    bool BatchDue() const;
+    void SettleSortsBeforeWrite();
     std::vector<DBFileUser*> m_users;
     std::vector<DBRowSet*> m_rowSets;
 };

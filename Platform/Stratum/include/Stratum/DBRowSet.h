@@ -186,6 +186,12 @@ private:
     mutable std::optional<int64_t> m_count;
     mutable int64_t m_lastIndex = -1;
     mutable uint64_t m_lastRid = 0;
+    // The rows stamp the last row of the lazy set was read at, and the rows
+    // read ahead from it (from m_aheadFrom on).
+    mutable int64_t m_lastStamp = -1;
+    mutable std::vector<uint64_t> m_ahead;
+    mutable int64_t m_aheadFrom = -1;
+    static constexpr int64_t kReadAhead = 64;
     uint64_t m_orderStamp = 0;
     static constexpr int64_t kMarkStride = 1024;
     mutable std::vector<uint64_t> m_marks;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,17 @@ private:
     DBError UpdateIndex(uint64_t table, uint64_t field, const DBFieldDefinition& def);
     // Columns added, dropped or converted for a new type or repetitions.
     DBError ChangeStorage(uint64_t table, uint64_t field, const DBFieldDefinition& old, const DBFieldDefinition& def);
+    // Names and occurrences as last read from a local file, kept while its
+    // catalogue stamp stands; a cleared set when it moved.
+    struct Kept {
+        int64_t stamp = -1;
+        std::map<std::u16string, uint64_t> tables;
+        std::map<std::u16string, uint64_t> aliases;
+        std::map<std::pair<uint64_t, std::u16string>, uint64_t> fields;
+        std::map<uint64_t, uint64_t> aliasTables;
+    };
+    Kept* KeptNames() const;
+    mutable Kept m_kept;
     DBFile* m_file;
     DBCatalog m_tables;
     DBCatalog m_aliases;

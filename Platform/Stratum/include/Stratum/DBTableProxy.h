@@ -16,6 +16,8 @@
 
 namespace Vireo {
 
+struct DBAccess;
+
 namespace sql {
 class Connection;
 class Stmt;
@@ -122,6 +124,7 @@ private:
     DBError WriteField(uint64_t rid, uint64_t field, int16_t repetition, const DBData& value);
     // Stored calculations of the record, from its other fields.
     DBError UpdateCalculations(uint64_t rid);
+    bool HasStoredCalculations() const;
     DBError EvaluateFormula(const unistring& formula, uint64_t rid, DBData& out) const;
     // The value a new record gets in the field; false when none (error
     // set when its formula fails).
@@ -146,6 +149,8 @@ private:
         // Whether stamp is a local file's stamp taken after a read.
         bool stampRead = false;
         int64_t rollbacks = 0;
+        // A local file's catalogue stamp they were found to hold at.
+        int64_t catalogs = -1;
     };
     mutable std::shared_ptr<Definitions> m_defs = std::make_shared<Definitions>();
     mutable bool m_keepRead = false;
@@ -182,6 +187,11 @@ private:
         std::map<std::string, std::string> byShape;
     };
     mutable std::shared_ptr<FindSelects> m_findSelects;
+    // The access of the login's set to the table, when the set has its own;
+    // kept while a local file's catalogues stand.
+    struct OwnAccess;
+    mutable std::shared_ptr<OwnAccess> m_ownAccess;
+    bool GetOwnAccess(DBAccess& access) const;
 };
 
 }

@@ -6,6 +6,7 @@
 #include "Plinth/unistring.h"
 #include "Stratum/DBCalcFormula.h"
 #include "Stratum/DBData.h"
+#include "Stratum/DBFile.h"
 #include "Stratum/DBVarMap.h"
 #include "Trellis/ActiveObjectState.h"
 #include "Trellis/ScriptRuntimeModel.h"
@@ -422,6 +423,14 @@ private:
     // The condition of the step at index of the frame.
     Error SolveCondition(ScriptStackElement& frame, size_t index, bool& out);
     void SetRunState(bool wasRunning);
+    // A step that acts only on the window's records and the script's own
+    // state runs in a write batch of the window's file (DBFile::HoldWrites);
+    // before any other step the batches are let go, so what the step does
+    // (a dialog, a pause, another program, a transaction of its own) finds
+    // every change committed.
+    static bool WritesBatched(const TNScriptStep& step);
+    void HoldWrites(TNWindowModel* window);
+    Error ReleaseHeldWrites();
 
     struct Queued {
         TNWindowModel* window;
@@ -433,6 +442,7 @@ private:
 
     TNSession& m_session;
     std::vector<std::unique_ptr<ScriptStackElement>> m_stack;
+    std::vector<RefCountedObjPtr<DBFile>> m_heldFiles;
     std::deque<Queued> m_queue;
     std::vector<std::unique_ptr<TriggerAction>> m_captured;
     std::optional<ActiveObjectState> m_capturedState;

@@ -426,6 +426,36 @@ TEST_F(ScriptRuntimeTest, ALoopOverTheFoundSetChangesExactlyThoseRecords)
     EXPECT_FALSE(m_rt->IsScript());
 }
 
+// A loop's changes are in the file for another program at the first step
+// that is not the loop's own and when the script ends; the file is free
+// for another program's writes then.
+TEST_F(ScriptRuntimeTest, ALoopsChangesAreInTheFileAtTheNextOtherStepAndWhenTheScriptEnds)
+{
+    ShowAppointments();
+    const std::filesystem::path path = m_dir / "Praxis.tnp12";
+    const uint64_t table = Proxy().GetTable();
+    const std::string column = Vireo::DBSchema::ColumnName(m_fu->GetSchema().FindField(table, u"TransferStatus"));
+    const std::string sum = "SELECT total(" + column + ") FROM " + Vireo::DBSchema::TableName(table);
+    const auto onDisk = [&] { return std::stod(tn::test::Cli(path, sum, false)); };
+    const auto fileIsFree = [&] { return tn::test::Cli(path, "BEGIN IMMEDIATE; ROLLBACK;", false).empty(); };
+    const double before = onDisk();
+    const int64_t records = m_w->GetRowSet()->GetRowCount();
+    ASSERT_GT(records, 1);
+    double atStep = 0;
+    bool freeAtStep = false;
+    m_rt->onStep = [&] {
+        atStep = onDisk();
+        freeAtStep = fileIsFree();
+        return Vireo::Error();
+    };
+    ASSERT_FALSE(Run({ GoTo(1), Step(RB::kStepLoop), SetField("TransferStatus", "TransferStatus + 1"), GoTo(4, true),
+        Step(RB::kStepEndLoop), Step(TestRuntime::kTestStep), SetField("TransferStatus", "TransferStatus + 1") }));
+    EXPECT_EQ(atStep, before + double(records));
+    EXPECT_TRUE(freeAtStep);
+    EXPECT_EQ(onDisk(), before + double(records) + 1);
+    EXPECT_TRUE(fileIsFree());
+}
+
 TEST_F(ScriptRuntimeTest, BranchesAndNestedLoopsFollowTheirConditions)
 {
     ShowAppointments();
