@@ -29,14 +29,29 @@ struct LocaleInfo {
     bool currencyLeads = true;
 };
 
+LocaleInfo MakeInfo(const std::string& name);
+
 const LocaleInfo& Info(const std::string& name)
 {
+    // The entries stay where they are made: the last one asked for is kept
+    // by each thread.
+    thread_local std::string lastName;
+    thread_local const LocaleInfo* last = nullptr;
+    if (last && name == lastName)
+        return *last;
     static std::mutex m;
     static std::map<std::string, LocaleInfo> cache;
     std::lock_guard lock(m);
     auto it = cache.find(name);
-    if (it != cache.end())
-        return it->second;
+    if (it == cache.end())
+        it = cache.emplace(name, MakeInfo(name)).first;
+    lastName = name;
+    last = &it->second;
+    return it->second;
+}
+
+LocaleInfo MakeInfo(const std::string& name)
+{
     LocaleInfo info;
     icu::Locale loc(name.c_str());
     UErrorCode st = U_ZERO_ERROR;
@@ -90,26 +105,30 @@ const LocaleInfo& Info(const std::string& name)
         if (order.size() == 3)
             info.order = order;
     }
-    return cache.emplace(name, info).first->second;
+    return info;
 }
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
-unistring Trim(const unistring& s)
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+
+std::u16string_view Trimmed(const unistring& s)
 {
-    size_t b = 0, e = s.size();
-    while (b < e && (s[b] == u' ' || s[b] == u'\t' || s[b] == u'\r' || s[b] == u'\n'))
-        ++b;
-    while (e > b && (s[e - 1] == u' ' || s[e - 1] == u'\t' || s[e - 1] == u'\r' || s[e - 1] == u'\n'))
-        --e;
-    return s.substr(b, e - b);
+    std::u16string_view v = s.str();
+    while (!v.empty() && IsBlank(v.front()))
+        v.remove_prefix(1);
+    while (!v.empty() && IsBlank(v.back()))
+        v.remove_suffix(1);
+    return v;
 }
+
+unistring Trim(const unistring& s) { return unistring(Trimmed(s)); }
 
 // A number as typed in the locale: digits, grouping, one decimal separator,
 // a sign, an exponent.
 bool ParseNumber(const unistring& text, const LocaleInfo& li, double& out)
 {
-    unistring t = Trim(text);
+    const std::u16string_view t = Trimmed(text);
     std::string ascii;
     bool digits = false, point = false;
     for (size_t i = 0; i < t.size(); ++i) {
@@ -134,9 +153,17 @@ bool ParseNumber(const unistring& text, const LocaleInfo& li, double& out)
     }
     if (!digits)
         return false;
-    char* end = nullptr;
-    out = std::strtod(ascii.c_str(), &end);
-    return end && *end == 0 && std::isfinite(out);
+    // Correctly rounded, as strtod; from_chars takes no plus sign.
+    const char* first = ascii.data() + (ascii[0] == '+' ? 1 : 0);
+    const char* last = ascii.data() + ascii.size();
+    const auto [end, ec] = std::from_chars(first, last, out);
+    if (ec == std::errc::result_out_of_range) {
+        // Past the range of a double: as strtod has it (0 or infinite).
+        char* stop = nullptr;
+        out = std::strtod(ascii.c_str(), &stop);
+        return stop && *stop == 0 && std::isfinite(out);
+    }
+    return ec == std::errc() && end == last && std::isfinite(out);
 }
 
 // Up to three numbers separated by anything that is not a digit.
@@ -332,9 +359,13 @@ bool DBData::AsBoolean() const
 
 DBError DBData::SetAsText(const unistring& text, DBDataType type, const DBLocale& locale)
 {
-    const LocaleInfo& li = Info(locale.name);
     *this = {};
-    if (Trim(text).empty() && type != DBDataType::kText) {
+    if (type == DBDataType::kText) {
+        *this = Text(text);
+        return {};
+    }
+    const LocaleInfo& li = Info(locale.name);
+    if (Trimmed(text).empty()) {
         m_kind = Kind::kEmpty;
         return {};
     }

@@ -118,12 +118,24 @@ DBError DBRecordImporter::Add(const std::vector<unistring>& values)
         return AddSlowly(values);
     m_insert->reset();
     int n = 0;
+    static const unistring kNone;
     for (size_t i = 0; i < m_targets.size(); ++i) {
         const Target& t = m_targets[i];
         if (!t.field)
             continue;
+        const unistring& text = i < values.size() ? values[i] : kNone;
+        if (t.def.dataType == DBDataType::kText) {
+            // Bound as it is, as Convert and Bind would have it.
+            if (text.empty() && (t.def.options & DBFieldDefinition::kRequired))
+                return m_proxy.FieldError(DBErr::kValidation, t.field, 1);
+            if (text.empty())
+                m_insert->bindNull(++n);
+            else
+                m_insert->bind(++n, text.ToUTF8());
+            continue;
+        }
         DBData v;
-        if (DBError e = Convert(t, i < values.size() ? values[i] : unistring(), v))
+        if (DBError e = Convert(t, text, v))
             return e;
         Bind(*m_insert, ++n, t, v);
     }

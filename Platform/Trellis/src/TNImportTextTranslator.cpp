@@ -215,11 +215,17 @@ int64_t TNImportTextTranslator::GetProgress() const
 
 void TNImportTextTranslator::CountBreaks(const char16_t* text, size_t size)
 {
-    for (size_t i = 0; i < size; ++i) {
-        const char16_t c = text[i];
-        m_breaks += c == u'\r' || (c == u'\n' && !m_lastCR);
-        m_lastCR = c == u'\r';
-    }
+    if (size == 0)
+        return;
+    // Every CR and LF, less the LFs of CR LF pairs (one may start in the
+    // last chunk).
+    int64_t breaks = 0, pairs = m_lastCR && text[0] == u'\n';
+    for (size_t i = 0; i < size; ++i)
+        breaks += (text[i] == u'\r') + (text[i] == u'\n');
+    for (size_t i = 1; i < size; ++i)
+        pairs += text[i] == u'\n' && text[i - 1] == u'\r';
+    m_breaks += breaks - pairs;
+    m_lastCR = text[size - 1] == u'\r';
 }
 
 void TNImportTextTranslator::DecodeFailed(int16_t code, const char* what)
@@ -306,19 +312,12 @@ Error TNImportTextTranslator::RestartFile()
         if (Error e = Begin(false))
             return e;
         m_nextLine = 1;
-        m_columnCount = 0;
         // Values are counted here, not kept.
         m_countOnly = true;
-        while (true) {
-            if (Error e = ReadRecord(values, end)) {
-                m_countOnly = false;
-                return e;
-            }
-            if (end)
-                break;
-            m_columnCount = std::max(m_columnCount, values.size());
-        }
+        Error e = CountColumns();
         m_countOnly = false;
+        if (e)
+            return e;
         m_counted = true;
     }
     if (Error e = Begin(false))
@@ -334,6 +333,53 @@ Error TNImportTextTranslator::RestartFile()
     return {};
 }
 
+Error TNImportTextTranslator::CountColumns()
+{
+    m_columnCount = 0;
+    const bool tab = m_type == TNTranslationData::FTTabSep;
+    const char16_t sep = tab ? u'\t' : u',';
+    // A decoding error wins over what the cut text looked like.
+    const auto failed = [&](Error e) {
+        if (!m_failedReached)
+            return e;
+        m_errorDetail = m_failedDetail;
+        return m_failed;
+    };
+    while (Have()) {
+        m_line = m_nextLine;
+        size_t fields = 1;
+        bool fieldStart = true;
+        while (m_pos < m_text.size() || Have()) {
+            const char16_t c = m_text[m_pos];
+            if (!tab && fieldStart && c == u'"') {
+                std::u16string ignored;
+                if (Error e = ReadQuoted(ignored))
+                    return failed(e);
+                if (Have() && m_text[m_pos] != sep && m_text[m_pos] != u'\r' && m_text[m_pos] != u'\n')
+                    return failed(Fail(kBadSource, m_path, m_line, "a quoted value is followed by other text"));
+                fieldStart = false;
+                continue;
+            }
+            ++m_pos;
+            if (c == sep) {
+                ++fields;
+                fieldStart = true;
+            } else if (c == u'\r' || c == u'\n') {
+                if (c == u'\r' && Have() && m_text[m_pos] == u'\n')
+                    ++m_pos;
+                ++m_nextLine;
+                break;
+            } else {
+                fieldStart = false;
+            }
+        }
+        if (m_failedReached)
+            return failed({});
+        m_columnCount = std::max(m_columnCount, fields);
+    }
+    return failed({});
+}
+
 Error TNImportTextTranslator::NextRecord(std::vector<unistring>& values, bool& end)
 {
     return ReadRecord(values, end);
@@ -346,6 +392,19 @@ Error TNImportTextTranslator::ReadQuoted(std::u16string& value)
     while (true) {
         if (!Have())
             return Fail(kBadSource, m_path, m_line, "a quoted value is not closed");
+        // The plain characters up to the next one that means something, at once.
+        const char16_t* from = m_text.data() + m_pos;
+        const char16_t* to = from;
+        for (const char16_t* end = m_text.data() + m_text.size();
+             to < end && *to != u'"' && *to != u'\r' && *to != u'\n' && *to != u'\v'; ++to) {}
+        if (to > from) {
+            if (!m_countOnly)
+                value.append(from, to);
+            else if (value.empty())
+                value += *from;
+            m_pos += size_t(to - from);
+            continue;
+        }
         char16_t c = m_text[m_pos++];
         if (c == u'"') {
             if (Have() && m_text[m_pos] == u'"') {
@@ -378,36 +437,70 @@ Error TNImportTextTranslator::ReadRecord(std::vector<unistring>& values, bool& e
 
 Error TNImportTextTranslator::ReadFields(std::vector<unistring>& values, bool& end)
 {
-    values.clear();
     end = !Have();
-    if (end)
+    if (end) {
+        values.clear();
         return {};
+    }
     m_line = m_nextLine;
     const bool tab = m_type == TNTranslationData::FTTabSep;
     const char16_t sep = tab ? u'\t' : u',';
-    std::u16string value;
+    // The strings of the values keep their buffers from record to record:
+    // each value read takes the place of the one before, which is read into
+    // next.
+    size_t taken = 0;
+    std::u16string& value = m_value;
+    value.clear();
+    const auto take = [&] {
+        if (taken < values.size())
+            values[taken].str().swap(value);
+        else
+            values.emplace_back(std::move(value));
+        ++taken;
+        value.clear();
+    };
+    const auto last = [&] {
+        take();
+        values.resize(taken);
+    };
     while (true) {
         if (!tab && Have() && m_text[m_pos] == u'"' && value.empty()) {
-            if (Error e = ReadQuoted(value))
+            if (Error e = ReadQuoted(value)) {
+                values.resize(taken);
                 return e;
-            if (Have() && m_text[m_pos] != sep && m_text[m_pos] != u'\r' && m_text[m_pos] != u'\n')
+            }
+            if (Have() && m_text[m_pos] != sep && m_text[m_pos] != u'\r' && m_text[m_pos] != u'\n') {
+                values.resize(taken);
                 return Fail(kBadSource, m_path, m_line, "a quoted value is followed by other text");
+            }
         }
         if (!Have()) {
-            values.emplace_back(std::move(value));
+            last();
             return {};
+        }
+        // The plain characters up to the next one that means something, at once.
+        const char16_t* from = m_text.data() + m_pos;
+        const char16_t* to = from;
+        for (const char16_t* stop = m_text.data() + m_text.size();
+             to < stop && *to != sep && *to != u'\r' && *to != u'\n' && *to != u'\v'; ++to) {}
+        if (to > from) {
+            if (!m_countOnly)
+                value.append(from, to);
+            else if (value.empty())
+                value += *from;
+            m_pos += size_t(to - from);
+            continue;
         }
         char16_t c = m_text[m_pos++];
         if (c == sep) {
-            values.emplace_back(std::move(value));
-            value.clear();
+            take();
             continue;
         }
         if (c == u'\r' || c == u'\n') {
             if (c == u'\r' && Have() && m_text[m_pos] == u'\n')
                 ++m_pos;
             ++m_nextLine;
-            values.emplace_back(std::move(value));
+            last();
             return {};
         }
         // Counting, a value's first character tells it is not empty.

@@ -124,6 +124,8 @@ TEST(TNImportTextTranslator, ChunkEdgesChangeNothingOfTheReading)
             -1, { { "a", "\xC3\xA9" }, { "c" } }, { 1, 2 }, "" },
         { "Shift_JIS chosen", kComma, "Id,N\r\n1,\x93\xFA\x96\x7B\x95\x5C\r\n", TNTextCharset::kShiftJIS,
             { { "Id", "N" }, { "1", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xA1\xA8" } }, { 1, 2 }, "" },
+        { "a quote inside a value, and quoted empty values", kComma, "a\"b,\"\",c\n,\"\"\n", -1,
+            { { "a\"b", "", "c" }, { "", "" } }, { 1, 2 }, "" },
         { "merge names", TNTranslationData::FTMerge, "\"Room\",\"Id\"\r\n\"R9\",\"9\"\r\n", -1, { { "R9", "9" } }, { 2 }, "" },
         { "a vertical tab in a tab value", TNTranslationData::FTTabSep, "a\vb\tc\n", -1, { { "a\rb", "c" } }, { 1 }, "" },
         { "a byte invalid in UTF-8 after a CR LF", kComma, "a,b\r\nc,\xC3\r\nd\n", TNTextCharset::kUTF8, {}, {},
@@ -150,6 +152,11 @@ TEST(TNImportTextTranslator, ChunkEdgesChangeNothingOfTheReading)
         EXPECT_EQ(whole.error, c.error);
         EXPECT_EQ(whole.records, c.records);
         EXPECT_EQ(whole.lines, c.lines);
+        // The columns are those of the widest record.
+        size_t widest = 0;
+        for (const auto& record : c.records)
+            widest = std::max(widest, record.size());
+        EXPECT_EQ(whole.columns, widest);
         for (size_t chunk = 1; chunk <= c.bytes.size() + 1; ++chunk) {
             SCOPED_TRACE(::testing::Message() << "chunk " << chunk);
             ChunkSize size(chunk);

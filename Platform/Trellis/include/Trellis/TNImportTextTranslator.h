@@ -65,6 +65,9 @@ private:
     Error ReadRecord(std::vector<unistring>& values, bool& end);
     Error ReadFields(std::vector<unistring>& values, bool& end);
     Error ReadQuoted(std::u16string& value);
+    // The fields of the widest record into m_columnCount, the values left
+    // unmade; the errors are those ReadRecord meets.
+    Error CountColumns();
 
     QuadChar m_type;
     std::filesystem::path m_path;
@@ -98,6 +101,8 @@ private:
     bool m_counted = false;
     // While the records are counted: a value keeps its first character only.
     bool m_countOnly = false;
+    // The value being read, in the buffer of a value read before.
+    std::u16string m_value;
 };
 
 }
