@@ -111,16 +111,17 @@ const std::map<uint64_t, DBFieldDefinition>& DBTableProxy::Fields() const
     // read shows that no connection has changed the file since. Outside a
     // scoped read a read begins and ends for it.
     const bool local = db->Sqlite() != nullptr;
-    // Taken before anything is read, so a change while they are read
-    // shows at the next look.
+    const bool stampHolds = m_defs->fields && local && m_defs->stampRead && db->Rollbacks() == m_defs->rollbacks;
+    // The stamp moves once a read of this connection sees another's change,
+    // or once this one writes.
+    if (stampHolds && m_keepRead && !read && sql::ChangeStamp(db) == m_defs->stamp)
+        return *m_defs->fields;
+    // Taken before anything is read, so a change while they are read shows
+    // at the next look.
     const int64_t catalogs = local ? db->CatalogStamp() : -1;
     if (m_defs->fields && local && catalogs == m_defs->catalogs)
         return *m_defs->fields;
-    if (m_defs->fields && local && m_defs->stampRead && db->Rollbacks() == m_defs->rollbacks) {
-        // The stamp moves once a read of this connection sees another's
-        // change, or once this one writes.
-        if (m_keepRead && !read && sql::ChangeStamp(db) == m_defs->stamp)
-            return *m_defs->fields;
+    if (stampHolds) {
         if (db->ReadStamp() == m_defs->stamp) {
             m_defs->read = read;
             m_defs->catalogs = catalogs;

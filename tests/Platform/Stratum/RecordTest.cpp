@@ -1308,6 +1308,15 @@ TEST_P(RecordTest, AFieldAnotherSessionAddsReachesAProxyThatReadTheFields)
         EXPECT_EQ(u->GetSchema().FindTableAlias(u"Folk"), peopleTO);
         EXPECT_EQ(u->GetSchema().GetAliasTable(peopleTO), people);
     }
+    // Inside a transaction, before anything is committed, and after it is
+    // rolled back.
+    ASSERT_FALSE(file().BeginSavepoint());
+    ASSERT_FALSE(schema().RenameField(people, nickname, u"Moniker"));
+    EXPECT_EQ(schema().FindField(people, u"Alias"), 0u);
+    EXPECT_EQ(schema().FindField(people, u"Moniker"), nickname);
+    ASSERT_FALSE(file().EndSavepoint(false));
+    EXPECT_EQ(schema().FindField(people, u"Moniker"), 0u) << "rolled back";
+    EXPECT_EQ(schema().FindField(people, u"Alias"), nickname);
 }
 
 // A proxy kept across finds knows the fields as the file has them at each
