@@ -128,10 +128,20 @@ DBError DBRecordImporter::Add(const std::vector<unistring>& values)
             // Bound as it is, as Convert and Bind would have it.
             if (text.empty() && (t.def.options & DBFieldDefinition::kRequired))
                 return m_proxy.FieldError(DBErr::kValidation, t.field, 1);
-            if (text.empty())
+            if (text.empty()) {
                 m_insert->bindNull(++n);
-            else
-                m_insert->bind(++n, text.ToUTF8());
+                continue;
+            }
+            // ASCII as it is; other text through the full conversion.
+            m_utf8.clear();
+            for (char16_t c : text.str()) {
+                if (c >= 0x80) {
+                    m_utf8 = text.ToUTF8();
+                    break;
+                }
+                m_utf8.push_back(char(c));
+            }
+            m_insert->bind(++n, std::string_view(m_utf8));
             continue;
         }
         DBData v;

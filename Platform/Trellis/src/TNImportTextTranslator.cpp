@@ -385,6 +385,23 @@ Error TNImportTextTranslator::NextRecord(std::vector<unistring>& values, bool& e
     return ReadRecord(values, end);
 }
 
+inline bool TNImportTextTranslator::TakePlainRun(std::u16string& value, char16_t special)
+{
+    const char16_t* from = m_text.data() + m_pos;
+    const char16_t* to = from;
+    for (const char16_t* end = m_text.data() + m_text.size();
+         to < end && *to != special && *to != u'\r' && *to != u'\n' && *to != u'\v'; ++to) {}
+    if (to == from)
+        return false;
+    // Counting, a value's first character tells it is not empty.
+    if (!m_countOnly)
+        value.append(from, to);
+    else if (value.empty())
+        value += *from;
+    m_pos += size_t(to - from);
+    return true;
+}
+
 Error TNImportTextTranslator::ReadQuoted(std::u16string& value)
 {
     // At the opening quote.
@@ -392,19 +409,8 @@ Error TNImportTextTranslator::ReadQuoted(std::u16string& value)
     while (true) {
         if (!Have())
             return Fail(kBadSource, m_path, m_line, "a quoted value is not closed");
-        // The plain characters up to the next one that means something, at once.
-        const char16_t* from = m_text.data() + m_pos;
-        const char16_t* to = from;
-        for (const char16_t* end = m_text.data() + m_text.size();
-             to < end && *to != u'"' && *to != u'\r' && *to != u'\n' && *to != u'\v'; ++to) {}
-        if (to > from) {
-            if (!m_countOnly)
-                value.append(from, to);
-            else if (value.empty())
-                value += *from;
-            m_pos += size_t(to - from);
+        if (TakePlainRun(value, u'"'))
             continue;
-        }
         char16_t c = m_text[m_pos++];
         if (c == u'"') {
             if (Have() && m_text[m_pos] == u'"') {
@@ -478,19 +484,8 @@ Error TNImportTextTranslator::ReadFields(std::vector<unistring>& values, bool& e
             last();
             return {};
         }
-        // The plain characters up to the next one that means something, at once.
-        const char16_t* from = m_text.data() + m_pos;
-        const char16_t* to = from;
-        for (const char16_t* stop = m_text.data() + m_text.size();
-             to < stop && *to != sep && *to != u'\r' && *to != u'\n' && *to != u'\v'; ++to) {}
-        if (to > from) {
-            if (!m_countOnly)
-                value.append(from, to);
-            else if (value.empty())
-                value += *from;
-            m_pos += size_t(to - from);
+        if (TakePlainRun(value, sep))
             continue;
-        }
         char16_t c = m_text[m_pos++];
         if (c == sep) {
             take();

@@ -79,6 +79,8 @@ private:
     bool m_checkLimits = false;
     int32_t m_limitSelector = 0;
     std::unique_ptr<sql::Stmt> m_insert;
+    // A text value's UTF-8, in one buffer for every value.
+    std::string m_utf8;
     std::vector<uint64_t> m_stored;
 };
 

@@ -65,6 +65,9 @@ private:
     Error ReadRecord(std::vector<unistring>& values, bool& end);
     Error ReadFields(std::vector<unistring>& values, bool& end);
     Error ReadQuoted(std::u16string& value);
+    // The characters from m_pos up to special, a line break or a vertical
+    // tab (none: false), taken onto value at once.
+    bool TakePlainRun(std::u16string& value, char16_t special);
     // The fields of the widest record into m_columnCount, the values left
     // unmade; the errors are those ReadRecord meets.
     Error CountColumns();
