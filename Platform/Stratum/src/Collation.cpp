@@ -146,21 +146,35 @@ void WordEqFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 
 }
 
+namespace {
+
+// The root collator of a strength, made once; each connection gets a copy
+// (copying reads it only, which ICU allows from any thread).
+icu::Collator* RootCollator(icu::Collator::ECollationStrength strength)
+{
+    const auto make = [](icu::Collator::ECollationStrength s) {
+        UErrorCode st = U_ZERO_ERROR;
+        std::unique_ptr<icu::Collator> coll(icu::Collator::createInstance(icu::Locale::getRoot(), st));
+        if (U_FAILURE(st))
+            return std::unique_ptr<icu::Collator>();
+        coll->setStrength(s);
+        return coll;
+    };
+    static const std::unique_ptr<icu::Collator> secondary = make(icu::Collator::SECONDARY);
+    static const std::unique_ptr<icu::Collator> primary = make(icu::Collator::PRIMARY);
+    const icu::Collator* root = strength == icu::Collator::PRIMARY ? primary.get() : secondary.get();
+    return root ? root->clone() : nullptr;
+}
+
+}
+
 void RegisterCollations(sqlite3* db)
 {
-    UErrorCode st = U_ZERO_ERROR;
-    std::unique_ptr<icu::Collator> coll(icu::Collator::createInstance(icu::Locale::getRoot(), st));
-    if (U_SUCCESS(st)) {
-        coll->setStrength(icu::Collator::SECONDARY);
-        sqlite3_create_collation_v2(db, "tn_icu", SQLITE_UTF8, coll.release(), IcuCompare, DestroyCollator);
-    }
+    if (icu::Collator* coll = RootCollator(icu::Collator::SECONDARY))
+        sqlite3_create_collation_v2(db, "tn_icu", SQLITE_UTF8, coll, IcuCompare, DestroyCollator);
     // Relaxed matches ignore accents as well as case.
-    st = U_ZERO_ERROR;
-    std::unique_ptr<icu::Collator> relaxed(icu::Collator::createInstance(icu::Locale::getRoot(), st));
-    if (U_SUCCESS(st)) {
-        relaxed->setStrength(icu::Collator::PRIMARY);
-        sqlite3_create_collation_v2(db, "tn_relaxed", SQLITE_UTF8, relaxed.release(), IcuCompare, DestroyCollator);
-    }
+    if (icu::Collator* relaxed = RootCollator(icu::Collator::PRIMARY))
+        sqlite3_create_collation_v2(db, "tn_relaxed", SQLITE_UTF8, relaxed, IcuCompare, DestroyCollator);
     sqlite3_create_function(db, "tn_words", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, WordsFunction, nullptr,
         nullptr);
     sqlite3_create_function(db, "tn_wordeq", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, WordEqFunction, nullptr,

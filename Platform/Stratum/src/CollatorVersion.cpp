@@ -26,15 +26,19 @@ const HBAbstractKey& CollatorVersionKey()
 
 std::string CurrentCollatorVersion()
 {
-    UErrorCode st = U_ZERO_ERROR;
-    std::unique_ptr<icu::Collator> coll(icu::Collator::createInstance(icu::Locale::getRoot(), st));
-    if (U_FAILURE(st))
-        return {};
-    UVersionInfo v;
-    coll->getVersion(v);
-    char text[U_MAX_VERSION_STRING_LENGTH] = {};
-    u_versionToString(v, text);
-    return text;
+    // The library's collator stays the same while the program runs.
+    static const std::string version = [] {
+        UErrorCode st = U_ZERO_ERROR;
+        std::unique_ptr<icu::Collator> coll(icu::Collator::createInstance(icu::Locale::getRoot(), st));
+        if (U_FAILURE(st))
+            return std::string();
+        UVersionInfo v;
+        coll->getVersion(v);
+        char text[U_MAX_VERSION_STRING_LENGTH] = {};
+        u_versionToString(v, text);
+        return std::string(text);
+    }();
+    return version;
 }
 
 std::string TextColumn(const HBFile& file, const std::string& column)

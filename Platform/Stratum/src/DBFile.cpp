@@ -95,10 +95,17 @@ DBFile::DBFile(std::unique_ptr<HBFile> file, std::string identity)
       m_identity(std::move(identity))
 {
     if (!m_identity.empty())
-        return;
-    std::error_code ec;
-    auto canon = std::filesystem::weakly_canonical(m_file->GetPath(), ec);
-    m_identity = (ec ? m_file->GetPath() : canon).string();
+        std::call_once(m_identityMade, [] {});
+}
+
+const std::string& DBFile::GetIdentity() const
+{
+    std::call_once(m_identityMade, [this] {
+        std::error_code ec;
+        auto canon = std::filesystem::weakly_canonical(m_file->GetPath(), ec);
+        m_identity = (ec ? m_file->GetPath() : canon).string();
+    });
+    return m_identity;
 }
 
 void DBFile::AddUser(DBFileUser* user)

@@ -114,7 +114,7 @@ DBError HBFile::ReadVersion(const std::filesystem::path& path, int16_t& version)
 // be rolled back). stale is set while a write-ahead journal holds pages, as
 // the header on disk may then be out of date. An encrypted file is told by
 // the same read; its own header is checked as its key is asked.
-DBError HBFile::CheckHeader(bool& stale, bool& encrypted) const
+DBError HBFile::CheckHeader(bool& stale, bool& encrypted, bool* logMode) const
 {
     // One descriptor for the type, the size and the header.
     encrypted = false;
@@ -134,6 +134,9 @@ DBError HBFile::CheckHeader(bool& stale, bool& encrypted) const
     }
     if (got != ssize_t(sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0)
         return FileError(DBErr::kNotEngineFile, m_path);
+    // The read and write versions are 2 in write-ahead mode.
+    if (logMode)
+        *logMode = header[18] == 2 && header[19] == 2;
     std::filesystem::path wal = m_path;
     wal += "-wal";
     struct stat walInfo = {};
@@ -244,8 +247,8 @@ DBError HBFile::Open(int permission, int16_t* versionOut)
     m_readOnly = permission == kReadOnly;
     std::string name = m_path.string();
     int checkFlags = 0;
-    bool encrypted = false;
-    if (DBError e = CheckHeader(stale, encrypted))
+    bool encrypted = false, logMode = false;
+    if (DBError e = CheckHeader(stale, encrypted, &logMode))
         return e;
     if (encrypted) {
         if (DBError e = AskKey())
@@ -282,6 +285,8 @@ DBError HBFile::Open(int permission, int16_t* versionOut)
     if (rc == SQLITE_OK && stale)
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     DBError e = checkOpened(rc, stale || m_encrypted);
+    if (!e && logMode && !encrypted && !checkFlags)
+        static_cast<sql::SqliteConnection*>(m_conn.get())->KnowLogMode();
     // On read-only media a file in write-ahead mode cannot get the shared
     // memory file its readers need. With no log beside it the file is all
     // there is and cannot change, so it is read as immutable.

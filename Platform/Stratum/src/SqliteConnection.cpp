@@ -270,18 +270,24 @@ bool SqliteConnection::PeekLogHeader(std::array<uint8_t, 48>& header)
         // Only a writable file in log mode has the shared index (mapping it
         // otherwise would make one).
         m_logIndex = LogIndex::kNone;
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_db_readonly(m_db, "main") == 0
-            && sqlite3_prepare_v2(m_db, "PRAGMA main.journal_mode", -1, &st, nullptr) == SQLITE_OK
-            && sqlite3_step(st) == SQLITE_ROW) {
-            const unsigned char* mode = sqlite3_column_text(st, 0);
-            if (mode && std::string_view(reinterpret_cast<const char*>(mode)) == "wal"
-                && sqlite3_file_control(m_db, "main", SQLITE_FCNTL_FILE_POINTER, &m_mainFile) == SQLITE_OK
-                && m_mainFile && m_mainFile->pMethods && m_mainFile->pMethods->iVersion >= 2)
-                m_logIndex = LogIndex::kShared;
-        }
-        sqlite3_finalize(st);
-        ++m_activity;
+        const auto inLogMode = [&] {
+            if (m_logModeKnown)
+                return true;
+            sqlite3_stmt* st = nullptr;
+            bool wal = false;
+            if (sqlite3_prepare_v2(m_db, "PRAGMA main.journal_mode", -1, &st, nullptr) == SQLITE_OK
+                && sqlite3_step(st) == SQLITE_ROW) {
+                const unsigned char* mode = sqlite3_column_text(st, 0);
+                wal = mode && std::string_view(reinterpret_cast<const char*>(mode)) == "wal";
+            }
+            sqlite3_finalize(st);
+            ++m_activity;
+            return wal;
+        };
+        if (sqlite3_db_readonly(m_db, "main") == 0 && inLogMode()
+            && sqlite3_file_control(m_db, "main", SQLITE_FCNTL_FILE_POINTER, &m_mainFile) == SQLITE_OK && m_mainFile
+            && m_mainFile->pMethods && m_mainFile->pMethods->iVersion >= 2)
+            m_logIndex = LogIndex::kShared;
     }
     if (m_logIndex != LogIndex::kShared)
         return false;

@@ -40,6 +40,9 @@ public:
     int64_t CatalogStamp() override;
     void NoteCatalogChange() override { ++m_catalogChanges; }
     RecordCheck* SetRecordCheck(RecordCheck* check) override { return std::exchange(m_recordCheck, check); }
+    // The file's header says it is in write-ahead mode, and the connection
+    // uses it so (not through an immutable view): no pragma asks again.
+    void KnowLogMode() { m_logModeKnown = true; }
 
 private:
     static void RowChanging(void* self, sqlite3* db, int op, const char* database, const char* table,
@@ -85,6 +88,7 @@ private:
     bool m_readHeaderKept = false;
     enum class LogIndex { kUnknown, kShared, kNone } m_logIndex = LogIndex::kUnknown;
     sqlite3_file* m_mainFile = nullptr;
+    bool m_logModeKnown = false;
     std::map<std::string, int64_t, std::less<>> m_tableEvents;
     RecordCheck* m_recordCheck = nullptr;
     uint64_t m_scopedRead = 0, m_scopedReads = 0;

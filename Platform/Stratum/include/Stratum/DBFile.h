@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -64,7 +65,7 @@ public:
     sql::Connection* Handle() const { return m_file->GetHandle(); }
     const std::filesystem::path& GetPath() const { return m_file->GetPath(); }
     // The file's identity across sessions (for record locks).
-    const std::string& GetIdentity() const { return m_identity; }
+    const std::string& GetIdentity() const;
     bool IsReadOnly() const { return m_file->IsReadOnly(); }
 
     // Savepoints: Begin answers the depth reached; End commits or rolls back
@@ -143,7 +144,9 @@ private:
     std::shared_ptr<sql::StmtCache> m_statements;
     // Asked on every field look-up: prepared once.
     std::unique_ptr<sql::Stmt> m_modCount;
-    std::string m_identity;
+    // Made when first asked for, unless the opener gave it.
+    mutable std::string m_identity;
+    mutable std::once_flag m_identityMade;
     std::string m_hostedName; // the database on the host
     int m_depth = 0;
     // Set when the transaction ended under open savepoints (SQLite rolls

@@ -120,7 +120,8 @@ public:
 
 private:
     DBError Check(int16_t& version) const;
-    DBError CheckHeader(bool& stale, bool& encrypted) const;
+    // logMode: whether the header says the file is in write-ahead mode.
+    DBError CheckHeader(bool& stale, bool& encrypted, bool* logMode = nullptr) const;
     DBError CheckContent(sql::Connection& conn, sql::StmtCache* kept, int16_t& version, bool checkId) const;
     DBError AskKey();
     static int Authorize(void* self, int action, const char* a1, const char* a2, const char* database, const char* a4);
