@@ -500,18 +500,25 @@ DBError DBTableProxy::EvaluateFormula(const unistring& formula, uint64_t rid, DB
     return f.Evaluate(*m_user, rid, out);
 }
 
+namespace {
+
+bool IsStoredCalculation(const DBFieldDefinition& def)
+{
+    return def.kind == DBFieldDefinition::kCalculation && def.IsStored() && !def.calculations[0].empty();
+}
+
+}
+
 bool DBTableProxy::HasStoredCalculations() const
 {
-    for (const auto& [f, def] : Fields())
-        if (def.kind == DBFieldDefinition::kCalculation && def.IsStored() && !def.calculations[0].empty())
-            return true;
-    return false;
+    const auto& fields = Fields();
+    return std::any_of(fields.begin(), fields.end(), [](const auto& f) { return IsStoredCalculation(f.second); });
 }
 
 DBError DBTableProxy::UpdateCalculations(uint64_t rid)
 {
     for (const auto& [f, def] : Fields()) {
-        if (def.kind != DBFieldDefinition::kCalculation || !def.IsStored() || def.calculations[0].empty())
+        if (!IsStoredCalculation(def))
             continue;
         DBData v;
         if (DBError e = EvaluateFormula(def.calculations[0], rid, v))

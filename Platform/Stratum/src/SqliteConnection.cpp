@@ -205,9 +205,7 @@ int64_t SqliteConnection::ChangeStamp()
 {
     if (m_stampActivity == m_activity)
         return m_stamp;
-    unsigned int version = 0;
-    sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &version);
-    m_stamp = (int64_t(version) << 32) ^ sqlite3_total_changes64(m_db);
+    m_stamp = (PagerVersion() << 32) ^ sqlite3_total_changes64(m_db);
     m_stampActivity = m_activity;
     return m_stamp;
 }
@@ -242,13 +240,10 @@ int SqliteConnection::Commit()
     // The pager counts this commit as a version of its own: when the rows
     // stamp had seen the version the transaction read, the count after it
     // is what the next read starts from unless another connection commits.
-    unsigned int before = 0, after = 0;
-    sqlite3_file_control(m_db, nullptr, SQLITE_FCNTL_DATA_VERSION, &before);
+    const int64_t before = PagerVersion();
     const int rc = RunKept(m_commit, "COMMIT");
-    if (rc == SQLITE_OK && int64_t(before) == m_fileVersion) {
-        sqlite3_file_control(m_db, nullptr, SQLITE_FCNTL_DATA_VERSION, &after);
-        m_fileVersion = int64_t(after);
-    }
+    if (rc == SQLITE_OK && before == m_fileVersion)
+        m_fileVersion = PagerVersion();
     return rc;
 }
 
@@ -259,9 +254,15 @@ int64_t SqliteConnection::CatalogStamp()
     // grows, so their sum moves whenever one does.
     if (sqlite3_txn_state(m_db, "main") == SQLITE_TXN_NONE)
         (void)ReadStamp();
+    return PagerVersion() + m_rollbacks + m_catalogChanges;
+}
+
+int64_t SqliteConnection::PagerVersion() const
+{
+    // A null schema name is the main file's, without a look-up by name.
     unsigned int version = 0;
     sqlite3_file_control(m_db, nullptr, SQLITE_FCNTL_DATA_VERSION, &version);
-    return int64_t(version) + m_rollbacks + m_catalogChanges;
+    return int64_t(version);
 }
 
 bool SqliteConnection::PeekLogHeader(std::array<uint8_t, 48>& header)
@@ -311,33 +312,28 @@ bool SqliteConnection::PeekLogHeader(std::array<uint8_t, 48>& header)
 
 int64_t SqliteConnection::RowsStamp(std::string_view table)
 {
-    // (A null schema name for the file control is the main file, without a
-    // look-up by name.)
     if (sqlite3_txn_state(m_db, "main") != SQLITE_TXN_NONE) {
         // The open read sees one version of the file: the pager's count of
         // versions moves only as this connection commits, which ends it.
-        unsigned int version = 0;
-        sqlite3_file_control(m_db, nullptr, SQLITE_FCNTL_DATA_VERSION, &version);
-        if (int64_t(version) != m_fileVersion) {
-            m_fileVersion = int64_t(version);
+        if (const int64_t version = PagerVersion(); version != m_fileVersion) {
+            m_fileVersion = version;
             m_epoch = ++m_events;
         }
-        const auto it = m_tableEvents.find(table);
-        return std::max(m_epoch, it == m_tableEvents.end() ? 0 : it->second);
-    }
-    // Unlike the file's data version, the pragma's moves only on other
-    // connections' commits.
-    if (!m_dataVersionStmt)
-        sqlite3_prepare_v3(m_db, "PRAGMA data_version", -1, SQLITE_PREPARE_PERSISTENT, &m_dataVersionStmt, nullptr);
-    int64_t version = -1;
-    if (m_dataVersionStmt && sqlite3_step(m_dataVersionStmt) == SQLITE_ROW)
-        version = sqlite3_column_int64(m_dataVersionStmt, 0);
-    if (m_dataVersionStmt)
-        sqlite3_reset(m_dataVersionStmt);
-    ++m_activity;
-    if (version < 0 || version != m_dataVersion) {
-        m_dataVersion = version;
-        m_epoch = ++m_events;
+    } else {
+        // Unlike the file's data version, the pragma's moves only on other
+        // connections' commits.
+        if (!m_dataVersionStmt)
+            sqlite3_prepare_v3(m_db, "PRAGMA data_version", -1, SQLITE_PREPARE_PERSISTENT, &m_dataVersionStmt, nullptr);
+        int64_t version = -1;
+        if (m_dataVersionStmt && sqlite3_step(m_dataVersionStmt) == SQLITE_ROW)
+            version = sqlite3_column_int64(m_dataVersionStmt, 0);
+        if (m_dataVersionStmt)
+            sqlite3_reset(m_dataVersionStmt);
+        ++m_activity;
+        if (version < 0 || version != m_dataVersion) {
+            m_dataVersion = version;
+            m_epoch = ++m_events;
+        }
     }
     const auto it = m_tableEvents.find(table);
     return std::max(m_epoch, it == m_tableEvents.end() ? 0 : it->second);

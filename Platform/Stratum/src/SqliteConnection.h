@@ -51,6 +51,8 @@ private:
     static void Visible(sqlite3_context* ctx, int argc, sqlite3_value** argv);
     static int Traced(unsigned event, void* self, void* statement, void* detail);
     void StartEpochOnRollback(std::string_view text);
+    // The pager's count of the file versions this connection has read.
+    int64_t PagerVersion() const;
     // Runs a statement without results, prepared at its first use.
     int RunKept(sqlite3_stmt*& st, const char* text);
     // The header of the log's shared index as every connection of the file
