@@ -14,16 +14,6 @@
 
 namespace Vireo {
 
-namespace {
-
-const HBAbstractKey& CollatorVersionKey()
-{
-    static const HBAbstractKey k = KStatus + HBAbstractKey::Byte(14);
-    return k;
-}
-
-}
-
 std::string CurrentCollatorVersion()
 {
     // The library's collator stays the same while the program runs.
@@ -50,7 +40,8 @@ DBError CheckCollatorVersion(HBFile& file)
 {
     std::string current = CurrentCollatorVersion();
     std::vector<uint8_t> stored;
-    file.Get(CollatorVersionKey(), stored);
+    if (!file.TakeOpenedCollatorVersion(stored))
+        file.Get(HBFile::CollatorVersionKey(), stored);
     std::string was(stored.begin(), stored.end());
     if (current.empty() || was == current)
         return {};
@@ -66,7 +57,7 @@ DBError CheckCollatorVersion(HBFile& file)
     if (sql::Exec(db, "SAVEPOINT tn_collator") != SQLITE_OK)
         return DBError(DBErr::kTransaction);
     bool ok = sql::Exec(db, "REINDEX tn_icu") == SQLITE_OK
-        && !file.Put(CollatorVersionKey(), std::vector<uint8_t>(current.begin(), current.end()));
+        && !file.Put(HBFile::CollatorVersionKey(), std::vector<uint8_t>(current.begin(), current.end()));
     if (!ok)
         sql::Exec(db, "ROLLBACK TO tn_collator");
     sql::Exec(db, "RELEASE tn_collator");

@@ -313,18 +313,24 @@ bool DBCatalog::MemberExists(const HBAbstractKey& member) const
     return st.step() == SQLITE_ROW;
 }
 
-HBAbstractKey DBCatalog::FindByName(const unistring& name) const
+HBAbstractKey DBCatalog::FindByName(const unistring& name, const std::function<void(const HBAbstractKey&)>& found) const
 {
+    const auto answer = [&](sql::Stmt& st) {
+        const HBAbstractKey member = HBAbstractKey::Serial(uint64_t(st.i64(0)));
+        if (found)
+            found(member);
+        return member;
+    };
     sql::Stmt st(GetFile().Statements(), "SELECT id, name FROM member WHERE cat = ? AND name = ? COLLATE NOCASE");
     st.bindBlob(1, GetCatalogKey().Bytes()).bind(2, name.ToUTF8());
     if (st.step() == SQLITE_ROW)
-        return HBAbstractKey::Serial(uint64_t(st.i64(0)));
+        return answer(st);
     // NOCASE folds ASCII only; fall back to full case folding.
     sql::Stmt all(GetFile().Handle(), "SELECT id, name FROM member WHERE cat = ?");
     all.bindBlob(1, GetCatalogKey().Bytes());
     while (all.step() == SQLITE_ROW)
         if (StringCaseCompare(unistring::FromUTF8(all.text(1)), name) == 0)
-            return HBAbstractKey::Serial(uint64_t(all.i64(0)));
+            return answer(all);
     return KUnknown;
 }
 

@@ -250,10 +250,14 @@ DBError DBFile::Open(
         return DBFileError::Make(DBErr::kNeedsConversion,
             DBFileError(DBErr::kNeedsConversion, unistring::FromUTF8(path.string())));
     RefCountedObjPtr<DBFile> f(new DBFile(std::move(hb), std::move(identity)));
-    // The engine's tables are there when a statement on them compiles: the
-    // one kept for the catalogues' change counts.
-    f->m_modCount = std::make_unique<sql::Stmt>(f->Handle(), kModCount);
-    if (!f->m_modCount->ok())
+    // The engine's tables are there: the one of the catalogues' change
+    // counts, whose statement is kept from its first use.
+    sqlite3* db = f->Handle()->Sqlite();
+    const auto hasColumn = [db](const char* column) {
+        return sqlite3_table_column_metadata(db, "main", "catalog", column, nullptr, nullptr, nullptr, nullptr, nullptr)
+            == SQLITE_OK;
+    };
+    if (!hasColumn("cat") || !hasColumn("modcount"))
         return DBFileError::Make(DBErr::kDamaged, DBFileError(DBErr::kDamaged, unistring::FromUTF8(path.string())));
     if (DBError e = f->Prepare(false))
         return e;

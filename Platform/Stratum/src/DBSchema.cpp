@@ -577,7 +577,14 @@ uint64_t DBSchema::GetFirstTableAlias(uint64_t table) const
 uint64_t DBSchema::FindTableAlias(const unistring& name) const
 {
     Kept* kept = KeptNames();
-    return KeptOr(kept ? &kept->aliases : nullptr, name.str(), [&] { return AsId(m_aliases.FindByName(name)); });
+    return KeptOr(kept ? &kept->aliases : nullptr, name.str(), [&] {
+        // The occurrence's table, asked for next as a rule, is kept from the
+        // read that found the name.
+        return AsId(m_aliases.FindByName(name, [&](const HBAbstractKey& alias) {
+            if (kept)
+                (void)GetAliasTable(alias.GetSerialKeyValue());
+        }));
+    });
 }
 
 DBError DBSchema::CreateRelationship(const DBRelationship& rel, uint64_t& key)

@@ -132,36 +132,51 @@ const std::map<uint64_t, DBFieldDefinition>& DBTableProxy::Fields() const
     if (m_defs->fields && stamp == m_defs->stamp && db->StampFollowsCatalogs())
         return *m_defs->fields;
     DBFieldCatalog fields = m_user->GetSchema().GetFieldCatalog(m_table);
-    const uint32_t modCount = fields.GetModCount();
-    // The read of the count starts the scoped read's view of the file,
-    // which its stamp then follows; on a local file the stamp after the
-    // read is that of the version it read.
-    m_defs->stamp = read || local ? sql::ChangeStamp(db) : stamp;
-    m_defs->stampRead = local;
-    m_defs->rollbacks = db->Rollbacks();
-    m_defs->read = read;
-    m_defs->catalogs = catalogs;
-    if (m_defs->fields && modCount == m_defs->modCount)
-        return *m_defs->fields;
-    m_defs->modCount = modCount;
-    auto fieldsOut = std::make_shared<std::map<uint64_t, DBFieldDefinition>>();
     // Every definition in one range of the keyed storage: they sit below
     // the field catalogue's members, under the definition key.
     HBAbstractKey prefix = fields.MemberStorageKey(KNull);
     std::vector<uint8_t> end = prefix.PrefixEnd();
-    sql::Stmt st(m_user->GetFile().Statements(), "SELECT k, v FROM store WHERE k > ?1 AND k < ?2");
-    st.bindBlob(1, prefix.Bytes()).bindBlob(2, end);
-    while (st.step() == SQLITE_ROW) {
+    auto fieldsOut = std::make_shared<std::map<uint64_t, DBFieldDefinition>>();
+    const auto take = [&](sql::Stmt& st) {
         HBAbstractKey member = HBAbstractKey(st.blob(0)).Suffix(prefix.Length());
         // member is the serial key followed by the data key (1: definition).
         const auto& b = member.Bytes();
         if (b.empty() || size_t(b[0]) + 2 != b.size() || b.back() != 1)
-            continue;
+            return;
         HBAbstractKey key(std::vector<uint8_t>(b.begin(), b.end() - 1));
         DBFieldDefinition d;
         if (DBFieldDefinition::Decode(st.blob(1), d))
             fieldsOut->emplace(key.GetSerialKeyValue(), std::move(d));
+    };
+    // The read of the count starts the scoped read's view of the file,
+    // which its stamp then follows; on a local file the stamp after the
+    // read is that of the version it read.
+    const auto noteRead = [&] {
+        m_defs->stamp = read || local ? sql::ChangeStamp(db) : stamp;
+        m_defs->stampRead = local;
+        m_defs->rollbacks = db->Rollbacks();
+        m_defs->read = read;
+        m_defs->catalogs = catalogs;
+    };
+    // A local proxy with none read yet reads them without the count, and
+    // its stamp is that of their read: once the stamp moves, the unknown
+    // count has them read again, once.
+    const bool countless = !m_defs->fields && local;
+    uint32_t modCount = 0;
+    if (!countless) {
+        modCount = fields.GetModCount();
+        noteRead();
+        if (m_defs->fields && m_defs->modCountKnown && modCount == m_defs->modCount)
+            return *m_defs->fields;
     }
+    m_defs->modCount = modCount;
+    m_defs->modCountKnown = !countless;
+    sql::Stmt st(m_user->GetFile().Statements(), HBFile::RangeText());
+    st.bindBlob(1, prefix.Bytes()).bindBlob(2, end);
+    while (st.step() == SQLITE_ROW)
+        take(st);
+    if (countless)
+        noteRead();
     m_defs->fields = std::move(fieldsOut);
     return *m_defs->fields;
 }

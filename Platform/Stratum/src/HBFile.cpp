@@ -65,6 +65,12 @@ int16_t SqliteToError(int rc)
     }
 }
 
+// A file that cannot be opened or looked at: missing, or not one to open.
+DBError OpenError(const std::filesystem::path& path, int error)
+{
+    return FileError(error == ENOENT || error == ENOTDIR ? DBErr::kFileMissing : DBErr::kNotEngineFile, path);
+}
+
 bool OnReadOnlyMedia(const std::filesystem::path& path)
 {
     struct statvfs info = {};
@@ -109,25 +115,46 @@ DBError HBFile::ReadVersion(const std::filesystem::path& path, int16_t& version)
     return e.Code() == DBErr::kNewerVersion ? DBError() : e;
 }
 
-// Looks at the file's header without SQLite: a file that is not an engine
-// file is refused before SQLite could touch it (a foreign hot journal would
-// be rolled back). stale is set while a write-ahead journal holds pages, as
-// the header on disk may then be out of date. An encrypted file is told by
-// the same read; its own header is checked as its key is asked.
-DBError HBFile::CheckHeader(bool& stale, bool& encrypted, bool* logMode) const
+// Looks at the file's header before SQLite reads it: a file that is not an
+// engine file is refused before SQLite could touch it (a foreign hot journal
+// would be rolled back). The header is read through db when given with
+// state: SQLite's connection, not having read yet, opened on the file after
+// state was taken of it. Else it is read through a descriptor of its own,
+// and state, when given, is set. stale is set while a write-ahead journal
+// holds pages, as the header on disk may then be out of date. An encrypted
+// file is told by the same read; its own header is checked as its key is
+// asked.
+DBError HBFile::CheckHeader(bool& stale, bool& encrypted, bool* logMode, sqlite3* db, struct stat* state) const
 {
-    // One descriptor for the type, the size and the header.
     encrypted = false;
-    int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return FileError(errno == ENOENT || errno == ENOTDIR ? DBErr::kFileMissing : DBErr::kNotEngineFile, m_path);
     struct stat info = {};
     unsigned char header[100] = {};
-    bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    const ssize_t got = regular ? ::pread(fd, header, sizeof header, 0) : -1;
-    ::close(fd);
-    if (!regular)
-        return FileError(DBErr::kFileMissing, m_path);
+    ssize_t got = -1;
+    if (db && state) {
+        info = *state;
+        sqlite3_file* file = nullptr;
+        if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file && file->pMethods) {
+            // A short read fills the rest with zeros.
+            const int rc = file->pMethods->xRead(file, header, int(sizeof header), 0);
+            if (rc == SQLITE_OK)
+                got = ssize_t(sizeof header);
+            else if (rc == SQLITE_IOERR_SHORT_READ)
+                got = ssize_t(std::min<off_t>(info.st_size, off_t(sizeof header)));
+        }
+    } else {
+        // One descriptor for the type, the size and the header; opening a
+        // pipe does not wait for a writer.
+        int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0)
+            return OpenError(m_path, errno);
+        bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+        got = regular ? ::pread(fd, header, sizeof header, 0) : -1;
+        ::close(fd);
+        if (!regular)
+            return FileError(DBErr::kFileMissing, m_path);
+        if (state)
+            *state = info;
+    }
     if (got > 0 && PageCipher::IsEncryptedHeader(header, size_t(got))) {
         encrypted = true;
         return {};
@@ -155,13 +182,17 @@ DBError HBFile::CheckHeader(bool& stale, bool& encrypted, bool* logMode) const
 }
 
 // Reads the application id and the version through a connection.
-DBError HBFile::CheckContent(sql::Connection& conn, sql::StmtCache* kept, int16_t& version, bool checkId) const
+DBError HBFile::CheckContent(sql::SqliteConnection& conn, sql::StmtCache* kept, int16_t& version, bool checkId,
+    std::optional<std::vector<uint8_t>>* collator) const
 {
     // The header check has seen the id unless the header was stale. The
-    // version is then read by the keyed storage's own statement, kept: the
-    // schema SQLite reads to compile it is not read again for its next use.
+    // version is then read with the collator version, in one read of the
+    // status keys from one to the other, by a kept statement: the schema
+    // SQLite reads to compile it is not read again for its next use.
+    const bool range = !checkId && kept && collator;
     sql::Stmt st = checkId ? sql::Stmt(&conn,
                                  "SELECT (SELECT v FROM store WHERE k = ?1), a.application_id FROM pragma_application_id() a")
+        : range            ? sql::Stmt(*kept, RangeText())
         : kept             ? sql::Stmt(*kept, GetText())
                            : sql::Stmt(&conn, GetText());
     if (!st.ok()) {
@@ -172,8 +203,31 @@ DBError HBFile::CheckContent(sql::Connection& conn, sql::StmtCache* kept, int16_
             return FileError(SqliteToError(rc), m_path);
         return FileError(uint32_t(app.i64(0)) == kApplicationId ? DBErr::kDamaged : DBErr::kNotEngineFile, m_path);
     }
-    st.bindBlob(1, VersionKey().Bytes());
+    if (range)
+        st.bindBlob(1, KStatus.Bytes()).bindBlob(2, CollatorVersionKey().PrefixEnd());
+    else
+        st.bindBlob(1, VersionKey().Bytes());
+    // Compiling it read the schema; the log's header is looked at before the
+    // read of the version, so that the first stamp asked for needs no read.
+    conn.PeekBeforeRead();
     int rc = st.step();
+    std::optional<std::vector<uint8_t>> versionBytes;
+    if (range) {
+        collator->emplace();
+        for (; rc == SQLITE_ROW; rc = st.step()) {
+            const std::vector<uint8_t> k = st.blob(0);
+            if (k == VersionKey().Bytes())
+                versionBytes = st.blob(1);
+            else if (k == CollatorVersionKey().Bytes())
+                **collator = st.blob(1);
+        }
+        if (rc != SQLITE_DONE)
+            collator->reset();
+    }
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE)
+        conn.ReadAfterPeek();
+    if (range && rc == SQLITE_DONE)
+        rc = versionBytes ? SQLITE_ROW : SQLITE_DONE;
     // Keyed storage without a version.
     if (rc == SQLITE_DONE && !checkId)
         return FileError(DBErr::kDamaged, m_path);
@@ -181,13 +235,34 @@ DBError HBFile::CheckContent(sql::Connection& conn, sql::StmtCache* kept, int16_
         return FileError(SqliteToError(rc), m_path);
     if (checkId && uint32_t(st.i64(1)) != kApplicationId)
         return FileError(DBErr::kNotEngineFile, m_path);
-    std::vector<uint8_t> v = st.blob(0);
+    const std::vector<uint8_t> v = versionBytes ? *versionBytes : st.blob(0);
     if (v.size() != 2)
         return FileError(DBErr::kDamaged, m_path);
     version = int16_t(v[0] << 8 | v[1]);
     if (version > kCurrentVersion)
         return FileError(DBErr::kNewerVersion, m_path);
     return {};
+}
+
+const std::string& HBFile::RangeText()
+{
+    static const std::string text = "SELECT k, v FROM store WHERE k > ?1 AND k < ?2";
+    return text;
+}
+
+const HBAbstractKey& HBFile::CollatorVersionKey()
+{
+    static const HBAbstractKey k = KStatus + HBAbstractKey::Byte(14);
+    return k;
+}
+
+bool HBFile::TakeOpenedCollatorVersion(std::vector<uint8_t>& out)
+{
+    if (!m_openedCollator)
+        return false;
+    out = std::move(*m_openedCollator);
+    m_openedCollator.reset();
+    return true;
 }
 
 namespace {
@@ -248,13 +323,30 @@ DBError HBFile::Open(int permission, int16_t* versionOut)
     std::string name = m_path.string();
     int checkFlags = 0;
     bool encrypted = false, logMode = false;
-    if (DBError e = CheckHeader(stale, encrypted, &logMode))
-        return e;
+    const int openFlags = m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    // SQLite opens a regular file (a pipe could keep it waiting) without
+    // reading it, and the header is looked at through its handle. A file it
+    // cannot open is told apart by the header check's own open.
+    struct stat state = {};
+    if (::stat(m_path.c_str(), &state) != 0)
+        return OpenError(m_path, errno);
+    if (!S_ISREG(state.st_mode))
+        return FileError(DBErr::kFileMissing, m_path);
+    int rc = sqlite3_open_v2(name.c_str(), &m_db, openFlags, nullptr);
+    DBError header = rc == SQLITE_OK ? CheckHeader(stale, encrypted, &logMode, m_db, &state)
+                                     : CheckHeader(stale, encrypted, &logMode);
+    if (header || rc != SQLITE_OK || encrypted)
+        Close();
+    if (header)
+        return header;
+    if (rc != SQLITE_OK)
+        return FileError(SqliteToError(rc), m_path);
     if (encrypted) {
         if (DBError e = AskKey())
             return e;
         name = FileUri(m_path, EncryptedVfs::Query(m_keyToken).c_str());
         checkFlags = SQLITE_OPEN_URI;
+        rc = sqlite3_open_v2(name.c_str(), &m_db, openFlags | checkFlags, nullptr);
     } else {
         // Behind a stale header the content is checked through the
         // connection itself, which must then not checkpoint another
@@ -265,8 +357,10 @@ DBError HBFile::Open(int permission, int16_t* versionOut)
         journal += "-journal";
         std::error_code ec;
         if (stale && std::filesystem::exists(journal, ec))
-            if (DBError e = Check(version))
+            if (DBError e = Check(version)) {
+                Close();
                 return e;
+            }
     }
     // The connection the file is used through makes the check's reads.
     const auto checkOpened = [&](int rc, bool checkId) {
@@ -277,16 +371,16 @@ DBError HBFile::Open(int permission, int16_t* versionOut)
         // Settings that change how statements compile come first: setting
         // them later would have every kept statement compiled again. Pages
         // the check reads are checked as SQLite loads them.
-        sql::Exec(m_conn.get(), "PRAGMA foreign_keys = ON; PRAGMA cell_size_check = ON");
-        return CheckContent(*m_conn, m_statements.get(), version, checkId);
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_FKEY, 1, nullptr);
+        sql::Exec(m_conn.get(), "PRAGMA cell_size_check = ON");
+        auto& sqlite = static_cast<sql::SqliteConnection&>(*m_conn);
+        if (logMode && !checkFlags)
+            sqlite.KnowLogMode();
+        return CheckContent(sqlite, m_statements.get(), version, checkId, &m_openedCollator);
     };
-    int rc = sqlite3_open_v2(name.c_str(), &m_db,
-        (m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | checkFlags, nullptr);
     if (rc == SQLITE_OK && stale)
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     DBError e = checkOpened(rc, stale || m_encrypted);
-    if (!e && logMode && !encrypted && !checkFlags)
-        static_cast<sql::SqliteConnection*>(m_conn.get())->KnowLogMode();
     // On read-only media a file in write-ahead mode cannot get the shared
     // memory file its readers need. With no log beside it the file is all
     // there is and cannot change, so it is read as immutable.
@@ -315,7 +409,7 @@ DBError HBFile::Open(int permission, int16_t* versionOut)
     // SQLite loads them.
     m_keepLog = stale;
     // A file this process found whole, unchanged since, is not read again.
-    if (stale || checkFlags || !PageCheck::FoundWhole(name)) {
+    if (stale || checkFlags || !PageCheck::FoundWhole(name, state)) {
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         m_check = std::make_unique<PageCheck>(name, checkFlags);
         sqlite3_set_authorizer(m_db, &HBFile::Authorize, this);

@@ -28,9 +28,14 @@ std::mutex gWholeLock;
 
 PageCheck::FileState PageCheck::StateOf(const std::string& path)
 {
-    FileState state;
     struct stat info = {};
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    return ::stat(path.c_str(), &info) == 0 ? StateOf(info) : FileState();
+}
+
+PageCheck::FileState PageCheck::StateOf(const struct stat& info)
+{
+    FileState state;
+    if (!S_ISREG(info.st_mode))
         return state;
     state.ok = true;
     state.device = uint64_t(info.st_dev);
@@ -47,11 +52,9 @@ std::map<std::string, PageCheck::FileState>& PageCheck::Whole()
     return whole;
 }
 
-bool PageCheck::FoundWhole(const std::string& path)
+bool PageCheck::FoundWhole(const std::string& path, const struct stat& info)
 {
-    if (HasLog(path))
-        return false;
-    const FileState now = StateOf(path);
+    const FileState now = StateOf(info);
     std::lock_guard<std::mutex> lock(gWholeLock);
     const auto it = Whole().find(path);
     return now.ok && it != Whole().end() && it->second == now;

@@ -10,6 +10,8 @@
 
 struct sqlite3;
 
+struct stat;
+
 namespace Vireo {
 
 // SQLite's check of every page of a local file, run on a read-only
@@ -35,10 +37,10 @@ public:
     bool WaitFor(double seconds);
     // Ends the check early; a verdict not reached stays kUnknown.
     void Stop();
-    // True when a check of this process found the file at path (no log
-    // beside it) whole and nothing has changed it since: not its size, its
-    // times, nor the file itself.
-    static bool FoundWhole(const std::string& path);
+    // True when a check of this process found the file at path whole and
+    // nothing has changed it since: not its size, its times, nor the file
+    // itself. info is the file's state, taken with no log beside it.
+    static bool FoundWhole(const std::string& path, const struct stat& info);
 
 private:
     // What tells a file on disk has changed: its identity, size and times.
@@ -49,6 +51,7 @@ private:
         bool operator==(const FileState&) const = default;
     };
     static FileState StateOf(const std::string& path);
+    static FileState StateOf(const struct stat& info);
     static std::map<std::string, FileState>& Whole();
     void Run();
 

@@ -235,6 +235,23 @@ int64_t SqliteConnection::ReadStamp()
     return ChangeStamp();
 }
 
+void SqliteConnection::PeekBeforeRead()
+{
+    m_peeked = sqlite3_txn_state(m_db, "main") == SQLITE_TXN_NONE
+        && (m_logIndex == LogIndex::kShared || (m_logIndex == LogIndex::kUnknown && m_logModeKnown))
+        && PeekLogHeader(m_peekedHeader);
+}
+
+void SqliteConnection::ReadAfterPeek()
+{
+    // That read saw at least the version the header told of.
+    if (m_peeked) {
+        m_readHeader = m_peekedHeader;
+        m_readHeaderKept = true;
+    }
+    m_peeked = false;
+}
+
 int SqliteConnection::Commit()
 {
     // The pager counts this commit as a version of its own: when the rows

@@ -43,6 +43,12 @@ public:
     // The file's header says it is in write-ahead mode, and the connection
     // uses it so (not through an immutable view): no pragma asks again.
     void KnowLogMode() { m_logModeKnown = true; }
+    // Called before a statement's first step outside a transaction, and once
+    // it has read: the log header looked at before that read then stands for
+    // it as for a read ReadStamp began. Where the log mode is not known yet
+    // nothing is looked at (asking would be a read of its own).
+    void PeekBeforeRead();
+    void ReadAfterPeek();
 
 private:
     static void RowChanging(void* self, sqlite3* db, int op, const char* database, const char* table,
@@ -88,6 +94,8 @@ private:
     // what that one saw.
     std::array<uint8_t, 48> m_readHeader {};
     bool m_readHeaderKept = false;
+    std::array<uint8_t, 48> m_peekedHeader {};
+    bool m_peeked = false;
     enum class LogIndex { kUnknown, kShared, kNone } m_logIndex = LogIndex::kUnknown;
     sqlite3_file* m_mainFile = nullptr;
     bool m_logModeKnown = false;

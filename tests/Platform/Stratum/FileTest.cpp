@@ -14,6 +14,7 @@
 #include "Stratum/HBPosition.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -593,6 +594,25 @@ TEST(StratumFileErrors, BadFilesGiveErrorsAndStayUnchanged)
     };
 
     EXPECT_EQ(session.OpenFileUser(user, { dir / "none.tnp12" }).Code(), DBErr::kFileMissing);
+
+    // What is not a regular file is not opened at all (a pipe would wait for
+    // a writer), for reading or writing, nor is its version read.
+    std::filesystem::create_directory(dir / "folder.tnp12");
+    ASSERT_EQ(::mkfifo((dir / "pipe.tnp12").c_str(), 0600), 0);
+    for (const char* name : { "folder.tnp12", "pipe.tnp12" }) {
+        for (int permission : { HBFile::kReadOnly, HBFile::kReadWrite }) {
+            RefCountedObjPtr<DBFile> file;
+            EXPECT_EQ(DBFile::Open(dir / name, permission, file).Code(), DBErr::kFileMissing) << name;
+        }
+        int16_t version = 0;
+        EXPECT_EQ(HBFile::ReadVersion(dir / name, version).Code(), DBErr::kFileMissing) << name;
+    }
+
+    // Empty, and shorter than a header that starts as SQLite's does.
+    std::ofstream(dir / "empty.tnp12").close();
+    expectError(dir / "empty.tnp12", DBErr::kNotEngineFile);
+    std::ofstream(dir / "short.tnp12", std::ios::binary) << std::string("SQLite format 3\0\x10\0\2\2", 20);
+    expectError(dir / "short.tnp12", DBErr::kNotEngineFile);
 
     std::ofstream(dir / "text.tnp12") << "just some text, not a database at all, long enough to have a header........"
                                          "...........................................";

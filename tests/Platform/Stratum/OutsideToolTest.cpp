@@ -61,7 +61,7 @@ protected:
         ASSERT_FALSE(session.CloseFileUser(user));
     }
 
-    std::vector<uint8_t> CollatorVersionKey() const { return (KStatus + HBAbstractKey::Byte(14)).Bytes(); }
+    std::vector<uint8_t> CollatorVersionKey() const { return HBFile::CollatorVersionKey().Bytes(); }
 
     // As after an upgrade of ICU: the text index was built in another
     // order, and the file names another collator version.

@@ -4,6 +4,7 @@
 #include "Stratum/HBAbstractKey.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -129,8 +130,12 @@ public:
     std::unique_ptr<DBMemberIterator> MakeIterator(int16_t ordering, bool descending = false) const;
     int32_t GetMemberCount(bool includeHidden = false) const;
     bool MemberExists(const HBAbstractKey& member) const;
-    // The member of that name (case-insensitive), or KUnknown.
-    HBAbstractKey FindByName(const unistring& name) const;
+    // The member of that name (case-insensitive), or KUnknown. found, when
+    // given, is called with the member while the read that found it is
+    // still open: what it reads comes from the same version of the file,
+    // without a read of its own.
+    HBAbstractKey FindByName(
+        const unistring& name, const std::function<void(const HBAbstractKey&)>& found = nullptr) const;
 
     DBError CreateMember(const unistring& name, HBAbstractKey& out, uint32_t flags = 0);
     DBError DeleteMember(const HBAbstractKey& member);

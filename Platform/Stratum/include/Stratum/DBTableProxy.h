@@ -142,6 +142,7 @@ private:
     struct Definitions {
         std::shared_ptr<const std::map<uint64_t, DBFieldDefinition>> fields;
         uint32_t modCount = 0;
+        bool modCountKnown = false;
         // The connection's stamp the catalogue's count was read at.
         int64_t stamp = -1;
         // The read of the file they were checked in (see sql::ReadScope).

@@ -9,15 +9,18 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 struct sqlite3;
+struct stat;
 
 namespace Vireo {
 
 namespace sql {
 class Connection;
+class SqliteConnection;
 class StmtCache;
 }
 class PageCheck;
@@ -118,11 +121,24 @@ public:
     // Reads the version of a file without opening it for use.
     static DBError ReadVersion(const std::filesystem::path& path, int16_t& version);
 
+    // The keys strictly between two keys, with their values: the text of
+    // one statement the check at open and other range reads keep.
+    static const std::string& RangeText();
+    // The collator version the file's text indexes were built with.
+    static const HBAbstractKey& CollatorVersionKey();
+    // That version as the check at open read it, once: false when it did
+    // not, or when it was taken already.
+    bool TakeOpenedCollatorVersion(std::vector<uint8_t>& out);
+
 private:
     DBError Check(int16_t& version) const;
     // logMode: whether the header says the file is in write-ahead mode.
-    DBError CheckHeader(bool& stale, bool& encrypted, bool* logMode = nullptr) const;
-    DBError CheckContent(sql::Connection& conn, sql::StmtCache* kept, int16_t& version, bool checkId) const;
+    DBError CheckHeader(
+        bool& stale, bool& encrypted, bool* logMode = nullptr, sqlite3* db = nullptr, struct stat* state = nullptr) const;
+    // collator, when given, gets the collator version the check read with
+    // the version, if it read it (empty when the file has none).
+    DBError CheckContent(sql::SqliteConnection& conn, sql::StmtCache* kept, int16_t& version, bool checkId,
+        std::optional<std::vector<uint8_t>>* collator = nullptr) const;
     DBError AskKey();
     static int Authorize(void* self, int action, const char* a1, const char* a2, const char* database, const char* a4);
     std::filesystem::path m_path;
@@ -134,6 +150,7 @@ private:
     // A log that may not be this file's is never checkpointed into it.
     bool m_keepLog = false;
     bool m_staleTextIndexes = false;
+    std::optional<std::vector<uint8_t>> m_openedCollator;
     bool m_hosted = false;
     bool m_encrypted = false;
     // Finds the key of an encrypted file for the encrypting VFS.
