@@ -90,8 +90,12 @@ void BM_RecordStep(benchmark::State& state)
 {
     const int64_t records = state.range(0);
     FormWindow w(records);
-    // Around the middle of the found set, forward and back.
+    // Around the middle of the found set, forward and back. The first jump
+    // there reads the set's position marks once (a scan of its ids); the
+    // steps from record to record are timed after it.
     const int64_t middle = records / 2;
+    if (w.window->GotoRecord(middle))
+        Fail("cannot go to the record");
     int64_t step = 0;
     for (auto _ : state) {
         if (w.window->GotoRecord(middle + (++step % 2)))
