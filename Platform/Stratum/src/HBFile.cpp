@@ -189,12 +189,13 @@ DBError HBFile::CheckContent(sql::SqliteConnection& conn, sql::StmtCache* kept, 
     // version is then read with the collator version, in one read of the
     // status keys from one to the other, by a kept statement: the schema
     // SQLite reads to compile it is not read again for its next use.
-    const bool range = !checkId && kept && collator;
+    const bool range = !checkId;
+    if (collator)
+        collator->reset();
     sql::Stmt st = checkId ? sql::Stmt(&conn,
                                  "SELECT (SELECT v FROM store WHERE k = ?1), a.application_id FROM pragma_application_id() a")
-        : range            ? sql::Stmt(*kept, RangeText())
-        : kept             ? sql::Stmt(*kept, GetText())
-                           : sql::Stmt(&conn, GetText());
+        : kept             ? sql::Stmt(*kept, RangeText())
+                           : sql::Stmt(&conn, RangeText());
     if (!st.ok()) {
         // No keyed storage: another program's database, or a damaged one.
         sql::Stmt app(&conn, "PRAGMA application_id");
@@ -213,16 +214,16 @@ DBError HBFile::CheckContent(sql::SqliteConnection& conn, sql::StmtCache* kept, 
     int rc = st.step();
     std::optional<std::vector<uint8_t>> versionBytes;
     if (range) {
-        collator->emplace();
+        std::vector<uint8_t> collatorBytes;
         for (; rc == SQLITE_ROW; rc = st.step()) {
             const std::vector<uint8_t> k = st.blob(0);
             if (k == VersionKey().Bytes())
                 versionBytes = st.blob(1);
             else if (k == CollatorVersionKey().Bytes())
-                **collator = st.blob(1);
+                collatorBytes = st.blob(1);
         }
-        if (rc != SQLITE_DONE)
-            collator->reset();
+        if (collator && rc == SQLITE_DONE)
+            *collator = std::move(collatorBytes);
     }
     if (rc == SQLITE_ROW || rc == SQLITE_DONE)
         conn.ReadAfterPeek();

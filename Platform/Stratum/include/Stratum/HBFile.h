@@ -135,8 +135,8 @@ private:
     // logMode: whether the header says the file is in write-ahead mode.
     DBError CheckHeader(
         bool& stale, bool& encrypted, bool* logMode = nullptr, sqlite3* db = nullptr, struct stat* state = nullptr) const;
-    // collator, when given, gets the collator version the check read with
-    // the version, if it read it (empty when the file has none).
+    // Without checkId the version is read with the collator version, which
+    // collator, when given, then gets (empty when the file has none).
     DBError CheckContent(sql::SqliteConnection& conn, sql::StmtCache* kept, int16_t& version, bool checkId,
         std::optional<std::vector<uint8_t>>* collator = nullptr) const;
     DBError AskKey();
